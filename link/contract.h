@@ -1,0 +1,138 @@
+#pragma once
+// The controller contract: every register, bit address, float register,
+// flash block and command code the program uses, in one place.
+#include <cstdint>
+
+namespace tolmek::contract {
+
+// Access layer constants.
+inline constexpr std::uint32_t kTextTimeoutMs = 1000;
+inline constexpr std::uint32_t kReplyBufferSize = 2048;
+inline constexpr std::uint32_t kControllerTextBufferSize = 50;
+
+// Serial line settings.
+inline constexpr std::uint32_t kSerialBaud = 38400;
+inline constexpr std::uint32_t kSerialDataBits = 8;
+inline constexpr std::uint32_t kSerialParity = 0;
+inline constexpr std::uint32_t kSerialStopBits = 0;
+
+// Holding registers.
+inline constexpr std::uint16_t kRegCurrentFile = 20;
+inline constexpr std::uint16_t kRegCurrentLine = 26;
+inline constexpr std::uint16_t kRegRunBlock = 26;          // 26 to 40
+inline constexpr std::uint16_t kRunBlockCount = 15;
+inline constexpr std::uint16_t kRegProductionTarget = 29;  // 29 low, 30 high
+inline constexpr std::uint16_t kRegSystemState = 31;       // low byte
+inline constexpr std::uint16_t kRegCyclePieces = 32;
+inline constexpr std::uint16_t kRegCycleMinutes = 33;
+inline constexpr std::uint16_t kRegCycleSeconds = 34;
+inline constexpr std::uint16_t kRegSpindleSpeed = 35;      // float, 35 and 36
+inline constexpr std::uint16_t kRegTurns = 37;             // float, 37 and 38
+inline constexpr std::uint16_t kRegProduction = 39;        // 39 low, 40 high
+inline constexpr std::uint16_t kRegMissingInput = 41;      // signed
+inline constexpr std::uint16_t kRegEditorLine = 43;
+inline constexpr std::uint16_t kRegManualSpindleDirection = 74;
+inline constexpr std::uint16_t kRegTeachSpeed = 87;
+inline constexpr std::uint16_t kRegPromptRequest = 100;
+inline constexpr std::uint16_t kRegPasswordKind = 101;
+inline constexpr std::uint16_t kRegPasswordValue = 102;    // 102 low, 103 high
+inline constexpr std::uint16_t kRegWarningNumber = 104;
+inline constexpr std::uint16_t kRegEditorRequest = 106;
+inline constexpr std::uint16_t kRegCommand = 164;          // CommandRegister
+inline constexpr std::uint16_t kRegFileManagerStatus = 400; // 400 to 405
+inline constexpr std::uint16_t kRegScreenCode = 450;
+inline constexpr std::uint16_t kRegFileCommandHandshake = 496;
+inline constexpr std::uint16_t kRegEditorLock = 497;
+inline constexpr std::uint16_t kRegEditFile = 800;
+inline constexpr std::uint16_t kRegTestRunAsk = 809;
+inline constexpr std::uint16_t kRegTestRunStatus = 840;
+inline constexpr std::uint16_t kRegJumpTaken = 841;
+inline constexpr std::uint16_t kRegTapeCounts = 900;       // 900 to 915
+inline constexpr std::uint16_t kTapeCountCount = 16;
+
+// Float registers (one float spans registers n and n + 1).
+inline constexpr std::uint16_t kFloatManualSetPosition = 60;  // 60 .. 70
+inline constexpr std::uint16_t kFloatManualSpeed = 72;
+inline constexpr std::uint16_t kFloatMachineCoordinates = 88; // 88, 90, ...
+inline constexpr std::uint16_t kFloatWorkpieceZero = 168;     // 168 .. 178
+inline constexpr std::uint16_t kFloatStepRecord = 810;        // 810 .. 830
+inline constexpr std::uint16_t kStepRecordFloats = 11;
+
+// Bit addresses.
+inline constexpr std::uint16_t kBitAxisConfig = 90;      // 90 five axes, 91 six axes
+inline constexpr std::uint16_t kBitSingleStep = 93;
+inline constexpr std::uint16_t kBitReservation = 94;
+inline constexpr std::uint16_t kBitInputExclude = 250;
+inline constexpr std::uint16_t kBitInputSkip = 251;
+inline constexpr std::uint16_t kBitJogFirst = 304;       // 304 .. 315
+inline constexpr std::uint16_t kBitJogLast = 315;
+inline constexpr std::uint16_t kBitAlarmFirst = 330;     // 330 .. 399
+inline constexpr std::uint16_t kBitAlarmLast = 399;
+inline constexpr std::uint32_t kBitInputBase = 10000;
+inline constexpr std::uint32_t kBitOutputBase = 20000;
+
+// Flash blocks.
+inline constexpr std::uint32_t kBlockParameters = 0;
+inline constexpr std::uint32_t kBlockFirstProgram = 1;
+inline constexpr std::uint32_t kBlockLastProgram = 200;
+inline constexpr std::uint32_t kBlockIoNames = 202;
+
+// Prompt requests (register 100).
+inline constexpr std::uint16_t kPromptNone = 0;
+inline constexpr std::uint16_t kPromptDeleteConfirm = 29;
+inline constexpr std::uint16_t kPromptProductionClear = 53;
+inline constexpr std::uint16_t kPromptWarning = 54;
+inline constexpr std::uint16_t kPromptTapeWire = 62;
+inline constexpr std::uint16_t kPromptPassword = 125;
+
+// Screen numbers (register 450).
+inline constexpr int kScreenNotLinked = 10;
+inline constexpr int kScreenRun = 11;
+inline constexpr int kScreenInputWait = 12;
+inline constexpr int kScreenHoming = 26;
+inline constexpr int kScreenFileManager = 27;
+inline constexpr int kScreenManual = 30;
+inline constexpr int kScreenEditor = 32;
+inline constexpr int kScreenAlarm = 100;
+
+// Command codes (posted to register 164).
+enum Command : std::uint16_t {
+  kCmdReset = 1,
+  kCmdStart = 2,
+  kCmdPause = 3,
+  kCmdStop = 4,
+  kCmdHome = 5,
+  kCmdStepMode = 6,
+  kCmdLeaveAlarm = 7,
+  kCmdClearProduction = 9,
+  kCmdEditFile = 10,
+  kCmdManual = 11,
+  kCmdIoTest = 12,
+  kCmdParameters = 13,
+  kCmdFileManager = 14,
+  kCmdBack = 15,
+  kCmdEditFileAlt = 16,
+  kCmdFileManagerAlt = 17,
+  kCmdDismiss = 21,
+  kCmdPasswordEntered = 22,
+  kCmdTeachSpeedStep = 30,
+  kCmdPasswordTabSelected = 106,
+  kCmdPasswordTabLeft = 109,
+  kCmdWorkpieceZeroMove = 112,
+  kCmdParametersSaved = 114,
+  kCmdParameterBlankButton = 121,
+  kCmdManualMove = 150,
+  kCmdHomeAxisFirst = 151,  // 151 X .. 156 B
+  kCmdDeleteConfirmOk = 212,
+  kCmdDeleteConfirmCancel = 213,
+  kCmdEditChosenFile = 219,
+  kCmdHomingHeartbeat = 232,
+  kCmdEditorRequestAck = 281,
+  kCmdBrowseFile = 285,
+  kCmdStepPosition = 286,
+  kCmdWrapStart = 287,
+  kCmdToStart = 288,
+  kCmdTestRun = 289,
+};
+
+}  // namespace tolmek::contract
