@@ -1,0 +1,98 @@
+#include "widgets/user_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tolmek::widgets {
+namespace {
+
+// "Aes Files(*.dat)|*.dat" -> "Aes Files(*.dat)"; the pattern already sits in
+// the description, which is the form the Qt dialog understands.
+QString QtFilter(const QString& filter) {
+  const int bar = filter.indexOf('|');
+  return bar < 0 ? filter : filter.left(bar);
+}
+
+QString RunFileDialog(QWidget* parent, const QString& filter, const QString& defaultSuffix, bool save) {
+  QFileDialog dialog(parent);
+  dialog.setNameFilter(QtFilter(filter));
+  dialog.setDefaultSuffix(defaultSuffix);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+void PlatformDialogs::Inform(QWidget* parent, const QString& caption, const QString& text) {
+  QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+}
+
+Answer PlatformDialogs::AskOkCancel(QWidget* parent, const QString& caption, const QString& text) {
+  const auto button = QMessageBox::question(parent, caption, text, QMessageBox::Ok | QMessageBox::Cancel);
+  return button == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+Answer PlatformDialogs::AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) {
+  const auto button =
+      QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (button == QMessageBox::Yes) return Answer::Yes;
+  if (button == QMessageBox::No) return Answer::No;
+  return Answer::Cancel;
+}
+
+QString PlatformDialogs::AskOpenFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
+  return RunFileDialog(parent, filter, defaultSuffix, false);
+}
+
+QString PlatformDialogs::AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
+  return RunFileDialog(parent, filter, defaultSuffix, true);
+}
+
+Answer ScriptedDialogs::NextAnswer() {
+  if (answers.empty()) return Answer::Cancel;
+  const Answer answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+QString ScriptedDialogs::NextFile() {
+  if (files.empty()) return {};
+  QString file = files.front();
+  files.pop_front();
+  return file;
+}
+
+void ScriptedDialogs::Inform(QWidget*, const QString& caption, const QString& text) {
+  shown.push_back({"inform", caption, text});
+}
+
+Answer ScriptedDialogs::AskOkCancel(QWidget*, const QString& caption, const QString& text) {
+  shown.push_back({"okcancel", caption, text});
+  return NextAnswer();
+}
+
+Answer ScriptedDialogs::AskYesNoCancel(QWidget*, const QString& caption, const QString& text) {
+  shown.push_back({"yesnocancel", caption, text});
+  return NextAnswer();
+}
+
+QString ScriptedDialogs::AskOpenFile(QWidget*, const QString& filter, const QString&) {
+  shown.push_back({"open", QString(), filter});
+  return NextFile();
+}
+
+QString ScriptedDialogs::AskSaveFile(QWidget*, const QString& filter, const QString&) {
+  shown.push_back({"save", QString(), filter});
+  return NextFile();
+}
+
+QStringList ScriptedDialogs::Texts() const {
+  QStringList texts;
+  for (const Shown& s : shown) texts << s.text;
+  return texts;
+}
+
+}  // namespace tolmek::widgets

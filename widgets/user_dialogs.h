@@ -1,0 +1,67 @@
+#pragma once
+// Every message box, question and file dialog of the program goes through
+// this small interface, so that widget tests can script the operator's
+// answers. Production shows the platform's boxes with the given captions.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+class QWidget;
+
+namespace tolmek::widgets {
+
+enum class Answer { Ok, Cancel, Yes, No };
+
+class UserDialogs {
+ public:
+  virtual ~UserDialogs() = default;
+  // An OK box.
+  virtual void Inform(QWidget* parent, const QString& caption, const QString& text) = 0;
+  // OK/Cancel question: Answer::Ok or Answer::Cancel.
+  virtual Answer AskOkCancel(QWidget* parent, const QString& caption, const QString& text) = 0;
+  // Yes/No/Cancel question.
+  virtual Answer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) = 0;
+  // File dialogs with a filter such as "Aes Files(*.dat)|*.dat" (the part
+  // after '|' is the pattern). Empty result: the operator cancelled.
+  virtual QString AskOpenFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) = 0;
+  virtual QString AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) = 0;
+};
+
+// The platform's boxes and file dialogs.
+class PlatformDialogs final : public UserDialogs {
+ public:
+  void Inform(QWidget* parent, const QString& caption, const QString& text) override;
+  Answer AskOkCancel(QWidget* parent, const QString& caption, const QString& text) override;
+  Answer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) override;
+  QString AskOpenFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) override;
+  QString AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) override;
+};
+
+// For tests: records what was shown and answers from queues. An empty answer
+// queue answers Cancel; an empty file queue answers "" (cancelled).
+class ScriptedDialogs final : public UserDialogs {
+ public:
+  struct Shown {
+    QString kind;  // "inform", "okcancel", "yesnocancel", "open", "save"
+    QString caption;
+    QString text;
+  };
+  void Inform(QWidget* parent, const QString& caption, const QString& text) override;
+  Answer AskOkCancel(QWidget* parent, const QString& caption, const QString& text) override;
+  Answer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) override;
+  QString AskOpenFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) override;
+  QString AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) override;
+
+  std::deque<Answer> answers;
+  std::deque<QString> files;
+  std::vector<Shown> shown;
+
+  QStringList Texts() const;
+
+ private:
+  Answer NextAnswer();
+  QString NextFile();
+};
+
+}  // namespace tolmek::widgets
