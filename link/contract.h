@@ -9,6 +9,7 @@ namespace tolmek::contract {
 inline constexpr std::uint32_t kTextTimeoutMs = 1000;
 inline constexpr std::uint32_t kReplyBufferSize = 2048;
 inline constexpr std::uint32_t kControllerTextBufferSize = 50;
+inline constexpr const char* kQueryControllerText = "?modbus_string(10,14)";
 
 // Serial line settings.
 inline constexpr std::uint32_t kSerialBaud = 38400;
@@ -73,6 +74,7 @@ inline constexpr std::uint32_t kBitOutputBase = 20000;
 
 // Flash blocks.
 inline constexpr std::uint32_t kBlockParameters = 0;
+inline constexpr std::uint32_t kParameterBlockFloats = 200;  // read and written whole
 inline constexpr std::uint32_t kBlockFirstProgram = 1;
 inline constexpr std::uint32_t kBlockLastProgram = 200;
 inline constexpr std::uint32_t kBlockIoNames = 202;
