@@ -1,0 +1,17 @@
+#pragma once
+// Numbers as the edit fields and the float images read them.
+#include <string_view>
+
+namespace tolmek::text {
+
+// The longest leading decimal number of a text: optional blanks, an optional
+// sign, digits with at most one decimal point (".5" and "5." count). A text
+// without one reads as 0. "12.5mm" -> 12.5, "-3" -> -3, "abc" -> 0, "1e3" -> 1.
+double ReadLeadingNumber(std::string_view text);
+
+// A float taken as an integer: truncation toward zero. NaN gives 0 and
+// values beyond the int range give the nearest int, so a stray value in a
+// block never becomes undefined behaviour.
+int TruncateToInt(double value);
+
+}  // namespace tolmek::text
