@@ -78,6 +78,8 @@ inline constexpr std::uint32_t kParameterBlockFloats = 200;  // read and written
 inline constexpr std::uint32_t kBlockFirstProgram = 1;
 inline constexpr std::uint32_t kBlockLastProgram = 200;
 inline constexpr std::uint32_t kBlockIoNames = 202;
+inline constexpr std::uint32_t kFlashBlockCount = 256;         // blocks 0 to 255
+inline constexpr std::uint32_t kFlashBlockMaxFloats = 16384;   // largest block a write may carry
 
 // Program file blocks (blocks 1 to 200): header floats, then 11 columns of
 // 1000 rows. A program without steps is stored as the header alone.
@@ -95,8 +97,6 @@ inline constexpr float kIoNamesFormat = 100.0f;
 inline constexpr std::uint32_t kIoNamesHeaderFloats = 5;
 inline constexpr std::uint32_t kIoNamesBlockFloats = 1733;
 inline constexpr std::uint32_t kIoNamesReadLimit = 2000;     // floats asked for on upload
-inline constexpr std::uint32_t kFlashBlockCount = 256;         // blocks 0 to 255
-inline constexpr std::uint32_t kFlashBlockMaxFloats = 16384;   // largest block a write may carry
 
 // Program file layout in flash (ProgramBlock): 12 header floats, then 11
 // columns (type, para1 .. para10) of 1000 rows; field c of row r at 12 + c*1000 + r.
