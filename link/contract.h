@@ -116,6 +116,45 @@ inline constexpr std::uint16_t kPromptWarning = 54;
 inline constexpr std::uint16_t kPromptTapeWire = 62;
 inline constexpr std::uint16_t kPromptPassword = 125;
 
+// System states (low byte of register 31).
+inline constexpr std::uint16_t kStateNotReset = 0;   // "正常" before the first reset
+inline constexpr std::uint16_t kStateIdle = 1;       // "待機"
+inline constexpr std::uint16_t kStateResetting = 2;  // "復位"
+inline constexpr std::uint16_t kStateRunning = 3;    // "運行"
+inline constexpr std::uint16_t kStatePaused = 5;     // "暫停"
+inline constexpr std::uint16_t kStateHoming = 9;     // "回零"
+
+// Warning numbers (register 104 with request 54).
+inline constexpr std::uint16_t kWarnNotReset = 1;     // "請先復位!"
+inline constexpr std::uint16_t kWarnBadState = 2;     // "系統狀態不對!"
+inline constexpr std::uint16_t kWarnBadFile = 3;      // "文件不存在或格式不對!"
+inline constexpr std::uint16_t kWarnIoPort = 10;      // "IO端口號錯!"
+inline constexpr std::uint16_t kWarnOperator = 11;    // "運算符錯!"
+inline constexpr std::uint16_t kWarnVariable = 12;    // "變量號錯!"
+inline constexpr std::uint16_t kWarnLineNumber = 13;  // "行號錯!"
+
+// Alarm coils raised by the machine program (within 330 .. 399).
+inline constexpr std::uint16_t kAlarmMoveOutputParam = 334;
+inline constexpr std::uint16_t kAlarmOperator = 336;
+inline constexpr std::uint16_t kAlarmVariable = 337;
+inline constexpr std::uint16_t kAlarmSyncRun = 338;
+inline constexpr std::uint16_t kAlarmSyncNested = 339;
+inline constexpr std::uint16_t kAlarmProductionReached = 340;
+inline constexpr std::uint16_t kAlarmStepType = 341;
+inline constexpr std::uint16_t kAlarmNestingTooDeep = 342;
+inline constexpr std::uint16_t kAlarmLineNumber = 343;
+inline constexpr std::uint16_t kAlarmIoPort = 344;
+inline constexpr std::uint16_t kAlarmSoftLimitPlusFirst = 351;   // 351 X .. 356 B
+inline constexpr std::uint16_t kAlarmSoftLimitMinusFirst = 357;  // 357 X .. 362 B
+inline constexpr std::uint16_t kAlarmWireBreak = 363;
+
+// Test run status (register 840) and the tape fault lamps.
+inline constexpr std::uint16_t kTestRunDone = 0;
+inline constexpr std::uint16_t kTestRunRunning = 2;
+inline constexpr std::uint16_t kOutputTapeLampFirst = 96;  // outputs 96 .. 111, channel 1 .. 16
+inline constexpr std::uint16_t kInputResetFirst = 32;      // inputs 32 .. 63 of the reset mask
+inline constexpr std::uint16_t kInputResetLast = 63;
+
 // Screen numbers (register 450).
 inline constexpr int kScreenNotLinked = 10;
 inline constexpr int kScreenRun = 11;
