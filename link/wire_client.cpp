@@ -1,0 +1,378 @@
+#include "link/wire_client.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "link/wire_codec.h"
+#include "link/wire_connection.h"
+
+namespace tolmek::link {
+
+using transport::Clock;
+namespace w = wire;
+
+WireClientLibrary::WireClientLibrary() = default;
+WireClientLibrary::~WireClientLibrary() = default;
+
+ControllerHandle WireClientLibrary::Register(std::shared_ptr<WireConnection> connection) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  // Handle values are never reused, so a stale handle stays invalid. They are
+  // keys, never dereferenced.
+  const std::uintptr_t key = nextHandle_;
+  nextHandle_ += 0x10;
+  links_.emplace(key, std::move(connection));
+  return reinterpret_cast<ControllerHandle>(key);
+}
+
+std::shared_ptr<WireConnection> WireClientLibrary::Find(ControllerHandle handle) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto it = links_.find(reinterpret_cast<std::uintptr_t>(handle));
+  if (it == links_.end()) return nullptr;
+  return it->second;
+}
+
+Status WireClientLibrary::MC_SetComDefaultBaud(std::uint32_t baud, std::uint32_t dataBits, std::uint32_t parity,
+                                               std::uint32_t stopBits) {
+  const transport::LineSettings settings{baud, dataBits, parity, stopBits};
+  const Status status = transport::CheckLineSettings(settings);
+  if (status != kOk) return status;
+  std::lock_guard<std::mutex> lock(mutex_);
+  line_ = settings;
+  return kOk;
+}
+
+Status WireClientLibrary::OpenSerialPort(std::uint32_t port, std::uint32_t waitMs, ControllerHandle* handle) {
+  if (handle == nullptr) return ERR_BAD_ARGUMENT;
+  *handle = nullptr;
+  std::string path;
+  Status status = transport::ComDevicePath(port, &path);
+  if (status != kOk) return status;
+  transport::LineSettings line;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    line = line_;
+  }
+  int fd = -1;
+  status = transport::OpenSerial(path, line, &fd);
+  if (status != kOk) return status;
+  auto connection = std::make_shared<WireConnection>(fd, false, line.baud);
+  status = connection->Hello(waitMs);
+  if (status != kOk) return status;  // the connection closes the device
+  *handle = Register(std::move(connection));
+  return kOk;
+}
+
+Status WireClientLibrary::MC_OpenCom(std::uint32_t port, ControllerHandle* handle) {
+  return OpenSerialPort(port, kConnectTimeoutMs, handle);
+}
+
+Status WireClientLibrary::MC_ProbeCom(std::uint32_t port, std::uint32_t waitMs, ControllerHandle* handle) {
+  return OpenSerialPort(port, waitMs, handle);
+}
+
+Status WireClientLibrary::MC_OpenEth(const char* address, ControllerHandle* handle) {
+  if (handle == nullptr) return ERR_BAD_ARGUMENT;
+  *handle = nullptr;
+  std::uint32_t ip = 0;
+  std::uint16_t port = 0;
+  Status status = transport::ParseEthAddress(address, w::kDefaultTcpPort, &ip, &port);
+  if (status != kOk) return status;
+  int fd = -1;
+  status = transport::ConnectTcp(ip, port, kConnectTimeoutMs, &fd);
+  if (status != kOk) return status;
+  auto connection = std::make_shared<WireConnection>(fd, true, 0);
+  status = connection->Hello(kConnectTimeoutMs);
+  if (status != kOk) return status;
+  *handle = Register(std::move(connection));
+  return kOk;
+}
+
+namespace {
+
+struct SearchTarget {
+  std::uint32_t ip;
+  std::uint16_t port;
+};
+
+std::vector<SearchTarget> SearchTargets() {
+  const char* env = std::getenv("TOLMEK_SEARCH_TARGETS");
+  const std::string text = (env != nullptr) ? env : "127.0.0.1";
+  std::vector<SearchTarget> targets;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < text.size() && text[j] != ' ' && text[j] != ',' && text[j] != '\t') ++j;
+    if (j > i) {
+      const std::string word = text.substr(i, j - i);
+      SearchTarget t{};
+      // Entries that are no address are skipped; the others are still probed.
+      if (transport::ParseEthAddress(word.c_str(), w::kDefaultTcpPort, &t.ip, &t.port) == kOk) targets.push_back(t);
+    }
+    i = j;
+  }
+  return targets;
+}
+
+}  // namespace
+
+Status WireClientLibrary::MC_SearchEth(char* buffer, std::uint32_t size, std::uint32_t waitMs) {
+  if (buffer == nullptr || size == 0) return ERR_BAD_ARGUMENT;
+  buffer[0] = '\0';
+  const std::vector<SearchTarget> targets = SearchTargets();
+  if (targets.empty()) return kOk;
+
+  const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (s < 0) return ERR_SEARCH;
+  // Sending to a broadcast address needs the option; it is used only when the
+  // operator names such an address.
+  const int one = 1;
+  ::setsockopt(s, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+
+  std::random_device random;
+  const std::uint32_t nonce = random();
+  std::uint8_t probe[w::kSearchProbeSize];
+  w::EncodeSearchProbe(nonce, probe);
+  for (const SearchTarget& t : targets) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(t.port);
+    to.sin_addr.s_addr = htonl(t.ip);
+    ::sendto(s, probe, sizeof probe, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  }
+
+  std::vector<std::string> found;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    const int left = transport::MillisecondsLeft(deadline);
+    if (left == 0) break;
+    pollfd pfd{s, POLLIN, 0};
+    const int rc = ::poll(&pfd, 1, left);
+    if (rc < 0 && errno == EINTR) continue;
+    if (rc <= 0) break;
+    for (;;) {
+      std::uint8_t answer[64];
+      sockaddr_in from{};
+      socklen_t fromLen = sizeof from;
+      const ssize_t n =
+          ::recvfrom(s, answer, sizeof answer, 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
+      if (n < 0) break;  // EAGAIN, or an ICMP error of a target with nobody listening
+      std::uint32_t gotNonce = 0;
+      std::uint16_t port = 0;
+      if (!w::DecodeSearchAnswer(answer, static_cast<std::size_t>(n), &gotNonce, &port) || gotNonce != nonce) continue;
+      std::string word = transport::FormatIpv4(ntohl(from.sin_addr.s_addr));
+      if (port != w::kDefaultTcpPort) word += ":" + std::to_string(port);
+      if (std::find(found.begin(), found.end(), word) == found.end()) found.push_back(word);
+    }
+  }
+  ::close(s);
+
+  // Whole words only: an address that does not fit is left out.
+  std::size_t used = 0;
+  for (const std::string& word : found) {
+    const std::size_t need = word.size() + (used > 0 ? 1 : 0);
+    if (used + need + 1 > size) break;
+    if (used > 0) buffer[used++] = ' ';
+    std::memcpy(buffer + used, word.data(), word.size());
+    used += word.size();
+  }
+  buffer[used] = '\0';
+  return kOk;
+}
+
+Status WireClientLibrary::MC_Close(ControllerHandle handle) {
+  std::shared_ptr<WireConnection> connection;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = links_.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (it == links_.end()) return ERR_BAD_HANDLE;
+    connection = std::move(it->second);
+    links_.erase(it);
+  }
+  return kOk;
+}
+
+Status WireClientLibrary::MC_Execute(ControllerHandle handle, const char* command, std::uint32_t timeoutMs,
+                                     char* reply, std::uint32_t replySize) {
+  const auto link = Find(handle);
+  if (!link) return ERR_BAD_HANDLE;
+  if (command == nullptr || reply == nullptr || replySize == 0) return ERR_BAD_ARGUMENT;
+  reply[0] = '\0';
+  const std::size_t length = std::strlen(command);
+  if (length > w::kMaxPayload) return ERR_FRAME_TOO_LARGE;
+  link->Begin(w::kCallExecute).PutBytes(command, length);
+  w::Frame frame;
+  const Status status = link->Call(timeoutMs, &frame);
+  if (status != kOk) return status;
+  if (frame.status != kOk) return frame.status;
+  const std::size_t copy = std::min<std::size_t>(frame.size, replySize - 1);
+  std::memcpy(reply, frame.payload, copy);
+  reply[copy] = '\0';
+  return copy < frame.size ? ERR_REPLY_TOO_LONG : kOk;
+}
+
+Status WireClientLibrary::MC_ExecuteNoAck(ControllerHandle handle, const char* command, std::uint32_t timeoutMs) {
+  const auto link = Find(handle);
+  if (!link) return ERR_BAD_HANDLE;
+  if (command == nullptr) return ERR_BAD_ARGUMENT;
+  const std::size_t length = std::strlen(command);
+  if (length > w::kMaxPayload) return ERR_FRAME_TOO_LARGE;
+  link->Begin(w::kCallExecuteNoAck).PutBytes(command, length);
+  return link->Send(timeoutMs);
+}
+
+namespace {
+
+// The request part every range call shares.
+void PutRange(w::FrameEncoder& e, std::uint32_t start, std::uint32_t count) {
+  e.PutVarint(start);
+  e.PutVarint(count);
+}
+
+}  // namespace
+
+Status WireClientLibrary::MC_GetRegisters(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
+                                          std::uint16_t* words) {
+  const auto link = Find(handle);
+  if (!link) return ERR_BAD_HANDLE;
+  if (words == nullptr || count == 0) return ERR_BAD_ARGUMENT;
+  if (count > w::kMaxPayload / 2) return ERR_FRAME_TOO_LARGE;
+  PutRange(link->Begin(w::kCallGetRegisters), start, count);
+  w::Frame frame;
+  const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(count * 2), &frame);
+  if (status != kOk) return status;
+  if (frame.status != kOk) return frame.status;
+  if (frame.size != static_cast<std::size_t>(count) * 2) return ERR_BAD_REPLY;
+  for (std::uint32_t i = 0; i < count; ++i) words[i] = w::LoadU16(frame.payload + 2 * i);
+  return kOk;
+}
+
+Status WireClientLibrary::MC_SetRegisters(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
+                                          const std::uint16_t* words) {
+  const auto link = Find(handle);
+  if (!link) return ERR_BAD_HANDLE;
+  if (words == nullptr || count == 0) return ERR_BAD_ARGUMENT;
+  if (count > (w::kMaxPayload - 10) / 2) return ERR_FRAME_TOO_LARGE;
+  w::FrameEncoder& e = link->Begin(w::kCallSetRegisters);
+  PutRange(e, start, count);
+  std::uint8_t* p = e.Reserve(static_cast<std::size_t>(count) * 2);
+  if (p == nullptr) return ERR_FRAME_TOO_LARGE;
+  for (std::uint32_t i = 0; i < count; ++i) w::StoreU16(p + 2 * i, words[i]);
+  w::Frame frame;
+  const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(count * 2), &frame);
+  if (status != kOk) return status;
+  return frame.status;
+}
+
+Status WireClientLibrary::MC_GetBits(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
+                                     std::uint8_t* packed) {
+  const auto link = Find(handle);
+  if (!link) return ERR_BAD_HANDLE;
+  if (packed == nullptr || count == 0) return ERR_BAD_ARGUMENT;
+  const std::size_t bytes = (static_cast<std::size_t>(count) + 7) / 8;
+  if (bytes > w::kMaxPayload) return ERR_FRAME_TOO_LARGE;
+  PutRange(link->Begin(w::kCallGetBits), start, count);
+  w::Frame frame;
+  const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(bytes), &frame);
+  if (status != kOk) return status;
+  if (frame.status != kOk) return frame.status;
+  if (frame.size != bytes) return ERR_BAD_REPLY;
+  std::memcpy(packed, frame.payload, bytes);
+  return kOk;
+}
+
+Status WireClientLibrary::MC_SetBits(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
+                                     const std::uint8_t* packed) {
+  const auto link = Find(handle);
+  if (!link) return ERR_BAD_HANDLE;
+  if (packed == nullptr || count == 0) return ERR_BAD_ARGUMENT;
+  const std::size_t bytes = (static_cast<std::size_t>(count) + 7) / 8;
+  if (bytes > w::kMaxPayload - 10) return ERR_FRAME_TOO_LARGE;
+  w::FrameEncoder& e = link->Begin(w::kCallSetBits);
+  PutRange(e, start, count);
+  e.PutBytes(packed, bytes);
+  w::Frame frame;
+  const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(bytes), &frame);
+  if (status != kOk) return status;
+  return frame.status;
+}
+
+Status WireClientLibrary::MC_FlashReadFloats(ControllerHandle handle, std::uint32_t block, std::uint32_t maxFloats,
+                                             float* floats, std::uint32_t* count) {
+  const auto link = Find(handle);
+  if (!link) return ERR_BAD_HANDLE;
+  if (floats == nullptr || count == nullptr || maxFloats == 0) return ERR_BAD_ARGUMENT;
+  *count = 0;
+  // No block holds more than one frame carries, so a larger maximum asks for
+  // no more than that.
+  const std::uint32_t asked = std::min(maxFloats, w::kMaxFlashFloats);
+  w::FrameEncoder& e = link->Begin(w::kCallFlashRead);
+  e.PutVarint(block);
+  e.PutVarint(asked);
+  w::Frame frame;
+  const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(static_cast<std::size_t>(asked) * 4), &frame);
+  if (status != kOk) return status;
+  if (frame.status != kOk && frame.status != ERR_FLASH_MORE) return frame.status;
+  if (frame.size % 4 != 0 || frame.size / 4 > asked) return ERR_BAD_REPLY;
+  const auto n = static_cast<std::uint32_t>(frame.size / 4);
+  for (std::uint32_t i = 0; i < n; ++i) floats[i] = w::LoadFloat(frame.payload + 4 * i);
+  *count = n;
+  return frame.status;
+}
+
+Status WireClientLibrary::MC_FlashWriteFloats(ControllerHandle handle, std::uint32_t block, std::uint32_t count,
+                                              const float* floats) {
+  const auto link = Find(handle);
+  if (!link) return ERR_BAD_HANDLE;
+  if (floats == nullptr || count == 0) return ERR_BAD_ARGUMENT;
+  if (count > w::kMaxFlashFloats) return ERR_FRAME_TOO_LARGE;
+  w::FrameEncoder& e = link->Begin(w::kCallFlashWrite);
+  e.PutVarint(block);
+  std::uint8_t* p = e.Reserve(static_cast<std::size_t>(count) * 4);
+  if (p == nullptr) return ERR_FRAME_TOO_LARGE;
+  for (std::uint32_t i = 0; i < count; ++i) w::StoreFloat(p + 4 * i, floats[i]);
+  w::Frame frame;
+  const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(static_cast<std::size_t>(count) * 4), &frame);
+  if (status != kOk) return status;
+  return frame.status;
+}
+
+Status WireClientLibrary::MC_GetOutput(ControllerHandle handle, std::uint32_t output, std::uint32_t* value) {
+  const auto link = Find(handle);
+  if (!link) return ERR_BAD_HANDLE;
+  if (value == nullptr) return ERR_BAD_ARGUMENT;
+  link->Begin(w::kCallGetOutput).PutVarint(output);
+  w::Frame frame;
+  const Status status = link->Call(kLibraryTimeoutMs, &frame);
+  if (status != kOk) return status;
+  if (frame.status != kOk) return frame.status;
+  w::PayloadReader reader(frame.payload, frame.size);
+  std::uint32_t v = 0;
+  if (!reader.GetVarint(&v) || reader.remaining() != 0) return ERR_BAD_REPLY;
+  *value = v;
+  return kOk;
+}
+
+Status WireClientLibrary::MC_SetOutput(ControllerHandle handle, std::uint32_t output, std::uint32_t value) {
+  const auto link = Find(handle);
+  if (!link) return ERR_BAD_HANDLE;
+  w::FrameEncoder& e = link->Begin(w::kCallSetOutput);
+  e.PutVarint(output);
+  e.PutVarint(value);
+  w::Frame frame;
+  const Status status = link->Call(kLibraryTimeoutMs, &frame);
+  if (status != kOk) return status;
+  return frame.status;
+}
+
+}  // namespace tolmek::link
