@@ -167,6 +167,13 @@ inline constexpr int kScreenFileManager = 27;
 inline constexpr int kScreenManual = 30;
 inline constexpr int kScreenEditor = 32;
 inline constexpr int kScreenAlarm = 100;
+inline constexpr int kScreenIoTest = 22;             // IO test from the run screen
+inline constexpr int kScreenEditorIoTest = 38;       // IO test from an editor screen
+
+// Password kinds (register 101 with request 125).
+inline constexpr std::uint16_t kPasswordKindParameters = 1;        // "請輸入參數設置密碼"
+inline constexpr std::uint16_t kPasswordKindPasswordSettings = 2;  // "請輸入密碼設置密碼"
+inline constexpr std::uint16_t kPasswordKindFileManager = 3;       // "請輸入文件管理密碼"
 
 // Command codes (posted to register 164).
 enum Command : std::uint16_t {
