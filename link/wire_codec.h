@@ -79,6 +79,7 @@ class FrameEncoder {
   void BeginRequest(std::uint8_t id, std::uint8_t call);
   void BeginReply(std::uint8_t id, Status status);
   void PutVarint(std::uint32_t v);
+  void PutByte(std::uint8_t v) { PutBytes(&v, 1); }
   void PutU16(std::uint16_t v);
   void PutFloat(float v);
   void PutBytes(const void* data, std::size_t size);

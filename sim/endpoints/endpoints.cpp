@@ -1,0 +1,382 @@
+#include "sim/endpoints/endpoints.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "link/transport_posix.h"
+#include "link/wire_codec.h"
+#include "sim/endpoints/pty_line.h"
+#include "sim/endpoints/request_handler.h"
+
+namespace tolmek::sim {
+
+namespace w = link::wire;
+using link::transport::Clock;
+
+namespace {
+
+// A partial frame on the serial line that gets no further byte for this long
+// is dropped, so that a noise byte that looked like a long frame's start
+// cannot swallow the requests after it.
+constexpr auto kLineGap = std::chrono::milliseconds(500);
+// How long a reply may take to leave on a TCP link whose peer does not read.
+constexpr auto kTcpSendWait = std::chrono::milliseconds(2000);
+constexpr auto kPtySendWait = std::chrono::milliseconds(2000);
+
+struct TcpClient {
+  int fd = -1;
+  bool helloDone = false;
+  w::FrameDecoder decoder{w::Direction::kRequest};
+};
+
+Status ParseListen(const std::string& text, std::uint32_t* ip, std::uint16_t* port) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon + 1 >= text.size() || text.size() - colon - 1 > 5) {
+    return link::ERR_BAD_ADDRESS;
+  }
+  std::uint16_t ignored = 0;
+  if (link::transport::ParseEthAddress(text.substr(0, colon).c_str(), w::kDefaultTcpPort, ip, &ignored) != link::kOk) {
+    return link::ERR_BAD_ADDRESS;
+  }
+  std::uint32_t p = 0;
+  for (std::size_t i = colon + 1; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return link::ERR_BAD_ADDRESS;
+    p = p * 10 + static_cast<std::uint32_t>(text[i] - '0');
+  }
+  if (p > 65535) return link::ERR_BAD_ADDRESS;
+  *port = static_cast<std::uint16_t>(p);
+  return link::kOk;
+}
+
+}  // namespace
+
+struct Endpoints::Impl {
+  explicit Impl(ControllerService& s) : service(s), handler(s) {}
+
+  ControllerService& service;
+  RequestHandler handler;
+  w::FrameEncoder encoder;
+  std::array<std::uint8_t, 16384> readBuffer{};
+
+  int listenFd = -1;
+  int udpFd = -1;
+  int wakeRead = -1;
+  int wakeWrite = -1;
+  PtyLine pty;
+  w::FrameDecoder ptyDecoder{w::Direction::kRequest};
+  Clock::time_point ptyLastByte{};
+  std::uint32_t baud = 0;
+  std::uint16_t tcpPort = 0;
+  std::vector<std::unique_ptr<TcpClient>> clients;
+
+  std::atomic<bool> stopping{false};
+  std::atomic<bool> dropRequested{false};
+  std::atomic<std::uint32_t> stallMs{0};
+  std::thread thread;
+
+  mutable std::mutex infoMutex;
+  std::string listenAddress;
+  std::string ptyDevice;
+
+  void Wake() {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeWrite, &c, 1);
+  }
+
+  // Waits up to ms unless the endpoints are stopping; false when stopping.
+  bool Pause(std::chrono::milliseconds ms) {
+    const auto until = Clock::now() + ms;
+    while (!stopping.load()) {
+      const int left = link::transport::MillisecondsLeft(until);
+      if (left == 0) return true;
+      pollfd pfd{wakeRead, POLLIN, 0};
+      ::poll(&pfd, 1, left);
+      if (stopping.load()) return false;
+      if (pfd.revents & POLLIN) {
+        // A drop request also wakes us; keep it pending for the main loop.
+        char buf[64];
+        [[maybe_unused]] const ssize_t n = ::read(wakeRead, buf, sizeof buf);
+      }
+    }
+    return false;
+  }
+
+  void HoldReply() {
+    const std::uint32_t ms = stallMs.load();
+    if (ms != 0) Pause(std::chrono::milliseconds(ms));
+  }
+
+  void CloseClients() {
+    for (auto& c : clients) ::close(c->fd);
+    clients.clear();
+  }
+
+  void Accept() {
+    for (;;) {
+      const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (fd < 0) return;
+      const int one = 1;
+      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      auto client = std::make_unique<TcpClient>();
+      client->fd = fd;
+      clients.push_back(std::move(client));
+    }
+  }
+
+  void AnswerSearch() {
+    for (;;) {
+      std::uint8_t datagram[64];
+      sockaddr_in from{};
+      socklen_t fromLen = sizeof from;
+      const ssize_t n = ::recvfrom(udpFd, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
+      if (n < 0) return;
+      std::uint32_t nonce = 0;
+      if (!w::DecodeSearchProbe(datagram, static_cast<std::size_t>(n), &nonce)) continue;
+      std::uint8_t answer[w::kSearchAnswerSize];
+      w::EncodeSearchAnswer(nonce, tcpPort, answer);
+      ::sendto(udpFd, answer, sizeof answer, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&from), fromLen);
+    }
+  }
+
+  // Serves what a TCP client sent; false when the link is to be closed.
+  bool ServeClient(TcpClient& client) {
+    const ssize_t n = ::recv(client.fd, readBuffer.data(), readBuffer.size(), 0);
+    if (n == 0) return false;
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    client.decoder.Feed(readBuffer.data(), static_cast<std::size_t>(n));
+    for (;;) {
+      w::Frame frame;
+      const w::DecodeResult result = client.decoder.Next(&frame);
+      if (result == w::DecodeResult::kNeedMore) return true;
+      // TCP neither loses nor garbles bytes: a broken frame means a peer that
+      // does not speak the protocol.
+      if (result == w::DecodeResult::kBadFrame) return false;
+      if (handler.Handle(frame, encoder, &client.helloDone) == RequestHandler::Outcome::kNoReply) continue;
+      HoldReply();
+      if (stopping.load()) return false;
+      if (link::transport::WriteAll(client.fd, true, encoder.data(), encoder.size(), Clock::now() + kTcpSendWait) !=
+          link::kOk) {
+        return false;
+      }
+    }
+  }
+
+  void SendPaced(const std::uint8_t* data, std::size_t size) {
+    if (baud == 0) {
+      link::transport::WriteAll(pty.master(), false, data, size, Clock::now() + kPtySendWait);
+      return;
+    }
+    // 10 bits a byte; send in slices of about 10 ms of line time.
+    const std::size_t slice = std::max<std::size_t>(1, baud / 1000);
+    const auto start = Clock::now();
+    std::size_t sent = 0;
+    while (sent < size && !stopping.load()) {
+      const std::size_t n = std::min(slice, size - sent);
+      if (link::transport::WriteAll(pty.master(), false, data + sent, n, Clock::now() + kPtySendWait) != link::kOk) {
+        return;
+      }
+      sent += n;
+      const auto due = start + std::chrono::microseconds(static_cast<std::uint64_t>(sent) * 10 * 1000000 / baud);
+      const auto now = Clock::now();
+      if (due > now && !Pause(std::chrono::duration_cast<std::chrono::milliseconds>(due - now))) return;
+    }
+  }
+
+  void ServePty() {
+    for (;;) {
+      const ssize_t n = ::read(pty.master(), readBuffer.data(), readBuffer.size());
+      if (n <= 0) break;
+      const auto now = Clock::now();
+      if (ptyDecoder.buffered() != 0 && now - ptyLastByte > kLineGap) ptyDecoder.Reset();
+      ptyLastByte = now;
+      ptyDecoder.Feed(readBuffer.data(), static_cast<std::size_t>(n));
+      for (;;) {
+        w::Frame frame;
+        const w::DecodeResult result = ptyDecoder.Next(&frame);
+        if (result == w::DecodeResult::kNeedMore) break;
+        if (result == w::DecodeResult::kBadFrame) continue;  // noise: resynchronise
+        // A serial line has no connection to hold a handshake state: every
+        // client opening the device starts with a hello, checked per frame.
+        if (handler.Handle(frame, encoder, nullptr) == RequestHandler::Outcome::kNoReply) continue;
+        HoldReply();
+        if (stopping.load()) return;
+        SendPaced(encoder.data(), encoder.size());
+      }
+    }
+  }
+
+  void Run() {
+    std::vector<pollfd> fds;
+    while (!stopping.load()) {
+      if (dropRequested.exchange(false)) CloseClients();
+      fds.clear();
+      fds.push_back({wakeRead, POLLIN, 0});
+      if (listenFd >= 0) fds.push_back({listenFd, POLLIN, 0});
+      if (udpFd >= 0) fds.push_back({udpFd, POLLIN, 0});
+      if (pty.master() >= 0) fds.push_back({pty.master(), POLLIN, 0});
+      const std::size_t firstClient = fds.size();
+      for (auto& c : clients) fds.push_back({c->fd, POLLIN, 0});
+      const int rc = ::poll(fds.data(), fds.size(), 200);
+      if (rc < 0 && errno != EINTR) break;
+      if (rc <= 0) continue;
+      std::size_t i = 0;
+      if (fds[i++].revents & POLLIN) {
+        char buf[64];
+        [[maybe_unused]] const ssize_t n = ::read(wakeRead, buf, sizeof buf);
+      }
+      if (listenFd >= 0 && (fds[i++].revents & POLLIN)) Accept();
+      if (udpFd >= 0 && (fds[i++].revents & POLLIN)) AnswerSearch();
+      if (pty.master() >= 0 && (fds[i++].revents & (POLLIN | POLLHUP | POLLERR))) ServePty();
+      // Serve in order, then drop the links that ended.
+      std::vector<bool> keep(clients.size(), true);
+      for (std::size_t k = 0; k < clients.size() && firstClient + k < fds.size(); ++k) {
+        if (stopping.load() || dropRequested.load()) break;
+        if (fds[firstClient + k].revents & (POLLIN | POLLHUP | POLLERR)) keep[k] = ServeClient(*clients[k]);
+      }
+      for (std::size_t k = keep.size(); k-- > 0;) {
+        if (!keep[k]) {
+          ::close(clients[k]->fd);
+          clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+      }
+    }
+    CloseClients();
+  }
+
+  Status OpenTcp(const EndpointOptions& options, std::string* error) {
+    std::uint32_t ip = 0;
+    std::uint16_t port = 0;
+    if (ParseListen(options.listen, &ip, &port) != link::kOk) {
+      *error = "listen address is not ADDR:PORT: " + options.listen;
+      return link::ERR_BAD_ADDRESS;
+    }
+    if ((ip >> 24) != 127 && !options.allowNonLoopback) {
+      *error = "listen address is not a loopback address: " + options.listen;
+      return link::ERR_BAD_ADDRESS;
+    }
+    listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listenFd < 0) {
+      *error = std::string("socket: ") + std::strerror(errno);
+      return link::ERR_IO;
+    }
+    const int one = 1;
+    ::setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(ip);
+    addr.sin_port = htons(port);
+    if (::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd, 16) != 0) {
+      *error = "cannot listen on " + options.listen + ": " + std::strerror(errno);
+      return link::ERR_IO;
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
+    tcpPort = ntohs(addr.sin_port);
+
+    // The search is answered on the same address and port.
+    udpFd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (udpFd < 0 || ::bind(udpFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      *error = "cannot answer the search on UDP port " + std::to_string(tcpPort) + ": " + std::strerror(errno);
+      return link::ERR_IO;
+    }
+    std::lock_guard<std::mutex> lock(infoMutex);
+    listenAddress = link::transport::FormatIpv4(ip) + ":" + std::to_string(tcpPort);
+    return link::kOk;
+  }
+
+  void CloseAll() {
+    CloseClients();
+    for (int* fd : {&listenFd, &udpFd, &wakeRead, &wakeWrite}) {
+      if (*fd >= 0) ::close(*fd);
+      *fd = -1;
+    }
+    pty.Close();
+    ptyDecoder.Reset();
+    std::lock_guard<std::mutex> lock(infoMutex);
+    listenAddress.clear();
+    ptyDevice.clear();
+  }
+};
+
+Endpoints::Endpoints(ControllerService& service) : impl_(std::make_unique<Impl>(service)) {}
+
+Endpoints::~Endpoints() { Stop(); }
+
+Status Endpoints::Start(const EndpointOptions& options, std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (impl_->thread.joinable()) {
+    *error = "endpoints already started";
+    return link::ERR_BAD_ARGUMENT;
+  }
+  Impl& d = *impl_;
+  d.stopping = false;
+  d.dropRequested = false;
+  d.baud = options.baud;
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    *error = std::string("pipe: ") + std::strerror(errno);
+    return link::ERR_IO;
+  }
+  d.wakeRead = pipeFds[0];
+  d.wakeWrite = pipeFds[1];
+  if (!options.listen.empty()) {
+    const Status status = d.OpenTcp(options, error);
+    if (status != link::kOk) {
+      d.CloseAll();
+      return status;
+    }
+  }
+  if (!options.ptyPath.empty()) {
+    const Status status = d.pty.Open(options.ptyPath, error);
+    if (status != link::kOk) {
+      d.CloseAll();
+      return status;
+    }
+    std::lock_guard<std::mutex> lock(d.infoMutex);
+    d.ptyDevice = d.pty.device();
+  }
+  d.thread = std::thread([&d] { d.Run(); });
+  return link::kOk;
+}
+
+void Endpoints::Stop() {
+  if (!impl_->thread.joinable()) return;
+  impl_->stopping = true;
+  impl_->Wake();
+  impl_->thread.join();
+  impl_->CloseAll();
+}
+
+std::string Endpoints::ListenAddress() const {
+  std::lock_guard<std::mutex> lock(impl_->infoMutex);
+  return impl_->listenAddress;
+}
+
+std::string Endpoints::PtyDevice() const {
+  std::lock_guard<std::mutex> lock(impl_->infoMutex);
+  return impl_->ptyDevice;
+}
+
+void Endpoints::DropAllLinks() {
+  impl_->dropRequested = true;
+  if (impl_->wakeWrite >= 0) impl_->Wake();
+}
+
+void Endpoints::SetReplyStall(std::uint32_t ms) { impl_->stallMs = ms; }
+
+}  // namespace tolmek::sim

@@ -1,0 +1,165 @@
+#include "sim/endpoints/request_handler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace tolmek::sim {
+
+namespace w = link::wire;
+using link::ERR_BAD_ARGUMENT;
+using link::ERR_FRAME_TOO_LARGE;
+using link::ERR_VERSION;
+using link::kOk;
+
+RequestHandler::RequestHandler(ControllerService& service) : service_(service) {
+  words_.resize(w::kMaxPayload / 2);
+  bits_.resize(w::kMaxPayload);
+  floats_.resize(w::kMaxFlashFloats);
+  text_.reserve(4096);
+}
+
+RequestHandler::Outcome RequestHandler::Handle(const w::Frame& request, w::FrameEncoder& reply, bool* helloDone) {
+  if (request.call == w::kCallExecuteNoAck) {
+    if (helloDone != nullptr && !*helloDone) return Outcome::kNoReply;
+    service_.Execute(std::string_view(reinterpret_cast<const char*>(request.payload), request.size), nullptr);
+    return Outcome::kNoReply;
+  }
+  // The reply's payload is written after its status, so serve into the
+  // encoder first and put the status in front when it is known.
+  const Status status = Serve(request, reply, helloDone);
+  const bool flashMore = request.call == w::kCallFlashRead && status == link::ERR_FLASH_MORE;
+  if (status != kOk && !flashMore) {
+    reply.BeginReply(request.id, status);
+    if (request.call == w::kCallHello) reply.PutByte(w::kProtocolVersion);
+  }
+  if (reply.Finish() != kOk) {
+    reply.BeginReply(request.id, ERR_FRAME_TOO_LARGE);
+    reply.Finish();
+  }
+  return Outcome::kReply;
+}
+
+Status RequestHandler::Serve(const w::Frame& request, w::FrameEncoder& reply, bool* helloDone) {
+  w::PayloadReader in(request.payload, request.size);
+  if (request.call == w::kCallHello) {
+    std::uint8_t magic0 = 0, magic1 = 0, version = 0;
+    if (!in.GetByte(&magic0) || !in.GetByte(&magic1) || !in.GetByte(&version) || magic0 != w::kHelloMagic0 ||
+        magic1 != w::kHelloMagic1 || version != w::kProtocolVersion) {
+      return ERR_VERSION;
+    }
+    if (helloDone != nullptr) *helloDone = true;
+    reply.BeginReply(request.id, kOk);
+    reply.PutByte(w::kProtocolVersion);
+    return kOk;
+  }
+  if (helloDone != nullptr && !*helloDone) return ERR_VERSION;
+
+  switch (request.call) {
+    case w::kCallExecute: {
+      text_.clear();
+      const Status status =
+          service_.Execute(std::string_view(reinterpret_cast<const char*>(request.payload), request.size), &text_);
+      if (status != kOk) return status;
+      if (text_.size() > w::kMaxPayload) return ERR_FRAME_TOO_LARGE;
+      reply.BeginReply(request.id, kOk);
+      reply.PutBytes(text_.data(), text_.size());
+      return kOk;
+    }
+    case w::kCallGetRegisters: {
+      std::uint32_t start = 0, count = 0;
+      if (!in.GetVarint(&start) || !in.GetVarint(&count) || in.remaining() != 0 || count == 0) return ERR_BAD_ARGUMENT;
+      if (count > words_.size()) return ERR_FRAME_TOO_LARGE;
+      const Status status = service_.GetRegisters(start, count, words_.data());
+      if (status != kOk) return status;
+      reply.BeginReply(request.id, kOk);
+      std::uint8_t* p = reply.Reserve(static_cast<std::size_t>(count) * 2);
+      if (p == nullptr) return ERR_FRAME_TOO_LARGE;
+      for (std::uint32_t i = 0; i < count; ++i) w::StoreU16(p + 2 * i, words_[i]);
+      return kOk;
+    }
+    case w::kCallSetRegisters: {
+      std::uint32_t start = 0, count = 0;
+      if (!in.GetVarint(&start) || !in.GetVarint(&count) || count == 0 || count > words_.size() ||
+          in.remaining() != static_cast<std::size_t>(count) * 2) {
+        return ERR_BAD_ARGUMENT;
+      }
+      for (std::uint32_t i = 0; i < count; ++i) in.GetU16(&words_[i]);
+      const Status status = service_.SetRegisters(start, count, words_.data());
+      if (status != kOk) return status;
+      reply.BeginReply(request.id, kOk);
+      return kOk;
+    }
+    case w::kCallGetBits: {
+      std::uint32_t start = 0, count = 0;
+      if (!in.GetVarint(&start) || !in.GetVarint(&count) || in.remaining() != 0 || count == 0) return ERR_BAD_ARGUMENT;
+      const std::size_t bytes = (static_cast<std::size_t>(count) + 7) / 8;
+      if (bytes > bits_.size()) return ERR_FRAME_TOO_LARGE;
+      std::fill_n(bits_.begin(), bytes, 0);
+      const Status status = service_.GetBits(start, count, bits_.data());
+      if (status != kOk) return status;
+      reply.BeginReply(request.id, kOk);
+      reply.PutBytes(bits_.data(), bytes);
+      return kOk;
+    }
+    case w::kCallSetBits: {
+      std::uint32_t start = 0, count = 0;
+      if (!in.GetVarint(&start) || !in.GetVarint(&count) || count == 0) return ERR_BAD_ARGUMENT;
+      const std::size_t bytes = (static_cast<std::size_t>(count) + 7) / 8;
+      if (in.remaining() != bytes) return ERR_BAD_ARGUMENT;
+      const Status status = service_.SetBits(start, count, in.position());
+      if (status != kOk) return status;
+      reply.BeginReply(request.id, kOk);
+      return kOk;
+    }
+    case w::kCallFlashRead: {
+      std::uint32_t block = 0, maxFloats = 0;
+      if (!in.GetVarint(&block) || !in.GetVarint(&maxFloats) || in.remaining() != 0 || maxFloats == 0) {
+        return ERR_BAD_ARGUMENT;
+      }
+      maxFloats = std::min<std::uint32_t>(maxFloats, w::kMaxFlashFloats);
+      std::uint32_t count = 0;
+      const Status status = service_.FlashReadFloats(block, maxFloats, floats_.data(), &count);
+      if (status != kOk && status != link::ERR_FLASH_MORE) return status;
+      count = std::min(count, maxFloats);
+      reply.BeginReply(request.id, status);
+      std::uint8_t* p = reply.Reserve(static_cast<std::size_t>(count) * 4);
+      if (p == nullptr) return ERR_FRAME_TOO_LARGE;
+      for (std::uint32_t i = 0; i < count; ++i) w::StoreFloat(p + 4 * i, floats_[i]);
+      return status;
+    }
+    case w::kCallFlashWrite: {
+      std::uint32_t block = 0;
+      if (!in.GetVarint(&block) || in.remaining() == 0 || in.remaining() % 4 != 0) return ERR_BAD_ARGUMENT;
+      const auto count = static_cast<std::uint32_t>(in.remaining() / 4);
+      if (count > w::kMaxFlashFloats) return ERR_FRAME_TOO_LARGE;
+      for (std::uint32_t i = 0; i < count; ++i) in.GetFloat(&floats_[i]);
+      const Status status = service_.FlashWriteFloats(block, count, floats_.data());
+      if (status != kOk) return status;
+      reply.BeginReply(request.id, kOk);
+      return kOk;
+    }
+    case w::kCallGetOutput: {
+      std::uint32_t output = 0;
+      if (!in.GetVarint(&output) || in.remaining() != 0) return ERR_BAD_ARGUMENT;
+      std::uint32_t value = 0;
+      const Status status = service_.GetOutput(output, &value);
+      if (status != kOk) return status;
+      reply.BeginReply(request.id, kOk);
+      reply.PutVarint(value);
+      return kOk;
+    }
+    case w::kCallSetOutput: {
+      std::uint32_t output = 0, value = 0;
+      if (!in.GetVarint(&output) || !in.GetVarint(&value) || in.remaining() != 0) return ERR_BAD_ARGUMENT;
+      const Status status = service_.SetOutput(output, value);
+      if (status != kOk) return status;
+      reply.BeginReply(request.id, kOk);
+      return kOk;
+    }
+    default:
+      return ERR_BAD_ARGUMENT;
+  }
+}
+
+}  // namespace tolmek::sim
