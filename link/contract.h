@@ -81,6 +81,16 @@ inline constexpr std::uint32_t kBlockIoNames = 202;
 inline constexpr std::uint32_t kFlashBlockCount = 256;         // blocks 0 to 255
 inline constexpr std::uint32_t kFlashBlockMaxFloats = 16384;   // largest block a write may carry
 
+// Program file layout in flash (ProgramBlock): 12 header floats, then 11
+// columns (type, para1 .. para10) of 1000 rows; field c of row r at 12 + c*1000 + r.
+inline constexpr float kProgramFileMagic = 349403.0f;          // g_fileflag of a valid file
+inline constexpr float kProgramFileVersion = 100.0f;           // g_filevesion of a new file
+inline constexpr std::uint32_t kProgramHeaderFloats = 12;
+inline constexpr std::uint32_t kProgramRows = 1000;
+inline constexpr std::uint32_t kProgramColumns = 11;
+inline constexpr std::uint32_t kProgramBlockFloats = 11012;
+inline constexpr std::uint32_t kProgramNameBytes = 8;          // g_curfilename(0) .. (7)
+
 // IO names block (block 202): 5 header floats, then one float per name byte.
 inline constexpr float kIoNamesMagic = 300273.0f;
 inline constexpr float kIoNamesFormat = 100.0f;
