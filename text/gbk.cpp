@@ -7,6 +7,18 @@
 namespace tolmek::text {
 namespace {
 
+// Bytes of the UTF-8 sequence at p (1 for a byte that starts none), so that
+// a character without a GBK form is replaced once, not byte by byte.
+std::size_t Utf8SequenceLength(const char* p, std::size_t left) {
+  unsigned char c = static_cast<unsigned char>(p[0]);
+  std::size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
+  if (c >= 0xF5) n = 1;
+  if (n > left) return 1;
+  for (std::size_t i = 1; i < n; ++i)
+    if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
 // One converter per direction and thread, opened on first use.
 class Converter {
  public:
@@ -20,7 +32,7 @@ class Converter {
   // Converts in, replacing every byte that does not convert with
   // replacement. iconv reports EILSEQ/EINVAL at the bad byte; we emit the
   // replacement, skip that one byte and carry on.
-  std::string Run(std::string_view in, std::string_view replacement) {
+  std::string Run(std::string_view in, std::string_view replacement, bool utf8Source) {
     std::string out;
     if (in.empty()) return out;
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
@@ -52,8 +64,9 @@ class Converter {
       if (out.size() - used < replacement.size() + 16) out.resize(out.size() * 2 + replacement.size());
       out.replace(used, replacement.size(), replacement);
       used += replacement.size();
-      ++src;
-      --srcLeft;
+      std::size_t skip = utf8Source ? Utf8SequenceLength(src, srcLeft) : 1;
+      src += skip;
+      srcLeft -= skip;
     }
     // Flush any shift state (none for these encodings, but harmless).
     if (out.size() - used < 16) out.resize(out.size() + 16);
@@ -88,12 +101,12 @@ bool IsAscii(std::string_view s) {
 
 std::string GbkToUtf8(std::string_view gbk) {
   if (IsAscii(gbk)) return std::string(gbk);
-  return ToUtf8().Run(gbk, "\xEF\xBF\xBD");
+  return ToUtf8().Run(gbk, "\xEF\xBF\xBD", false);
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
-  return ToGbk().Run(utf8, "?");
+  return ToGbk().Run(utf8, "?", true);
 }
 
 std::size_t GbkLength(std::string_view utf8) {

@@ -1,0 +1,101 @@
+#pragma once
+// The ".dat" exchange file: the floats of a ProgramBlock, little-endian,
+// 48 bytes (header only, an empty program) or 44048 bytes (whole block).
+// Export and import are plain functions; the operator's choices come in
+// through callbacks so that the file manager and tests can drive them.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/controller_link.h"
+#include "program/program_block.h"
+
+namespace tolmek::program {
+
+inline constexpr std::size_t kExchangeEmptyBytes = 48;
+inline constexpr std::size_t kExchangeFullBytes = 44048;
+
+inline constexpr const char* kExchangeFilter = "Aes Files(*.dat)|*.dat";
+inline constexpr const char* kExchangeSuffix = "dat";
+
+inline constexpr const char* kMsgSelectExport = "請先選擇要導出的文件!";
+inline constexpr const char* kMsgExportIdError = "導出文件ID錯!";
+inline constexpr const char* kMsgNameEmpty = "文件名不能為空!";
+inline constexpr const char* kMsgSourceReadError = "源文件讀取錯誤!";
+inline constexpr const char* kMsgExportFailed = "文件導出不成功!";
+inline constexpr const char* kMsgFileSaved = "文件保存成功!";
+inline constexpr const char* kMsgControllerFull = "控制器文件已滿!";
+inline constexpr const char* kAskOverwrite = "文件名已存在,要覆盖吗?";
+inline constexpr const char* kCaptionOverwrite = "标题";
+inline constexpr const char* kMsgCannotOpen = "文件打不開!";
+inline constexpr const char* kMsgBadFormat = "文件格式不對!";
+inline constexpr const char* kMsgImported = "文件導入成功!";
+
+// The contents test of an exchange file of the given byte length.
+bool IsValidExchange(std::size_t byteLength, const ProgramBlock& block);
+
+struct ExchangeRead {
+  bool ok = false;
+  std::string message;        // kMsgCannotOpen or kMsgBadFormat when not ok
+  std::uint32_t floats = 0;   // 12 or 11012 when ok
+};
+// Reads and checks an exchange file into block (all of block is replaced
+// only when the length is right; floats past the file stay 0).
+ExchangeRead ReadExchangeFile(const std::string& path, ProgramBlock& block);
+// The same from bytes already in memory.
+ExchangeRead DecodeExchange(std::string_view bytes, ProgramBlock& block);
+
+// The first floatCount floats of block as little-endian bytes.
+std::string EncodeExchange(const ProgramBlock& block, std::uint32_t floatCount);
+// Creates or truncates path and writes the bytes; false when that fails.
+bool WriteExchangeBytes(const std::string& path, const std::string& bytes);
+
+// The name rule: the file's name without folder (after the last '/' or
+// '\') and without the part from its last '.' on, in GBK, at most 8 bytes.
+std::string ExchangeNameOf(const std::string& utf8Path);
+
+// Outcome of an export or import: the message to show (empty: none) and
+// its caption.
+struct ExchangeOutcome {
+  enum Kind { kDone, kFailed, kCancelled };
+  Kind kind = kCancelled;
+  std::string caption;
+  std::string message;
+  // Import only, when done: where the program went.
+  int fileId = 0;
+  bool replaced = false;  // an existing row was written over
+  std::string name;       // GBK
+  int stepCount = 0;
+};
+
+// A row of the file manager's list.
+struct FileRow {
+  int id = 0;
+  std::string name;  // GBK
+  int stepCount = 0;
+};
+
+// The file manager's free id: the first row at position p whose id is not
+// p+1 gives p+1; otherwise the row count + 1.
+int FreeFileId(const std::vector<FileRow>& rows);
+// Name comparison without regard to the case of Latin letters.
+bool SameFileName(std::string_view a, std::string_view b);
+
+enum class OverwriteAnswer { Yes, No, Cancel };
+
+// Path chosen in a file dialog (UTF-8); empty: the operator cancelled.
+using AskPath = std::function<std::string()>;
+using AskOverwrite = std::function<OverwriteAnswer(std::string_view question)>;
+
+// Exports file selectedId (nothing selected: nullopt) to a path the
+// operator chooses.
+ExchangeOutcome ExportFile(link::ControllerLink& link, std::optional<int> selectedId, const AskPath& askSavePath);
+// Imports a file the operator chooses, as a new file under the free id or
+// over the file of the same name when the operator says Yes.
+ExchangeOutcome ImportFile(link::ControllerLink& link, const std::vector<FileRow>& rows, const AskPath& askOpenPath,
+                           const AskOverwrite& askOverwrite);
+
+}  // namespace tolmek::program
