@@ -1,0 +1,25 @@
+#include "app/about_dialog.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/app_icon.h"
+
+namespace tolmek::app {
+
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("关于 Tolmek"));
+  auto* icon = new QLabel(this);
+  icon->setPixmap(ApplicationIcon().pixmap(32, 32));
+  auto* text = new QLabel(QStringLiteral("Tolmek 1.0 版"), this);
+  auto* ok = new QPushButton(QStringLiteral("确定"), this);
+  ok->setDefault(true);
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(icon, 0, 0);
+  grid->addWidget(text, 0, 1);
+  grid->addWidget(ok, 0, 2);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace tolmek::app

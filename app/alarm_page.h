@@ -1,0 +1,34 @@
+#pragma once
+// AlarmPage (screen 100). Here: the workpiece coordinates and the teach
+// speed selector that the poll keeps in step.
+#include "app/page.h"
+
+namespace tolmek::link {
+class ControllerLink;
+}
+
+namespace tolmek::app {
+
+class PositionFields;
+class TeachSpeedSelector;
+
+class AlarmPage final : public Page {
+  Q_OBJECT
+ public:
+  AlarmPage(link::ControllerLink& link, QWidget* parent);
+
+  void SetAxisCount(int axisCount);
+  void SetPositions(const float* values, int count);
+  // Entry to screen 100: the selector takes the controller's teach speed.
+  void RefreshAlarmPageEntry();
+
+  TeachSpeedSelector* teachSpeed() const { return teachSpeed_; }
+  PositionFields* positions() const { return positions_; }
+
+ private:
+  link::ControllerLink& link_;
+  PositionFields* positions_;
+  TeachSpeedSelector* teachSpeed_;
+};
+
+}  // namespace tolmek::app

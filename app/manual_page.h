@@ -1,0 +1,38 @@
+#pragma once
+// ManualPage: jogging and positioning by hand (screen 30). Here: the
+// workpiece coordinates, the teach speed selector and the page's 200 ms timer.
+#include <QTimer>
+
+#include "app/page.h"
+
+namespace tolmek::link {
+class ControllerLink;
+}
+
+namespace tolmek::app {
+
+class PositionFields;
+class TeachSpeedSelector;
+
+class ManualPage final : public Page {
+  Q_OBJECT
+ public:
+  ManualPage(link::ControllerLink& link, QWidget* parent);
+
+  void SetAxisCount(int axisCount);
+  void SetPositions(const float* values, int count);
+  // The load on entry to screen 30 and the start of the page timer.
+  void Enter();
+
+  TeachSpeedSelector* teachSpeed() const { return teachSpeed_; }
+  PositionFields* positions() const { return positions_; }
+  QTimer& timer() { return timer_; }
+
+ private:
+  link::ControllerLink& link_;
+  PositionFields* positions_;
+  TeachSpeedSelector* teachSpeed_;
+  QTimer timer_;
+};
+
+}  // namespace tolmek::app

@@ -1,0 +1,54 @@
+#include "app/position_fields.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <cstdio>
+
+#include "app/shared_state.h"
+
+namespace tolmek::app {
+namespace {
+
+constexpr const char* kLabels[kAxisSlots] = {"X(mm):", "Y(mm):", "Z(mm):", "U(°):", "A(mm):", "B(mm):"};
+constexpr int kFirstField = 1011;
+constexpr int kLabelA = 1047;
+constexpr int kLabelB = 1048;
+
+}  // namespace
+
+PositionFields::PositionFields(const QString& title, const char* linearFormat, QWidget* parent)
+    : QGroupBox(title, parent), linearFormat_(linearFormat) {
+  auto* grid = new QGridLayout(this);
+  for (int axis = 0; axis < kAxisSlots; ++axis) {
+    auto* label = new QLabel(QString::fromUtf8(kLabels[axis]), this);
+    auto* field = new QLineEdit(this);
+    field->setReadOnly(true);
+    field->setObjectName(QString::number(kFirstField + axis));
+    if (axis == 4) label->setObjectName(QString::number(kLabelA));
+    if (axis == 5) label->setObjectName(QString::number(kLabelB));
+    grid->addWidget(label, axis, 0);
+    grid->addWidget(field, axis, 1);
+    labels_[static_cast<std::size_t>(axis)] = label;
+    fields_[static_cast<std::size_t>(axis)] = field;
+  }
+}
+
+void PositionFields::SetAxisCount(int axisCount) {
+  const bool showA = axisCount >= 5;
+  const bool showB = axisCount == 6;
+  labels_[4]->setVisible(showA);
+  fields_[4]->setVisible(showA);
+  labels_[5]->setVisible(showB);
+  fields_[5]->setVisible(showB);
+}
+
+void PositionFields::SetValues(const float* values, int count) {
+  char text[64];
+  for (int axis = 0; axis < count && axis < kAxisSlots; ++axis) {
+    std::snprintf(text, sizeof text, axis == kAxisU ? "%.1f" : linearFormat_, static_cast<double>(values[axis]));
+    fields_[static_cast<std::size_t>(axis)]->setText(QString::fromLatin1(text));
+  }
+}
+
+}  // namespace tolmek::app
