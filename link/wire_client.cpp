@@ -15,6 +15,7 @@
 
 #include "link/wire_codec.h"
 #include "link/wire_connection.h"
+#include "link/wire_replies.h"
 
 namespace tolmek::link {
 
@@ -214,11 +215,7 @@ Status WireClientLibrary::MC_Execute(ControllerHandle handle, const char* comman
   w::Frame frame;
   const Status status = link->Call(timeoutMs, &frame);
   if (status != kOk) return status;
-  if (frame.status != kOk) return frame.status;
-  const std::size_t copy = std::min<std::size_t>(frame.size, replySize - 1);
-  std::memcpy(reply, frame.payload, copy);
-  reply[copy] = '\0';
-  return copy < frame.size ? ERR_REPLY_TOO_LONG : kOk;
+  return w::ReadTextReply(frame, reply, replySize);
 }
 
 Status WireClientLibrary::MC_ExecuteNoAck(ControllerHandle handle, const char* command, std::uint32_t timeoutMs) {
@@ -251,10 +248,7 @@ Status WireClientLibrary::MC_GetRegisters(ControllerHandle handle, std::uint32_t
   w::Frame frame;
   const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(count * 2), &frame);
   if (status != kOk) return status;
-  if (frame.status != kOk) return frame.status;
-  if (frame.size != static_cast<std::size_t>(count) * 2) return ERR_BAD_REPLY;
-  for (std::uint32_t i = 0; i < count; ++i) words[i] = w::LoadU16(frame.payload + 2 * i);
-  return kOk;
+  return w::ReadRegistersReply(frame, count, words);
 }
 
 Status WireClientLibrary::MC_SetRegisters(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
@@ -285,10 +279,7 @@ Status WireClientLibrary::MC_GetBits(ControllerHandle handle, std::uint32_t star
   w::Frame frame;
   const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(bytes), &frame);
   if (status != kOk) return status;
-  if (frame.status != kOk) return frame.status;
-  if (frame.size != bytes) return ERR_BAD_REPLY;
-  std::memcpy(packed, frame.payload, bytes);
-  return kOk;
+  return w::ReadBitsReply(frame, count, packed);
 }
 
 Status WireClientLibrary::MC_SetBits(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
@@ -322,12 +313,7 @@ Status WireClientLibrary::MC_FlashReadFloats(ControllerHandle handle, std::uint3
   w::Frame frame;
   const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(static_cast<std::size_t>(asked) * 4), &frame);
   if (status != kOk) return status;
-  if (frame.status != kOk && frame.status != ERR_FLASH_MORE) return frame.status;
-  if (frame.size % 4 != 0 || frame.size / 4 > asked) return ERR_BAD_REPLY;
-  const auto n = static_cast<std::uint32_t>(frame.size / 4);
-  for (std::uint32_t i = 0; i < n; ++i) floats[i] = w::LoadFloat(frame.payload + 4 * i);
-  *count = n;
-  return frame.status;
+  return w::ReadFlashReply(frame, asked, floats, count);
 }
 
 Status WireClientLibrary::MC_FlashWriteFloats(ControllerHandle handle, std::uint32_t block, std::uint32_t count,
@@ -355,12 +341,7 @@ Status WireClientLibrary::MC_GetOutput(ControllerHandle handle, std::uint32_t ou
   w::Frame frame;
   const Status status = link->Call(kLibraryTimeoutMs, &frame);
   if (status != kOk) return status;
-  if (frame.status != kOk) return frame.status;
-  w::PayloadReader reader(frame.payload, frame.size);
-  std::uint32_t v = 0;
-  if (!reader.GetVarint(&v) || reader.remaining() != 0) return ERR_BAD_REPLY;
-  *value = v;
-  return kOk;
+  return w::ReadOutputReply(frame, value);
 }
 
 Status WireClientLibrary::MC_SetOutput(ControllerHandle handle, std::uint32_t output, std::uint32_t value) {

@@ -131,7 +131,7 @@ class FrameDecoder {
   void Feed(const std::uint8_t* data, std::size_t size);
   DecodeResult Next(Frame* frame);
   void Reset();
-  std::size_t buffered() const { return end_ - begin_; }
+  std::size_t buffered() const { return end_ - begin_ - pendingConsume_; }
   std::uint64_t droppedBytes() const { return dropped_; }
 
  private:

@@ -1,5 +1,7 @@
 #include "link/wire_connection.h"
 
+#include "link/wire_replies.h"
+
 #include <termios.h>
 #include <unistd.h>
 
@@ -93,11 +95,7 @@ Status WireConnection::Hello(std::uint32_t timeoutMs) {
   wire::Frame reply;
   const Status status = Call(timeoutMs, &reply);
   if (status != kOk) return status;
-  if (reply.status == ERR_VERSION) return ERR_VERSION;
-  if (reply.status != kOk) return reply.status;
-  if (reply.size < 1) return ERR_BAD_REPLY;
-  if (reply.payload[0] != wire::kProtocolVersion) return ERR_VERSION;
-  return kOk;
+  return wire::ReadHelloReply(reply);
 }
 
 }  // namespace tolmek::link
