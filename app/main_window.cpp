@@ -58,6 +58,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
 
   manualPage_ = new ManualPage(link_, client_);
   runPage_ = new RunPage(client_);
+  runPage_->Attach(link_, state_, state_.currentProgram, state_.ioNames, dialogs_);
   ioTest_ = new IoTestDialog(client_);
   parameterDialog_ = new ParameterDialog(client_);
   fileManager_ = new FileManagerPage(client_);

@@ -70,7 +70,10 @@ bool MainWindow::RunScreenDuties() {
   const float* positions = state_.positionCache.data();
   if (screen == contract::kScreenRun) {
     runPage_->SetPositions(positions, kAxisSlots);
+    runPage_->RefreshRunPage();
+    runPage_->RefreshListing();
     FileCommandHandshake();
+    editor_->SetRunListTopLine(runPage_->FirstVisibleLine());
   } else if (screen == contract::kScreenManual) {
     SyncTeachSpeed(link_, *manualPage_->teachSpeed());
     manualPage_->SetPositions(positions, kAxisSlots);

@@ -28,6 +28,11 @@ class ProgramEditorPage final : public Page {
 
   QLabel* statusLine() const { return statusLine_; }
 
+  // The run page's first visible program line, copied every run-screen tick;
+  // the editor scrolls its listing there when it opens.
+  void SetRunListTopLine(int line) { runListTopLine_ = line; }
+  int runListTopLine() const { return runListTopLine_; }
+
  private:
   void StartTestRun();
 
@@ -35,6 +40,7 @@ class ProgramEditorPage final : public Page {
   QTimer testRunTimer_;
   int runningValue_ = 0;
   int testRunStarts_ = 0;
+  int runListTopLine_ = 0;
 };
 
 }  // namespace tolmek::app

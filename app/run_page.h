@@ -1,30 +1,106 @@
 #pragma once
 // RunPage: the production screen (screen 11). The poll writes the positions
-// into it; the link setup shows or hides the A and B fields.
+// into it and runs its refresh and its listing each tick; every button only
+// posts a command code to the controller or writes one coil.
+#include <QString>
+#include <cstdint>
+#include <memory>
+
 #include "app/page.h"
 
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace tolmek::io {
+class IoNameTable;
+}
+namespace tolmek::link {
+class ControllerLink;
+}
+namespace tolmek::program {
+struct CurrentProgram;
+}
+namespace tolmek::widgets {
+class UserDialogs;
+}
 
 namespace tolmek::app {
 
 class PositionFields;
+class ProductionSetDialog;
+class RunListing;
+struct SharedState;
+
+// Text of a system state (low byte of register 31); empty for 12 and above,
+// which leave the shown text as it is.
+QString SystemStateText(int state);
 
 class RunPage final : public Page {
   Q_OBJECT
  public:
   explicit RunPage(QWidget* parent);
+  ~RunPage() override;
+
+  // Connects the page to the controller link and the shared state; the
+  // buttons, the refresh and the listing work from then on.
+  void Attach(link::ControllerLink& link, SharedState& state, program::CurrentProgram& program,
+              const io::IoNameTable& names, widgets::UserDialogs& dialogs);
 
   void SetAxisCount(int axisCount);
   void SetPositions(const float* values, int count);
   // Label 1435: the controller's text, set after each good parameter load.
   void SetControllerText(const QString& text);
 
+  // The poll's duties on screen 11, after the positions.
+  void RefreshRunPage();
+  void RefreshListing();
+  // Index of the program list's first visible line (0 when it is empty).
+  int FirstVisibleLine() const;
+
   PositionFields* positions() const { return positions_; }
   QLabel* controllerText() const { return controllerText_; }
+  QListWidget* programList() const { return programList_; }
+  RunListing* listing() const { return listing_.get(); }
+  ProductionSetDialog* productionSetDialog() const { return productionSet_; }
+  std::uint32_t production() const { return production_; }
+  std::uint32_t productionTarget() const { return productionTarget_; }
 
  private:
+  QPushButton* AddButton(const QString& caption, int number);
+  void AddCommandButton(const QString& caption, int number, int command);
+  void BuildLayout();
+  void PostCommand(int command);
+  void PostFileCommand(int normal, int alternative);
+  void WriteReservation(bool on);
+  void OpenProductionSet();
+  void ShowReservation(bool reserved);
+
+  link::ControllerLink* link_ = nullptr;
+  SharedState* state_ = nullptr;
+  program::CurrentProgram* program_ = nullptr;
+  std::unique_ptr<RunListing> listing_;
+  ProductionSetDialog* productionSet_ = nullptr;
+
   PositionFields* positions_;
   QLabel* controllerText_;
+  QLineEdit* spindleSpeed_;   // 1017
+  QLineEdit* turns_;          // 1018
+  QLineEdit* stateField_;     // 1021
+  QLineEdit* targetField_;    // 1007
+  QLineEdit* productionField_;  // 1006
+  QLabel* cycleLabel_;        // 1260
+  QLabel* headerLabel_;       // 1261
+  QListWidget* programList_;  // 1262
+  QPushButton* stepModeButton_;   // 1025
+  QPushButton* waitReservation_;  // 1252
+  QPushButton* reservationDone_;  // 1253
+  QPushButton* setButton_;        // 1010
+
+  std::uint32_t production_ = 0;
+  std::uint32_t productionTarget_ = 0;
+  QString stateText_;
 };
 
 }  // namespace tolmek::app

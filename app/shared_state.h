@@ -7,6 +7,7 @@
 #include "io/io_name_table.h"
 #include "link/contract.h"
 #include "params/parameter_block.h"
+#include "program/program_storage.h"
 
 namespace tolmek::app {
 
@@ -44,6 +45,7 @@ struct SharedState {
 
   params::ParameterBlock parameterBlock;  // the machine parameters of flash block 0
   io::IoNameTable ioNames;                // names of the inputs and outputs
+  program::CurrentProgram currentProgram;  // the program the run page lists and the editor edits
 
   // The reset made when the main window initialises.
   void ResetForStart() {
