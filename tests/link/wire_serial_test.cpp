@@ -1,0 +1,273 @@
+// The wire client over serial lines: pseudo-terminals stand in for the
+// devices, with the endpoints or a scripted peer on the other side.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fake_service.h"
+#include "link/transport_posix.h"
+#include "link/wire_client.h"
+#include "link/wire_codec.h"
+#include "sim/endpoints/endpoints.h"
+
+using namespace tolmek::link;
+namespace fs = std::filesystem;
+using tolmek::sim::EndpointOptions;
+using tolmek::sim::Endpoints;
+using tolmek::testing::FakeService;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/tolmek-serial-XXXXXX";
+    path_ = ::mkdtemp(pattern);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class ComPattern {
+ public:
+  explicit ComPattern(const std::string& pattern) { ::setenv("TOLMEK_COM_PATTERN", pattern.c_str(), 1); }
+  ~ComPattern() { ::unsetenv("TOLMEK_COM_PATTERN"); }
+};
+
+// The far end of a pseudo-terminal, answering request frames by a script.
+class ScriptedPeer {
+ public:
+  using Script = std::function<void(const wire::Frame&, ScriptedPeer&)>;
+  ScriptedPeer(const std::string& link, Script script) : script_(std::move(script)) {
+    ::openpty(&master_, &slave_, nullptr, nullptr, nullptr);
+    fs::create_symlink(::ttyname(slave_), link);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~ScriptedPeer() {
+    stop_ = true;
+    thread_.join();
+    ::close(master_);
+    ::close(slave_);
+  }
+  void Reply(std::uint8_t id, Status status, const std::string& payload) {
+    wire::FrameEncoder e;
+    e.BeginReply(id, status);
+    e.PutBytes(payload.data(), payload.size());
+    e.Finish();
+    Raw(std::vector<std::uint8_t>(e.data(), e.data() + e.size()));
+  }
+  void Raw(const std::vector<std::uint8_t>& bytes) {
+    [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+  }
+  int requests() const { return requests_; }
+
+ private:
+  void Run() {
+    wire::FrameDecoder decoder(wire::Direction::kRequest);
+    std::uint8_t buf[4096];
+    while (!stop_) {
+      pollfd pfd{master_, POLLIN, 0};
+      if (::poll(&pfd, 1, 20) <= 0) continue;
+      const ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n <= 0) continue;
+      decoder.Feed(buf, static_cast<std::size_t>(n));
+      wire::Frame f;
+      wire::DecodeResult r;
+      while ((r = decoder.Next(&f)) != wire::DecodeResult::kNeedMore) {
+        if (r != wire::DecodeResult::kFrame) continue;
+        ++requests_;
+        script_(f, *this);
+      }
+    }
+  }
+  Script script_;
+  int master_ = -1;
+  int slave_ = -1;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> requests_{0};
+  std::thread thread_;
+};
+
+}  // namespace
+
+TEST(WireSerial, LinksThroughTheEndpointsPseudoTerminalAndSurvivesReopening) {
+  TempDir dir;
+  FakeService service;
+  Endpoints endpoints(service);
+  EndpointOptions options;
+  options.ptyPath = dir.path() + "/com4";
+  std::string error;
+  ASSERT_EQ(endpoints.Start(options, &error), kOk) << error;
+  EXPECT_EQ(fs::read_symlink(options.ptyPath).string(), endpoints.PtyDevice());
+  ComPattern pattern(dir.path() + "/com%d");
+
+  WireClientLibrary library;
+  ASSERT_EQ(library.MC_SetComDefaultBaud(38400, 8, 0, 0), kOk);
+  for (int round = 0; round < 3; ++round) {
+    ControllerHandle h = nullptr;
+    ASSERT_EQ(library.MC_OpenCom(4, &h), kOk) << "round " << round;
+    const std::uint16_t word = static_cast<std::uint16_t>(100 + round);
+    EXPECT_EQ(library.MC_SetRegisters(h, 450, 1, &word), kOk);
+    std::uint16_t back = 0;
+    EXPECT_EQ(library.MC_GetRegisters(h, 450, 1, &back), kOk);
+    EXPECT_EQ(back, word);
+    EXPECT_EQ(library.MC_Close(h), kOk);
+  }
+
+  ControllerHandle h = nullptr;
+  ASSERT_EQ(library.MC_ProbeCom(4, 300, &h), kOk);
+  std::vector<float> block(11012);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<float>(i) / 3.0f;
+  EXPECT_EQ(library.MC_FlashWriteFloats(h, 1, 11012, block.data()), kOk);
+  std::vector<float> back(11012);
+  std::uint32_t count = 0;
+  EXPECT_EQ(library.MC_FlashReadFloats(h, 1, 11012, back.data(), &count), kOk);
+  EXPECT_EQ(count, 11012u);
+  EXPECT_EQ(back, block);
+  library.MC_Close(h);
+
+  endpoints.Stop();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(options.ptyPath)));  // link removed
+}
+
+TEST(WireSerial, StaleLinkIsReplacedButAPlainFileIsNot) {
+  TempDir dir;
+  FakeService service;
+  const std::string link = dir.path() + "/com1";
+  fs::create_symlink("/nonexistent/device", link);
+  {
+    Endpoints endpoints(service);
+    EndpointOptions options;
+    options.ptyPath = link;
+    std::string error;
+    ASSERT_EQ(endpoints.Start(options, &error), kOk) << error;
+    EXPECT_EQ(fs::read_symlink(link).string(), endpoints.PtyDevice());
+  }
+  const std::string plain = dir.path() + "/plain";
+  { std::FILE* f = std::fopen(plain.c_str(), "w"); std::fclose(f); }
+  Endpoints endpoints(service);
+  EndpointOptions options;
+  options.ptyPath = plain;
+  std::string error;
+  EXPECT_NE(endpoints.Start(options, &error), kOk);
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_regular_file(plain));
+}
+
+TEST(WireSerial, ProbeOfASilentLineFailsWithinItsWait) {
+  TempDir dir;
+  ComPattern pattern(dir.path() + "/com%d");
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  fs::create_symlink(::ttyname(slave), dir.path() + "/com7");
+  WireClientLibrary library;
+  ControllerHandle h = reinterpret_cast<ControllerHandle>(static_cast<std::uintptr_t>(1));
+  EXPECT_EQ(library.MC_ProbeCom(7, 300, &h), ERR_TIMEOUT);
+  EXPECT_EQ(h, nullptr);
+  // The probe's request did go out on the line.
+  std::uint8_t buf[64];
+  EXPECT_GT(::read(master, buf, sizeof buf), 0);
+  EXPECT_EQ(buf[0], wire::kStartByte);
+  ::close(master);
+  ::close(slave);
+}
+
+TEST(WireSerial, PortNumbersAndPatterns) {
+  TempDir dir;
+  struct Case {
+    const char* pattern;  // nullptr: no pattern set
+    std::uint32_t port;
+    Status status;
+    const char* path;
+  };
+  const Case cases[] = {
+      {nullptr, 1, kOk, "/dev/ttyS0"},
+      {nullptr, 12, kOk, "/dev/ttyS11"},
+      {nullptr, 0, ERR_BAD_ARGUMENT, ""},
+      {"/run/tolmek/com%d", 3, kOk, "/run/tolmek/com3"},
+      {"/run/100%%/com%d", 3, kOk, "/run/100%/com3"},
+      {"/run/tolmek/com", 3, ERR_BAD_ARGUMENT, ""},
+      {"/run/%d/com%d", 3, ERR_BAD_ARGUMENT, ""},
+      {"/run/com%s", 3, ERR_BAD_ARGUMENT, ""},
+      {"/run/com%5d", 3, ERR_BAD_ARGUMENT, ""},
+      {"/run/com%d%", 3, ERR_BAD_ARGUMENT, ""},
+  };
+  for (const Case& c : cases) {
+    if (c.pattern != nullptr) {
+      ::setenv("TOLMEK_COM_PATTERN", c.pattern, 1);
+    } else {
+      ::unsetenv("TOLMEK_COM_PATTERN");
+    }
+    std::string path;
+    EXPECT_EQ(transport::ComDevicePath(c.port, &path), c.status) << (c.pattern ? c.pattern : "default");
+    if (c.status == kOk) {
+      EXPECT_EQ(path, c.path);
+    }
+  }
+  ComPattern pattern(dir.path() + "/com%d");
+  WireClientLibrary library;
+  ControllerHandle h = nullptr;
+  EXPECT_EQ(library.MC_OpenCom(9, &h), ERR_REFUSED);  // no such device
+  EXPECT_EQ(library.MC_OpenCom(0, &h), ERR_BAD_ARGUMENT);
+  EXPECT_EQ(library.MC_ProbeCom(9, 100, nullptr), ERR_BAD_ARGUMENT);
+  EXPECT_EQ(library.MC_SetComDefaultBaud(12345, 8, 0, 0), ERR_BAD_ARGUMENT);
+  EXPECT_EQ(library.MC_SetComDefaultBaud(38400, 9, 0, 0), ERR_BAD_ARGUMENT);
+  EXPECT_EQ(library.MC_SetComDefaultBaud(38400, 8, 5, 0), ERR_BAD_ARGUMENT);
+  EXPECT_EQ(library.MC_SetComDefaultBaud(38400, 8, 0, 1), ERR_BAD_ARGUMENT);
+  EXPECT_EQ(library.MC_SetComDefaultBaud(9600, 7, 2, 2), kOk);
+}
+
+TEST(WireSerial, NoiseAndALateReplyOnTheLineAreSkipped) {
+  TempDir dir;
+  ComPattern pattern(dir.path() + "/com%d");
+  std::atomic<int> lateId{-1};
+  ScriptedPeer peer(dir.path() + "/com2", [&](const wire::Frame& f, ScriptedPeer& p) {
+    const std::string text(reinterpret_cast<const char*>(f.payload), f.size);
+    if (f.call == wire::kCallHello) {
+      p.Reply(f.id, kOk, std::string(1, static_cast<char>(wire::kProtocolVersion)));
+    } else if (text == "?late") {
+      lateId = f.id;  // not answered now
+    } else if (text == "?next") {
+      // Noise, a false start byte whose frame fails its check, the answer
+      // to the call that timed out, then the answer to this one.
+      p.Raw({0x00, 0x13, 0xA5, 0x02, 0x01, 0x02, 0x33, 0x44, 0xFF});
+      p.Reply(static_cast<std::uint8_t>(lateId.load()), kOk, "LATE");
+      p.Raw({0x42});
+      p.Reply(f.id, kOk, "NEXT");
+    }
+  });
+  WireClientLibrary library;
+  ControllerHandle h = nullptr;
+  ASSERT_EQ(library.MC_OpenCom(2, &h), kOk);
+  char reply[16];
+  EXPECT_EQ(library.MC_Execute(h, "?late", 100, reply, sizeof reply), ERR_TIMEOUT);
+  EXPECT_EQ(library.MC_Execute(h, "?next", 1000, reply, sizeof reply), kOk);
+  EXPECT_STREQ(reply, "NEXT");
+  library.MC_Close(h);
+}
+
+TEST(WireSerial, PeerVersionMismatchRefusesTheOpen) {
+  TempDir dir;
+  ComPattern pattern(dir.path() + "/com%d");
+  ScriptedPeer peer(dir.path() + "/com5", [](const wire::Frame& f, ScriptedPeer& p) {
+    p.Reply(f.id, ERR_VERSION, std::string(1, '\x09'));
+  });
+  WireClientLibrary library;
+  ControllerHandle h = nullptr;
+  EXPECT_EQ(library.MC_OpenCom(5, &h), ERR_VERSION);
+  EXPECT_EQ(h, nullptr);
+}
