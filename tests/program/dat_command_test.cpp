@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "io/io_names_storage.h"
+#include "program/exchange_file.h"
+#include "program/listing.h"
+#include "tests/program/temp_dir.h"
+#include "text/gbk.h"
+#include "tools/dat_command.h"
+
+namespace tolmek::tools {
+namespace {
+
+using program::InstructionRecord;
+using program::InstructionType;
+using program::ProgramBlock;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+struct DatRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+DatRun Dat(std::vector<std::string> args) {
+  args.insert(args.begin(), "dat");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  std::ostringstream out, err;
+  int code = RunDatCommand(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {code, out.str(), err.str()};
+}
+
+InstructionRecord Rec(float type, std::initializer_list<float> params) {
+  InstructionRecord r;
+  r.fields[0] = type;
+  int i = 1;
+  for (float p : params) r.fields[i++] = p;
+  return r;
+}
+
+std::unique_ptr<ProgramBlock> Sample(const std::string& gbkName) {
+  auto block = std::make_unique<ProgramBlock>();
+  block->InitHeader(6, gbkName);
+  block->SetStep(0, Rec(1, {1, 2, 3, 90, 50, 1, 0xFC00, 4, 5}));
+  block->SetStep(1, Rec(13, {}));
+  block->SetStep(2, Rec(2, {40, -1, 100, -1, -1}));
+  block->SetStep(3, Rec(16, {10, 20, 30, 0, 0xC00}));
+  block->SetStep(4, Rec(18, {}));
+  block->setTotalLines(5);
+  return block;
+}
+
+float Bits(std::uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+class DatCommand : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string Put(const std::string& name, const std::string& bytes) {
+    std::string path = dir.File(name);
+    WriteBytes(path, bytes);
+    return path;
+  }
+};
+
+TEST_F(DatCommand, ListPrintsTheListingLineByLine) {
+  auto block = Sample("LIST");
+  std::string path = Put("LIST.dat", program::EncodeExchange(*block, program::kBlockFloats));
+  io::IoNameTable defaults;
+  std::string expected;
+  for (int r = 0; r < 5; ++r) expected += program::FormatStep(*block, r, 6, defaults) + "\n";
+  DatRun run = Dat({"list", path});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+            "001 移動     速度:50.000% X:1.000 Y:2.000 Z:3.000 U(逆時針):90.000 A:4.000 B:5.000 ");
+
+  // Four axes, and a names file with an own name for input 40.
+  io::IoNameTable names;
+  names.SetInputName(40, text::Utf8ToGbk("門檢"));
+  std::string namesPath = dir.File("names.dat");
+  ASSERT_TRUE(io::WriteNamesFile(namesPath, io::EncodeNamesFile(io::MakeNamesHeader(6), names.inputArea(),
+                                                                names.outputArea())));
+  run = Dat({"list", "--axes", "4", path, "--names", namesPath});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "001 移動     速度:50.000% X:1.000 Y:2.000 Z:3.000 U(逆時針):90.000 \n"
+            "\n"
+            "003 等待輸入 門檢 输入100 \n"
+            "004 擴展AB軸 速度:30.000% \n"
+            "005 程序結束\n");
+
+  // A names file that is not valid gives the default names.
+  std::string bad = Put("bad-names.dat", std::string(1747, '\0'));
+  run = Dat({"list", path, "--names", bad});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(DatCommand, RefusedFilesPrintTheViewersMessage) {
+  auto empty = Sample("E");
+  empty->setTotalLines(5);
+  struct Case {
+    std::string path;
+    std::string message;
+  } cases[] = {{dir.File("missing.dat"), "文件打不開!\n"},
+               {Put("short.dat", std::string(47, 'x')), "文件格式不對!\n"},
+               {Put("five.dat", program::EncodeExchange(*empty, program::kHeaderFloats)), "文件格式不對!\n"}};
+  for (const Case& c : cases) {
+    for (const char* sub : {"list", "dump"}) {
+      DatRun run = Dat({sub, c.path});
+      EXPECT_EQ(run.code, 1) << sub << " " << c.path;
+      EXPECT_EQ(run.err, c.message) << sub << " " << c.path;
+      EXPECT_EQ(run.out, "") << sub << " " << c.path;
+    }
+  }
+}
+
+TEST_F(DatCommand, UsageErrors) {
+  std::string file = Put("A.dat", program::EncodeExchange(*Sample("A"), program::kBlockFloats));
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate"},
+      {"list"},
+      {"list", file, file},
+      {"list", file, "--axes"},
+      {"list", file, "--axes", "7"},
+      {"list", file, "--axes", "x"},
+      {"list", file, "--names"},
+      {"list", file, "--colour"},
+      {"dump"},
+      {"dump", file, file},
+      {"build", "x.json"},
+      {"build", "-o", "x.dat"},
+      {"build", "x.json", "-o"},
+      {"build", "x.json", "-o", "a.dat", "-o", "b.dat"},
+  };
+  for (const auto& args : cases) {
+    DatRun run = Dat(args);
+    EXPECT_EQ(run.code, 2) << (args.empty() ? "" : args[0]) << " " << args.size();
+    EXPECT_NE(run.err.find("usage:"), std::string::npos);
+  }
+}
+
+// dump, then build under the same file name elsewhere: the same bytes.
+void ExpectRoundTrip(const std::string& original, const std::string& name, TempDir& dir, const char* what) {
+  std::filesystem::create_directories(dir.File("in"));
+  std::filesystem::create_directories(dir.File("out"));
+  std::string in = dir.File("in/" + name);
+  WriteBytes(in, original);
+  DatRun dump = Dat({"dump", in});
+  ASSERT_EQ(dump.code, 0) << what << dump.err;
+  std::string json = dir.File("dump.json");
+  WriteBytes(json, dump.out);
+  std::string out = dir.File("out/" + name);
+  DatRun build = Dat({"build", json, "-o", out});
+  ASSERT_EQ(build.code, 0) << what << build.err;
+  EXPECT_EQ(ReadBytes(out) == original, true) << what;
+}
+
+TEST_F(DatCommand, DumpThenBuildGivesTheSameBytes) {
+  auto plain = Sample("PLAIN");
+  ExpectRoundTrip(program::EncodeExchange(*plain, program::kBlockFloats), "PLAIN.dat", dir, "plain");
+
+  auto empty = std::make_unique<ProgramBlock>();
+  empty->InitHeader(4, "EMPTY");
+  ExpectRoundTrip(program::EncodeExchange(*empty, program::kHeaderFloats), "EMPTY.dat", dir, "empty");
+
+  // Odd floats everywhere: -0, NaN with a payload, infinities, the smallest
+  // denormal, values that print with many digits; rows past the step count
+  // that still hold data; a non-integer step count; a Chinese name.
+  auto odd = Sample(text::Utf8ToGbk("線圈"));
+  odd->field(1, 0) = -0.0f;
+  odd->field(2, 0) = Bits(0x7fc01234);
+  odd->field(3, 0) = Bits(0xffa00001);
+  odd->field(4, 0) = INFINITY;
+  odd->field(5, 0) = -INFINITY;
+  odd->field(6, 0) = Bits(1);
+  odd->field(7, 0) = 0.1f;
+  odd->field(8, 0) = 16777217.0f;
+  odd->field(9, 0) = 3.4028235e38f;
+  odd->field(10, 2) = -1.17549435e-38f;
+  odd->field(0, 999) = 21;
+  odd->field(5, 600) = -0.0f;
+  odd->header(program::ProgramHeader::kFileVersion) = 100.5f;
+  odd->header(program::ProgramHeader::kFileAxisNum) = Bits(0x7f800001);
+  odd->header(program::ProgramHeader::kTotalLines) = 5.75f;
+  ExpectRoundTrip(program::EncodeExchange(*odd, program::kBlockFloats), "線圈.dat", dir, "odd");
+
+  // Name floats that are not plain bytes.
+  auto strange = Sample("AB");
+  strange->header(program::ProgramHeader::kName) = 65.5f;
+  strange->header(program::ProgramHeader::kName + 5) = 9.0f;  // after the end of the name
+  ExpectRoundTrip(program::EncodeExchange(*strange, program::kBlockFloats), "AB.dat", dir, "strange name");
+}
+
+TEST_F(DatCommand, BuildNamesTheFileAfterItsOutput) {
+  std::string in = Put("OLD.dat", program::EncodeExchange(*Sample("OLD"), program::kBlockFloats));
+  DatRun dump = Dat({"dump", in});
+  ASSERT_EQ(dump.code, 0);
+  EXPECT_NE(dump.out.find("\"name\": \"OLD\""), std::string::npos);
+  std::string json = Put("p.json", dump.out);
+  ASSERT_EQ(Dat({"build", json, "-o", dir.File("COILTEST1.dat")}).code, 0);
+  auto block = std::make_unique<ProgramBlock>();
+  ASSERT_TRUE(program::ReadExchangeFile(dir.File("COILTEST1.dat"), *block).ok);
+  EXPECT_EQ(block->Name(), "COILTEST");
+  EXPECT_EQ(block->Step(4).type(), 18.0f);
+}
+
+TEST_F(DatCommand, BadJsonIsRefusedAndWritesNothing) {
+  const std::string head = R"({"name": "X", "version": 100, "axisCount": 6, )";
+  const std::string step = R"({"type": 18, "params": [0,0,0,0,0,0,0,0,0,0]})";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"not json", "hello"},
+      {"empty", ""},
+      {"array", "[]"},
+      {"trailing text", head + R"("stepCount": 0, "steps": []} x)"},
+      {"unterminated", head + R"("stepCount": 0, "steps": [)"},
+      {"missing stepCount", head + R"("steps": []})"},
+      {"steps do not match", head + R"("stepCount": 2, "steps": [)" + step + "]}"},
+      {"too many steps", head + R"("stepCount": 1001, "steps": []})"},
+      {"negative steps", head + R"("stepCount": -1, "steps": []})"},
+      {"nine params", head + R"("stepCount": 1, "steps": [{"type": 1, "params": [0,0,0,0,0,0,0,0,0]}]})"},
+      {"text param", head + R"("stepCount": 1, "steps": [{"type": 1, "params": ["a",0,0,0,0,0,0,0,0,0]}]})"},
+      {"float overflow", head + R"("stepCount": 1, "steps": [{"type": 1e39, "params": [0,0,0,0,0,0,0,0,0,0]}]})"},
+      {"leading zero", head + R"("stepCount": 01, "steps": []})"},
+      {"bad nan", head + R"("stepCount": "nan:0x00000001", "steps": []})"},
+      {"row inside steps", head + R"("stepCount": 1, "steps": [)" + step +
+                               R"(], "unusedRows": [{"row": 0, "type": 1, "params": [0,0,0,0,0,0,0,0,0,0]}]})"},
+      {"rows in an empty program",
+       head + R"("stepCount": 0, "steps": [], "unusedRows": [{"row": 5, "type": 1, "params": [0,0,0,0,0,0,0,0,0,0]}]})"},
+      {"deep nesting", std::string(100000, '[') + std::string(100000, ']')},
+      {"bad escape", R"({"name": "\q"})"},
+      {"lone surrogate", R"({"name": "\ud800"})"},
+      {"control character", "{\"name\": \"a\x01\"}"},
+      {"bad utf-8", "{\"name\": \"a\xff\"}"},
+  };
+  for (const auto& [what, json] : cases) {
+    std::string path = Put("in.json", json);
+    std::string out = dir.File("OUT.dat");
+    DatRun run = Dat({"build", path, "-o", out});
+    EXPECT_EQ(run.code, 1) << what;
+    EXPECT_FALSE(run.err.empty()) << what;
+    EXPECT_FALSE(std::filesystem::exists(out)) << what;
+  }
+  DatRun run = Dat({"build", dir.File("none.json"), "-o", dir.File("OUT.dat")});
+  EXPECT_EQ(run.code, 1);
+
+  // A hand-written file with numbers as people write them.
+  std::string ok = Put("ok.json", head + R"("stepCount": 1, "steps": [{"type": 8, "params": [0.1,0,0,0,0,0,0,0,0,-2E1]}]})");
+  run = Dat({"build", ok, "-o", dir.File("OK.dat")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  auto block = std::make_unique<ProgramBlock>();
+  ASSERT_TRUE(program::ReadExchangeFile(dir.File("OK.dat"), *block).ok);
+  EXPECT_EQ(block->field(1, 0), 0.1f);
+  EXPECT_EQ(block->field(10, 0), -20.0f);
+  EXPECT_EQ(ReadBytes(dir.File("OK.dat")).size(), 44048u);
+}
+
+}  // namespace
+}  // namespace tolmek::tools

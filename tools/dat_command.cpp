@@ -1,0 +1,378 @@
+#include "tools/dat_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/io_name_table.h"
+#include "io/io_names_storage.h"
+#include "program/exchange_file.h"
+#include "program/listing.h"
+#include "program/program_block.h"
+#include "text/gbk.h"
+#include "text/json.h"
+
+namespace tolmek::tools {
+namespace {
+
+using program::ProgramBlock;
+using program::ProgramHeader;
+using text::Json;
+
+constexpr int kExitOk = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+constexpr std::size_t kMaxJsonBytes = 64u << 20;
+
+const char kUsage[] =
+    "usage: tolmekctl dat list FILE [--axes N] [--names NAMESFILE]\n"
+    "       tolmekctl dat dump FILE\n"
+    "       tolmekctl dat build JSONFILE -o FILE.dat\n";
+
+int Usage(std::ostream& err, const std::string& problem) {
+  err << "tolmekctl dat: " << problem << "\n" << kUsage;
+  return kExitUsage;
+}
+
+// Floats in JSON: the shortest text that reads back to the same float
+// (std::to_chars), "-0" for negative zero; infinities and NaNs, which JSON
+// has no numbers for, as the strings "inf", "-inf" and "nan:0x7fc00000"
+// (the NaN's bit pattern, so that its payload survives).
+void AppendFloat(std::string& out, float value) {
+  if (std::isnan(value)) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08x", bits);
+    out.append("\"nan:0x").append(hex).append("\"");
+    return;
+  }
+  if (std::isinf(value)) {
+    out.append(value < 0 ? "\"-inf\"" : "\"inf\"");
+    return;
+  }
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  (void)ec;
+  out.append(buffer, end);
+}
+
+bool ReadFloat(const Json& j, float& value) {
+  if (j.kind == Json::Kind::Number) {
+    const char* first = j.text.data();
+    const char* last = first + j.text.size();
+    auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    return ec == std::errc() && ptr == last;
+  }
+  if (j.kind != Json::Kind::String) return false;
+  if (j.text == "inf") { value = INFINITY; return true; }
+  if (j.text == "-inf") { value = -INFINITY; return true; }
+  if (j.text.size() == 14 && j.text.compare(0, 6, "nan:0x") == 0) {
+    std::uint32_t bits = 0;
+    auto [ptr, ec] = std::from_chars(j.text.data() + 6, j.text.data() + 14, bits, 16);
+    if (ec != std::errc() || ptr != j.text.data() + 14) return false;
+    std::memcpy(&value, &bits, 4);
+    return std::isnan(value);
+  }
+  return false;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, 4) == 0; }
+
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  bytes.clear();
+  char buffer[65536];
+  std::size_t n;
+  bool ok = true;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    if (bytes.size() + n > limit) { ok = false; break; }
+    bytes.append(buffer, n);
+  }
+  if (std::ferror(file)) ok = false;
+  std::fclose(file);
+  return ok;
+}
+
+// Reads an exchange file as the viewer does; prints its message when refused.
+bool LoadExchange(const std::string& path, ProgramBlock& block, std::uint32_t& floats, std::ostream& err) {
+  program::ExchangeRead read = program::ReadExchangeFile(path, block);
+  if (!read.ok) {
+    err << read.message << "\n";
+    return false;
+  }
+  floats = read.floats;
+  return true;
+}
+
+// ---- list ----
+
+int List(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> file;
+  std::optional<std::string> namesFile;
+  int axes = 6;
+  for (int i = 2; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--axes" || arg == "--names") {
+      if (i + 1 >= argc) return Usage(err, std::string(arg) + " needs a value");
+      std::string value = argv[++i];
+      if (arg == "--names") {
+        namesFile = value;
+        continue;
+      }
+      if (value != "4" && value != "5" && value != "6") return Usage(err, "--axes takes 4, 5 or 6");
+      axes = value[0] - '0';
+    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+      return Usage(err, "unknown option " + std::string(arg));
+    } else if (file) {
+      return Usage(err, "list takes one FILE");
+    } else {
+      file = std::string(arg);
+    }
+  }
+  if (!file) return Usage(err, "list needs a FILE");
+
+  auto names = std::make_unique<io::IoNameTable>();
+  if (namesFile) io::ReadNamesFile(*namesFile, *names);  // not a valid names file: the defaults stay
+
+  auto block = std::make_unique<ProgramBlock>();
+  std::uint32_t floats = 0;
+  if (!LoadExchange(*file, *block, floats, err)) return kExitRefused;
+  int steps = program::StepCountOf(block->totalLines());
+  std::string line;
+  for (int r = 0; r < steps; ++r) {
+    line.clear();
+    program::AppendStep(line, block->Step(r), r, axes, *names);
+    line.push_back('\n');
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+  }
+  out.flush();
+  return out ? kExitOk : kExitRefused;
+}
+
+// ---- dump ----
+
+void AppendRecord(std::string& out, const ProgramBlock& block, int r, bool withRow) {
+  out.append("    {");
+  if (withRow) out.append("\"row\": ").append(std::to_string(r)).append(", ");
+  out.append("\"type\": ");
+  AppendFloat(out, block.field(0, r));
+  out.append(", \"params\": [");
+  for (int c = 1; c < program::kRecordFields; ++c) {
+    if (c > 1) out.append(", ");
+    AppendFloat(out, block.field(c, r));
+  }
+  out.append("]}");
+}
+
+bool RowIsBlank(const ProgramBlock& block, int r) {
+  for (int c = 0; c < program::kRecordFields; ++c)
+    if (!SameBits(block.field(c, r), 0.0f)) return false;
+  return true;
+}
+
+int Dump(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  if (argc != 3) return Usage(err, "dump takes one FILE");
+  auto block = std::make_unique<ProgramBlock>();
+  std::uint32_t floats = 0;
+  if (!LoadExchange(argv[2], *block, floats, err)) return kExitRefused;
+
+  std::string json;
+  json.reserve(1 << 16);
+  std::string name = block->Name();
+  json.append("{\n  \"name\": ");
+  text::AppendJsonString(json, text::GbkToUtf8(name));
+  // Name floats that the name alone would not give back (values that are
+  // not plain bytes, or bytes after the end of the name) are kept as well.
+  float canonical[ProgramHeader::kNameFloats];
+  program::EncodeName(name, canonical);
+  bool plainName = true;
+  for (int i = 0; i < ProgramHeader::kNameFloats; ++i)
+    if (!SameBits(canonical[i], block->header(ProgramHeader::kName + i))) plainName = false;
+  if (!plainName) {
+    json.append(",\n  \"nameFloats\": [");
+    for (int i = 0; i < ProgramHeader::kNameFloats; ++i) {
+      if (i) json.append(", ");
+      AppendFloat(json, block->header(ProgramHeader::kName + i));
+    }
+    json.append("]");
+  }
+  json.append(",\n  \"version\": ");
+  AppendFloat(json, block->header(ProgramHeader::kFileVersion));
+  json.append(",\n  \"axisCount\": ");
+  AppendFloat(json, block->header(ProgramHeader::kFileAxisNum));
+  json.append(",\n  \"stepCount\": ");
+  AppendFloat(json, block->totalLines());
+  int steps = program::StepCountOf(block->totalLines());
+  json.append(",\n  \"steps\": [");
+  for (int r = 0; r < steps; ++r) {
+    json.append(r ? ",\n" : "\n");
+    AppendRecord(json, *block, r, false);
+  }
+  json.append(steps ? "\n  ]" : "]");
+  // Rows after the program that hold anything keep it in the file; they go
+  // along so that a rebuilt file has the same bytes.
+  if (floats == program::kBlockFloats) {
+    bool any = false;
+    for (int r = steps; r < program::kMaxSteps; ++r) {
+      if (RowIsBlank(*block, r)) continue;
+      json.append(any ? ",\n" : ",\n  \"unusedRows\": [\n");
+      any = true;
+      AppendRecord(json, *block, r, true);
+    }
+    if (any) json.append("\n  ]");
+  }
+  json.append("\n}\n");
+  out.write(json.data(), static_cast<std::streamsize>(json.size()));
+  out.flush();
+  return out ? kExitOk : kExitRefused;
+}
+
+// ---- build ----
+
+bool Fail(std::ostream& err, const std::string& message) {
+  err << "tolmekctl dat build: " << message << "\n";
+  return false;
+}
+
+bool ReadRecord(const Json& j, ProgramBlock& block, int r, std::ostream& err) {
+  const Json* type = j.Find("type");
+  const Json* params = j.Find("params");
+  std::string where = "row " + std::to_string(r);
+  if (!type || !params || params->kind != Json::Kind::Array) return Fail(err, where + ": needs type and params");
+  if (params->items.size() != 10) return Fail(err, where + ": params needs ten values");
+  if (!ReadFloat(*type, block.field(0, r))) return Fail(err, where + ": type is not a float");
+  for (int c = 1; c <= 10; ++c)
+    if (!ReadFloat(params->items[c - 1], block.field(c, r)))
+      return Fail(err, where + ": parameter " + std::to_string(c) + " is not a float");
+  return true;
+}
+
+bool BuildBlock(const Json& doc, const std::string& outputPath, ProgramBlock& block, std::uint32_t& floats,
+                std::ostream& err) {
+  if (doc.kind != Json::Kind::Object) return Fail(err, "the document is not an object");
+  block.floats.fill(0.0f);
+  block.header(ProgramHeader::kFileFlag) = contract::kProgramFileMagic;
+  struct HeaderField {
+    const char* key;
+    int index;
+  } fields[] = {{"version", ProgramHeader::kFileVersion},
+                {"axisCount", ProgramHeader::kFileAxisNum},
+                {"stepCount", ProgramHeader::kTotalLines}};
+  for (const HeaderField& f : fields) {
+    const Json* j = doc.Find(f.key);
+    if (!j || !ReadFloat(*j, block.header(f.index))) return Fail(err, std::string(f.key) + " missing or not a float");
+  }
+  float lines = block.totalLines();
+  if (!(lines >= 0.0f && lines < static_cast<float>(program::kMaxSteps + 1)))
+    return Fail(err, "stepCount must lie within 0 to 1000");
+  int steps = program::StepCountOf(lines);
+
+  const Json* list = doc.Find("steps");
+  if (!list || list->kind != Json::Kind::Array) return Fail(err, "steps missing or not an array");
+  if (list->items.size() != static_cast<std::size_t>(steps))
+    return Fail(err, "steps holds " + std::to_string(list->items.size()) + " records, stepCount says " +
+                         std::to_string(steps));
+  for (int r = 0; r < steps; ++r)
+    if (!ReadRecord(list->items[r], block, r, err)) return false;
+
+  floats = lines > 0.0f ? program::kBlockFloats : program::kHeaderFloats;
+  if (const Json* rest = doc.Find("unusedRows")) {
+    if (rest->kind != Json::Kind::Array) return Fail(err, "unusedRows is not an array");
+    if (!rest->items.empty() && floats == program::kHeaderFloats)
+      return Fail(err, "a program without steps has no rows to keep");
+    for (const Json& j : rest->items) {
+      const Json* row = j.Find("row");
+      int r = -1;
+      if (row && row->kind == Json::Kind::Number) {
+        auto [ptr, ec] = std::from_chars(row->text.data(), row->text.data() + row->text.size(), r);
+        if (ec != std::errc() || ptr != row->text.data() + row->text.size()) r = -1;
+      }
+      if (r < steps || r >= program::kMaxSteps) return Fail(err, "unusedRows: row must lie after the steps, below 1000");
+      if (!ReadRecord(j, block, r, err)) return false;
+    }
+  }
+
+  // The name inside is the output file's own name; stored name floats are
+  // taken over only when they spell that same name.
+  std::string name = program::ExchangeNameOf(outputPath);
+  block.SetName(name);
+  if (const Json* nameFloats = doc.Find("nameFloats")) {
+    if (nameFloats->kind != Json::Kind::Array || nameFloats->items.size() != ProgramHeader::kNameFloats)
+      return Fail(err, "nameFloats needs eight values");
+    float given[ProgramHeader::kNameFloats];
+    for (int i = 0; i < ProgramHeader::kNameFloats; ++i)
+      if (!ReadFloat(nameFloats->items[i], given[i])) return Fail(err, "nameFloats holds a value that is not a float");
+    if (program::DecodeName(given) == name)
+      for (int i = 0; i < ProgramHeader::kNameFloats; ++i) block.header(ProgramHeader::kName + i) = given[i];
+  }
+  return true;
+}
+
+int Build(int argc, char** argv, std::ostream& err) {
+  std::optional<std::string> input;
+  std::optional<std::string> output;
+  for (int i = 2; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "-o") {
+      if (i + 1 >= argc) return Usage(err, "-o needs a FILE");
+      if (output) return Usage(err, "-o given twice");
+      output = argv[++i];
+    } else if (!arg.empty() && arg[0] == '-') {
+      return Usage(err, "unknown option " + std::string(arg));
+    } else if (input) {
+      return Usage(err, "build takes one JSONFILE");
+    } else {
+      input = std::string(arg);
+    }
+  }
+  if (!input || !output) return Usage(err, "build needs JSONFILE and -o FILE.dat");
+
+  std::string bytes;
+  if (!ReadWholeFile(*input, kMaxJsonBytes, bytes)) {
+    err << "tolmekctl dat build: cannot read " << *input << "\n";
+    return kExitRefused;
+  }
+  Json doc;
+  std::string problem;
+  if (!text::ParseJson(bytes, doc, problem)) {
+    err << "tolmekctl dat build: " << *input << ": " << problem << "\n";
+    return kExitRefused;
+  }
+  auto block = std::make_unique<ProgramBlock>();
+  std::uint32_t floats = 0;
+  if (!BuildBlock(doc, *output, *block, floats, err)) return kExitRefused;
+  if (!program::IsValidExchange(floats * 4u, *block)) {
+    err << "tolmekctl dat build: " << program::kMsgBadFormat << "\n";
+    return kExitRefused;
+  }
+  if (!program::WriteExchangeBytes(*output, program::EncodeExchange(*block, floats))) {
+    err << "tolmekctl dat build: cannot write " << *output << "\n";
+    return kExitRefused;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunDatCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  if (argc < 2 || !argv || !argv[1]) return Usage(err, "missing subcommand");
+  std::string_view sub = argv[1];
+  if (sub == "list") return List(argc, argv, out, err);
+  if (sub == "dump") return Dump(argc, argv, out, err);
+  if (sub == "build") return Build(argc, argv, err);
+  return Usage(err, "unknown subcommand " + std::string(sub));
+}
+
+}  // namespace tolmek::tools
+
+int RunDatCommand(int argc, char** argv) { return tolmek::tools::RunDatCommand(argc, argv, std::cout, std::cerr); }
