@@ -1,0 +1,111 @@
+#include "sim/run/machine_run.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "params/parameter_block.h"
+#include "program/program_block.h"
+#include "program/program_storage.h"
+
+namespace tolmek::sim::run {
+
+namespace c = contract;
+
+bool MachineProgramIo::CurrentProgramValid() const {
+  const ProgramVariables& p = machine_.program();
+  return p.HoldsValidFile() && ReadProgramFile(static_cast<int>(p.fileId()), nullptr);
+}
+
+int MachineProgramIo::CurrentStepCount() const {
+  const ProgramVariables& p = machine_.program();
+  if (!p.HoldsValidFile()) return 0;
+  return program::StepCountOf(p.Header(program::ProgramHeader::kTotalLines));
+}
+
+StepRecord MachineProgramIo::CurrentStep(int row) const {
+  StepRecord r;
+  for (std::uint32_t col = 0; col < c::kProgramColumns; ++col) {
+    r.fields[col] = machine_.program().Cell(col, static_cast<std::uint32_t>(row));
+  }
+  return r;
+}
+
+bool MachineProgramIo::ReadProgramFile(int fileId, ProgramImage* image) const {
+  if (fileId < static_cast<int>(c::kBlockFirstProgram) || fileId > static_cast<int>(c::kBlockLastProgram)) {
+    return false;
+  }
+  const std::vector<float>* stored = machine_.flash().Block(static_cast<std::uint32_t>(fileId));
+  if (stored == nullptr) return false;
+  auto block = std::make_unique<program::ProgramBlock>();
+  const std::size_t n = std::min(stored->size(), block->floats.size());
+  std::copy_n(stored->begin(), n, block->floats.begin());
+  if (!program::IsValidFile(link::kOk, static_cast<std::uint32_t>(n), *block)) return false;
+  if (image != nullptr) {
+    const int count = program::StepCountOf(block->totalLines());
+    image->steps.resize(static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r) image->steps[static_cast<std::size_t>(r)] = block->Step(r);
+  }
+  return true;
+}
+
+MachineSettings MachineProgramIo::Settings() const {
+  using params::AxisArray;
+  using params::Scalar;
+  const Memory& m = machine_.memory();
+  const int n = m.Bit(c::kBitAxisConfig + 1) ? 6 : m.Bit(c::kBitAxisConfig) ? 5 : 4;
+  auto p = [this](int index) { return machine_.Parameter(static_cast<std::uint32_t>(index)); };
+  MachineSettings s;
+  s.axisCount = n;
+  for (int a = 0; a < n; ++a) {
+    const auto i = static_cast<std::size_t>(a);
+    s.maxSpeed[i] = p(params::AxisArrayIndex(n, AxisArray::maxSpeed, a));
+    s.homingSpeed[i] = p(params::AxisArrayIndex(n, AxisArray::homingSpeed, a));
+    s.lead[i] = p(params::AxisArrayIndex(n, AxisArray::lead, a));
+    s.softLimitPlus[i] = p(params::AxisArrayIndex(n, AxisArray::softLimitPlus, a));
+    s.softLimitMinus[i] = p(params::AxisArrayIndex(n, AxisArray::softLimitMinus, a));
+    s.softLimitOn[i] = p(params::AxisArrayIndex(n, AxisArray::softLimitSwitch, a)) == 0.0f;  // 0 "開啟"
+  }
+  s.moveRefSpeed = p(params::ScalarIndex(n, Scalar::moveRefSpeed));
+  s.wrapRefSpeed = p(params::ScalarIndex(n, Scalar::wrapRefSpeed));
+  s.teachSpeedHigh = p(params::ScalarIndex(n, Scalar::teachSpeedHigh));
+  s.teachSpeedMedium = p(params::ScalarIndex(n, Scalar::teachSpeedMedium));
+  s.teachSpeedLow = p(params::ScalarIndex(n, Scalar::teachSpeedLow));
+  s.headCount = static_cast<int>(p(params::ScalarIndex(n, Scalar::headCount)));
+  s.pauseMode = static_cast<int>(p(params::ScalarIndex(n, Scalar::pauseMode)));
+  s.homeAfterReset = p(params::ScalarIndex(n, Scalar::homeAfterReset)) == 1.0f;
+  s.notInPlaceTime = p(params::ScalarIndex(n, Scalar::notInPlaceTime));
+  for (int k = 0; k < params::kResetInputMasks; ++k) {
+    const float mask = p(params::ResetInputMaskIndex(n, k));
+    s.resetInputMask[static_cast<std::size_t>(k)] =
+        mask > 0.0f && mask <= 65535.0f ? static_cast<std::uint16_t>(mask) : 0;
+  }
+  return s;
+}
+
+MachineRun::MachineRun(MachineProgram& machine) : io_(machine), control_(io_) {
+  machine.SetRunner(this);
+  machine.SetExtension(this);
+}
+
+void MachineRun::RunScan(MachineProgram&, std::uint32_t elapsedMs) { control_.RunScan(elapsedMs); }
+
+void MachineRun::Stop(MachineProgram&) { control_.Stop(); }
+
+bool MachineRun::OnCommand(MachineProgram& machine, std::uint16_t code) {
+  if (code == c::kCmdReset) {
+    // The machine program runs the reset; what runs ends first and the reset
+    // inputs are checked afresh.
+    const int s = machine.screen();
+    if (s == c::kScreenRun || s == c::kScreenParameterFirst || IsEditorScreen(s)) control_.PrepareReset();
+    return false;
+  }
+  return control_.OnCommand(code);
+}
+
+void MachineRun::OnScan(MachineProgram&, std::uint32_t elapsedMs) { control_.OnScan(elapsedMs); }
+
+bool MachineRun::ResetMayProceed(MachineProgram&) { return control_.ResetMayProceed(kScanPeriodMs); }
+
+void MachineRun::AfterReset(MachineProgram&) { control_.AfterReset(); }
+
+}  // namespace tolmek::sim::run
