@@ -272,3 +272,16 @@ TEST(WireCodec, SearchDatagramsRoundTripAndRejectStrangers) {
   answer[2] = 'S';
   EXPECT_FALSE(w::DecodeSearchAnswer(answer, sizeof answer, &nonce, &port));
 }
+
+TEST(WireCodec, DocumentedExampleBytes) {
+  w::FrameEncoder e;
+  e.BeginRequest(5, w::kCallGetRegisters);
+  e.PutVarint(450);
+  e.PutVarint(1);
+  ASSERT_EQ(e.Finish(), kOk);
+  EXPECT_EQ(Bytes(e), (std::vector<std::uint8_t>{0xA5, 0x05, 0x05, 0x04, 0xC2, 0x03, 0x01, 0x52, 0xA9}));
+  e.BeginReply(5, kOk);
+  e.PutU16(11);
+  ASSERT_EQ(e.Finish(), kOk);
+  EXPECT_EQ(Bytes(e), (std::vector<std::uint8_t>{0xA5, 0x04, 0x05, 0x00, 0x0B, 0x00, 0xB5, 0xF8}));
+}

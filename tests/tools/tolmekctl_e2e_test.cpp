@@ -1,0 +1,324 @@
+// End to end: tolmek-sim started as a process, tolmekctl run against it over
+// loopback TCP and over its pseudo-terminal.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr auto kProcessWait = std::chrono::seconds(10);
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/tolmekctl-e2e-XXXXXX";
+    path_ = ::mkdtemp(pattern);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::vector<char*> Argv(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// The virtual controller as a child process.
+class Simulator {
+ public:
+  Simulator(const std::string& flash, const std::string& pty = "") {
+    std::vector<std::string> args = {TOLMEK_SIM_PATH, "--listen", "127.0.0.1:0", "--flash", flash};
+    if (!pty.empty()) {
+      args.push_back("--pty");
+      args.push_back(pty);
+    }
+    int out[2];
+    if (::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::close(out[1]);
+      const int null = ::open("/dev/null", O_RDONLY);
+      ::dup2(null, STDIN_FILENO);
+      auto argv = Argv(args);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    out_ = out[0];
+    // First line: "listening ADDR:PORT".
+    const std::string line = ReadLine();
+    const std::string prefix = "listening ";
+    if (line.rfind(prefix, 0) == 0) address_ = line.substr(prefix.size());
+    if (!pty.empty()) ReadLine();  // "pty PATH -> DEVICE"
+  }
+  ~Simulator() { Kill(SIGKILL); }
+
+  const std::string& address() const { return address_; }
+
+  void Kill(int signal) {
+    if (pid_ <= 0) return;
+    ::kill(pid_, signal);
+    // Bounded: a child that ignores SIGTERM gets SIGKILL after the wait.
+    const auto deadline = Clock::now() + kProcessWait;
+    while (::waitpid(pid_, nullptr, WNOHANG) == 0) {
+      if (Clock::now() > deadline) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        break;
+      }
+      ::usleep(10000);
+    }
+    pid_ = -1;
+    if (out_ >= 0) ::close(out_);
+    out_ = -1;
+  }
+
+ private:
+  std::string ReadLine() {
+    std::string line;
+    const auto deadline = Clock::now() + kProcessWait;
+    while (Clock::now() < deadline) {
+      pollfd pfd{out_, POLLIN, 0};
+      if (::poll(&pfd, 1, 100) <= 0) continue;
+      char c;
+      if (::read(out_, &c, 1) != 1) break;
+      if (c == '\n') return line;
+      line += c;
+    }
+    return line;
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string address_;
+};
+
+struct CtlRun {
+  int exit = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs tolmekctl with the arguments, standard input and extra environment.
+CtlRun Ctl(std::vector<std::string> args, const std::string& input = "",
+        const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  args.insert(args.begin(), TOLMEK_CTL_PATH);
+  int in[2], out[2], err[2];
+  CtlRun run;
+  if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return run;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(err[1], STDERR_FILENO);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
+    for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
+    auto argv = Argv(args);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(err[1]);
+  if (!input.empty()) {
+    [[maybe_unused]] const ssize_t n = ::write(in[1], input.data(), input.size());
+  }
+  ::close(in[1]);
+  const auto deadline = Clock::now() + kProcessWait;
+  bool outOpen = true, errOpen = true;
+  while ((outOpen || errOpen) && Clock::now() < deadline) {
+    pollfd fds[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
+    if (::poll(fds, 2, 100) <= 0) continue;
+    char buf[4096];
+    if (fds[0].revents) {
+      const ssize_t n = ::read(out[0], buf, sizeof buf);
+      if (n > 0) run.out.append(buf, static_cast<std::size_t>(n)); else outOpen = false;
+    }
+    if (fds[1].revents) {
+      const ssize_t n = ::read(err[0], buf, sizeof buf);
+      if (n > 0) run.err.append(buf, static_cast<std::size_t>(n)); else errOpen = false;
+    }
+  }
+  if (outOpen || errOpen) ::kill(pid, SIGKILL);  // over its time: fails below
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(out[0]);
+  ::close(err[0]);
+  run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::vector<std::string> Link(const std::string& address, std::vector<std::string> rest) {
+  rest.insert(rest.begin(), {"--eth", address});
+  return rest;
+}
+
+}  // namespace
+
+TEST(TolmekctlEndToEnd, FloatWrittenAsTextReadsBackAsTextAndAsTwoWords) {
+  TempDir dir;
+  Simulator sim(dir / "flash.bin");
+  ASSERT_FALSE(sim.address().empty());
+  CtlRun r = Ctl(Link(sim.address(), {"send", "modbus_ieee(810)=1.5"}));
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  r = Ctl(Link(sim.address(), {"exec", "?modbus_ieee(810)"}));
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, "1.5\n");
+  r = Ctl(Link(sim.address(), {"regs", "810", "2"}));
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, "0\n16320\n");
+
+  r = Ctl(Link(sim.address(), {"setregs", "1000", "7", "65535"}));
+  EXPECT_EQ(r.exit, 0) << r.err;
+  r = Ctl(Link(sim.address(), {"regs", "1000", "2"}));
+  EXPECT_EQ(r.out, "7\n65535\n");
+  r = Ctl(Link(sim.address(), {"setbits", "500", "1", "0", "1"}));
+  EXPECT_EQ(r.exit, 0) << r.err;
+  r = Ctl(Link(sim.address(), {"bits", "500", "3"}));
+  EXPECT_EQ(r.out, "1\n0\n1\n");
+  r = Ctl(Link(sim.address(), {"setoutput", "5", "1"}));
+  EXPECT_EQ(r.exit, 0) << r.err;
+  r = Ctl(Link(sim.address(), {"output", "5"}));
+  EXPECT_EQ(r.out, "1\n");
+}
+
+TEST(TolmekctlEndToEnd, ControllerRefusalIsAStatusAndExitOne) {
+  TempDir dir;
+  Simulator sim(dir / "flash.bin");
+  const CtlRun r = Ctl(Link(sim.address(), {"exec", "no such command"}));
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("status ", 0), 0u) << r.err;
+}
+
+TEST(TolmekctlEndToEnd, FlashBlockSurvivesAKillAndARestart) {
+  TempDir dir;
+  const std::string flash = dir / "flash.bin";
+  const std::string floats = "0.1\n-66\n349403\n3.4028235e+38\n1e-45\n";
+  {
+    Simulator sim(flash);
+    CtlRun r = Ctl(Link(sim.address(), {"flash-write", "150", "-"}), floats);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    sim.Kill(SIGKILL);
+  }
+  Simulator again(flash);
+  CtlRun r = Ctl(Link(again.address(), {"flash-read", "150", "100"}));
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, "count 5\n0.1\n-66\n349403\n3.4028235e+38\n1e-45\n");
+
+  // Part of the block: what was delivered is printed, then the status.
+  r = Ctl(Link(again.address(), {"flash-read", "150", "2"}));
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.out, "count 2\n0.1\n-66\n");
+  EXPECT_EQ(r.err, "status 20030\n");
+
+  r = Ctl(Link(again.address(), {"flash-write", "151", "1.25", "-2"}));
+  EXPECT_EQ(r.exit, 0) << r.err;
+  r = Ctl(Link(again.address(), {"flash-read", "151", "12"}));
+  EXPECT_EQ(r.out, "count 2\n1.25\n-2\n");
+}
+
+TEST(TolmekctlEndToEnd, SameOverThePseudoTerminalAsSerialPort) {
+  TempDir dir;
+  Simulator sim(dir / "flash.bin", dir / "com3");
+  ASSERT_FALSE(sim.address().empty());
+  const std::vector<std::pair<std::string, std::string>> env = {{"TOLMEK_COM_PATTERN", dir / "com%d"}};
+  CtlRun r = Ctl({"--com", "3", "send", "modbus_ieee(810)=1.5"}, "", env);
+  EXPECT_EQ(r.exit, 0) << r.err;
+  r = Ctl({"--com", "3", "exec", "?modbus_ieee(810)"}, "", env);
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, "1.5\n");
+  r = Ctl({"--com", "3", "regs", "810", "2"}, "", env);
+  EXPECT_EQ(r.out, "0\n16320\n");
+  r = Ctl({"--com", "3", "flash-write", "160", "2.5", "-0.125"}, "", env);
+  EXPECT_EQ(r.exit, 0) << r.err;
+  r = Ctl({"--com", "3", "flash-read", "160", "10"}, "", env);
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, "count 2\n2.5\n-0.125\n");
+  // A port with no device behind it.
+  r = Ctl({"--com", "4", "exec", "?MPOS(0)"}, "", env);
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.err.rfind("status ", 0), 0u);
+}
+
+TEST(TolmekctlEndToEnd, SearchFindsTheSimulatorOnLoopback) {
+  TempDir dir;
+  Simulator sim(dir / "flash.bin");
+  const CtlRun r = Ctl({"search"}, "", {{"TOLMEK_SEARCH_TARGETS", sim.address()}});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, sim.address() + "\n");
+}
+
+TEST(TolmekctlEndToEnd, StoppedSimulatorGivesAnErrorStatus) {
+  TempDir dir;
+  Simulator sim(dir / "flash.bin");
+  const std::string address = sim.address();
+  sim.Kill(SIGTERM);
+  const CtlRun r = Ctl(Link(address, {"exec", "?modbus_reg(450)"}));
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("status 200", 0), 0u) << r.err;
+}
+
+TEST(TolmekctlEndToEnd, UsageErrorsExitTwoWithoutTouchingALink) {
+  // Port 9 on loopback has no controller: a usage error must not get that far.
+  const std::string a = "127.0.0.1:9";
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"bogus"},
+      {"search", "extra"},
+      {"--eth"},
+      {"--eth", a},
+      {"--eth", a, "frobnicate"},
+      {"--eth", a, "exec"},
+      {"--eth", a, "exec", "a", "b"},
+      {"--eth", a, "regs", "810"},
+      {"--eth", a, "regs", "x", "2"},
+      {"--eth", a, "regs", "810", "-1"},
+      {"--eth", a, "regs", "70000", "1"},
+      {"--eth", a, "setregs", "1"},
+      {"--eth", a, "setregs", "1", "65536"},
+      {"--eth", a, "setbits", "1", "2"},
+      {"--eth", a, "flash-read", "1"},
+      {"--eth", a, "flash-write", "1", "abc"},
+      {"--eth", a, "flash-write", "1"},
+      {"--eth", a, "output"},
+      {"--eth", a, "setoutput", "1", "5"},
+      {"--com", "x", "exec", "?a"},
+      {"--com", "0", "exec", "?a"},
+      {"--serial", "1", "exec", "?a"},
+  };
+  for (const auto& args : cases) {
+    std::string shown;
+    for (const auto& s : args) shown += s + " ";
+    const CtlRun r = Ctl(args);
+    EXPECT_EQ(r.exit, 2) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+    EXPECT_NE(r.err.find("usage"), std::string::npos) << shown;
+  }
+  const CtlRun bad = Ctl({"--eth", a, "flash-write", "1", "-"}, "1.0\nnot a number\n");
+  EXPECT_EQ(bad.exit, 2);
+}
