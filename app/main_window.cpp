@@ -69,7 +69,11 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   LayoutClientArea();
 
   pollTimer_.setInterval(kPollPeriodMs);
-  connect(&pollTimer_, &QTimer::timeout, this, &MainWindow::PollTick);
+  // Queued: the timer's own activation ends before the tick runs. Qt does
+  // not fire a timer again while its slot is still running, so a prompt
+  // opened straight from the slot would stop the poll for as long as it is
+  // open; this way the timer keeps firing inside the prompt's event loop.
+  connect(&pollTimer_, &QTimer::timeout, this, &MainWindow::PollTick, Qt::QueuedConnection);
   ShowScreen();
 }
 

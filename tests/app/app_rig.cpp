@@ -1,0 +1,89 @@
+#include "app_rig.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include "app/connect_bar.h"
+#include "params/parameter_block.h"
+
+namespace tolmek::testing {
+
+void UseTestSerialDirectory(const QTemporaryDir& dir) {
+  qputenv("TOLMEK_COM_PATTERN", (dir.path() + "/com%d").toUtf8());
+}
+
+void AddSerialDevice(const QTemporaryDir& dir, int port) {
+  QFile file(dir.path() + "/com" + QString::number(port));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+Rig::Rig(int axes, bool machineProgram, bool pollTimer)
+    : controller(sim::ControllerOptions{axes, machineProgram, 0}) {
+  const params::ParameterBlock block = params::MakeDefaultParameterBlock(axes, 0, 0, 0);
+  controller.flashForSetup().Write(contract::kBlockParameters, params::kBlockFloats, block.data());
+  app::MainWindowOptions options;
+  options.pollTimer = pollTimer;
+  window = std::make_unique<app::MainWindow>(library, dialogs, options);
+}
+
+bool Rig::Link() {
+  window->connectBar()->addressSelector()->setEditText(QStringLiteral("127.0.0.1"));
+  window->connection().EthernetLink();
+  return window->controllerLink().linked();
+}
+
+int Rig::Posted(int code) const {
+  const std::string text = "modbus_reg(164) = " + std::to_string(code);
+  int n = 0;
+  for (const sim::CallEntry& call : controller.Calls()) {
+    if (call.kind == sim::CallKind::ExecuteNoAck && call.command == text) ++n;
+  }
+  return n;
+}
+
+int Rig::WritesTo(std::uint32_t reg) const { return ReadsOf(sim::CallKind::SetRegisters, reg); }
+
+int Rig::ReadsOf(sim::CallKind kind, std::uint32_t start) const {
+  int n = 0;
+  for (const sim::CallEntry& call : controller.Calls()) {
+    if (call.kind == kind && call.start == start) ++n;
+  }
+  return n;
+}
+
+int Rig::QueriesOf(const std::string& command) const {
+  int n = 0;
+  for (const sim::CallEntry& call : controller.Calls()) {
+    if (call.kind == sim::CallKind::Execute && call.command == command) ++n;
+  }
+  return n;
+}
+
+void WhileOpen(const std::function<void()>& open, const std::function<void()>& inside) {
+  bool ran = false;
+  bool rescued = false;
+  QTimer::singleShot(0, [&] {
+    ran = true;
+    inside();
+  });
+  QTimer rescue;
+  rescue.setSingleShot(true);
+  QObject::connect(&rescue, &QTimer::timeout, [&] {
+    rescued = true;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+      else break;
+      QCoreApplication::processEvents();
+    }
+  });
+  rescue.start(5000);
+  open();
+  rescue.stop();
+  QVERIFY2(ran, "the prompt did not run its event loop");
+  QVERIFY2(!rescued, "the prompt stayed open");
+}
+
+}  // namespace tolmek::testing
