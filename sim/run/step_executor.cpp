@@ -63,6 +63,13 @@ StepExecutor::Status StepExecutor::Fail(Fault f) {
 
 StepExecutor::Status StepExecutor::Finish() {
   active_ = false;
+  // The spindle's angle is kept within one turn after each step that turned
+  // it, so that cycle after cycle of winding does not wear away the
+  // precision of its float position.
+  if (type_ == InstructionType::Wind || type_ == InstructionType::SpindlePosition ||
+      type_ == InstructionType::Move) {
+    io_.SetPosition(kAxisU, static_cast<float>(Wrap360(io_.Position(kAxisU))));
+  }
   return Status::kDone;
 }
 

@@ -50,12 +50,15 @@ TEST_F(RunProgram, MoveInterpolatesTheTickedAxesAtTheirSpeedPercentage) {
 }
 
 TEST_F(RunProgram, MoveTurnsUTheChosenWayRound) {
+  // U at 100 % turns 3600 degrees/s: after 30 ms the short way round is done,
+  // the long way is a third of the way.
   struct Case {
-    float direction, target, expected;
+    float direction, target, after30ms, atEnd;
   } cases[] = {
-      {1.0f, 350.0f, 350.0f},   // counter-clockwise: up by 340 degrees
-      {-1.0f, 350.0f, -10.0f},  // clockwise: down by 20 degrees
-      {0.5f, 350.0f, 10.0f},    // no exact direction: U takes no part
+      {1.0f, 350.0f, 118.0f, 350.0f},  // counter-clockwise: up by 340 degrees
+      {-1.0f, 350.0f, 350.0f, 350.0f}, // clockwise: down by 20 degrees, through 0
+      {-1.0f, 5.0f, 5.0f, 5.0f},
+      {0.5f, 350.0f, 10.0f, 10.0f},    // no exact direction: U takes no part
   };
   for (const Case& k : cases) {
     FakeMachine f;
@@ -63,8 +66,10 @@ TEST_F(RunProgram, MoveTurnsUTheChosenWayRound) {
     f.io.program = {Step(T::Move, {0, 0, 0, k.target, 100, k.direction, 0x1000}), Step(T::Delay, {10})};
     f.ResetNow();
     f.Command(c::kCmdStart);
-    f.Advance(2000);
-    EXPECT_FLOAT_EQ(f.io.Position(kAxisU), k.expected) << "direction " << k.direction;
+    f.Advance(30);
+    EXPECT_NEAR(f.io.Position(kAxisU), k.after30ms, 0.5f) << "direction " << k.direction;
+    f.Advance(200);
+    EXPECT_FLOAT_EQ(f.io.Position(kAxisU), k.atEnd) << "direction " << k.direction;
   }
 }
 
@@ -93,7 +98,7 @@ TEST_F(RunProgram, WindCountsTurnsAndTraversesTheWidth) {
   m.Advance(4100);
   EXPECT_FLOAT_EQ(m.io.FloatRegister(c::kRegTurns), 10.0f);
   EXPECT_FLOAT_EQ(m.io.FloatRegister(c::kRegSpindleSpeed), 0.0f);
-  EXPECT_NEAR(m.io.Position(kAxisU), 3600.0f, 0.01f);
+  EXPECT_NEAR(m.io.Position(kAxisU), 0.0f, 0.01f);  // ten whole turns, kept within one turn
   EXPECT_EQ(m.line(), 2);
 }
 
