@@ -72,7 +72,7 @@ class Parser {
       SkipBlanks();
       Json value;
       if (!Value(value, depth + 1)) return false;
-      out.members.emplace_back(std::move(key), std::move(value));
+      out.members.push_back(Json::Member{std::move(key), std::move(value)});
       SkipBlanks();
       if (AtEnd()) return Fail("unexpected end in object");
       if (Peek() == ',') { ++pos_; continue; }
@@ -241,7 +241,7 @@ class Parser {
 const Json* Json::Find(std::string_view key) const {
   if (kind != Kind::Object) return nullptr;
   for (const auto& m : members)
-    if (m.first == key) return &m.second;
+    if (m.key == key) return &m.value;
   return nullptr;
 }
 

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tolmek::text {
@@ -16,10 +15,16 @@ struct Json {
   bool boolean = false;
   std::string text;  // Number: the token as written; String: the decoded UTF-8
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;  // in document order
+  struct Member;
+  std::vector<Member> members;  // in document order
 
   // The first member of that name, or nullptr (also when not an object).
   const Json* Find(std::string_view key) const;
+};
+
+struct Json::Member {
+  std::string key;
+  Json value;
 };
 
 inline constexpr int kJsonMaxDepth = 64;
