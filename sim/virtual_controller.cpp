@@ -208,6 +208,7 @@ std::uint16_t VirtualController::Register(std::uint32_t reg) const {
 void VirtualController::SetRegister(std::uint32_t reg, std::uint16_t word) {
   std::lock_guard lock(mutex_);
   memory_.SetReg(reg, word);
+  if (reg == contract::kRegCommand && !passive_) machine_.OnCommand(word);
 }
 
 bool VirtualController::Bit(std::uint32_t bit) const {

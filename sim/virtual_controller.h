@@ -61,6 +61,8 @@ class VirtualController final : public ControllerService {
 
   // Direct access for tests and the console; not recorded.
   std::uint16_t Register(std::uint32_t reg) const;
+  // A write to the command mailbox hands the code to the machine program,
+  // as an assignment through the text interface does.
   void SetRegister(std::uint32_t reg, std::uint16_t word);
   bool Bit(std::uint32_t bit) const;
   void SetBit(std::uint32_t bit, bool on);

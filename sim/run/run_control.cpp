@@ -85,7 +85,10 @@ bool RunControl::OnCommand(std::uint16_t code) {
       if (onRun) io_.SetBit(c::kBitSingleStep, !io_.Bit(c::kBitSingleStep)); else Refuse();
       return true;
     case c::kCmdHomingHeartbeat:
-      if (screen == c::kScreenHoming) lastHeartbeatMs_ = io_.NowMs(); else Refuse();
+      // The operator program posts the heartbeat on every tick that saw
+      // screen 26, so one may still arrive just after homing ended: that
+      // one is ignored rather than refused with a warning.
+      if (screen == c::kScreenHoming) lastHeartbeatMs_ = io_.NowMs();
       return true;
     case c::kCmdManualMove:
       if (screen == c::kScreenManual && motion_ == Motion::kNone) StartManualMove(); else Refuse();

@@ -85,6 +85,13 @@ TEST_F(ConsoleTest, ScreenRequestAlarmAndStatus) {
   EXPECT_EQ(console_.Execute("help").rfind("ok ", 0), 0u);
 }
 
+TEST_F(ConsoleTest, CommandMailboxWriteReachesTheMachine) {
+  // Command 13 on the run screen asks for the parameter password.
+  EXPECT_EQ(console_.Execute("reg 164 13"), "ok");
+  EXPECT_EQ(controller_.Register(c::kRegPromptRequest), c::kPromptPassword);
+  EXPECT_EQ(controller_.Register(c::kRegPasswordKind), 1);
+}
+
 TEST(TraceTest, OneJsonLinePerCall) {
   CallEntry execute;
   execute.kind = CallKind::Execute;

@@ -38,7 +38,7 @@ TEST(RunStates, CommandsOnTheWrongScreenOrStateWarnWithoutEffect) {
     std::uint16_t code;
   } cases[] = {
       {c::kScreenManual, c::kCmdStart}, {c::kScreenRun, c::kCmdPause},  // not running
-      {c::kScreenRun, c::kCmdHomingHeartbeat}, {c::kScreenRun, c::kCmdManualMove},
+      {c::kScreenRun, c::kCmdManualMove},
       {c::kScreenRun, c::kCmdTestRun}, {c::kScreenEditor, c::kCmdStepMode},
   };
   for (const Case& k : cases) {
@@ -49,6 +49,17 @@ TEST(RunStates, CommandsOnTheWrongScreenOrStateWarnWithoutEffect) {
     EXPECT_EQ(m.state(), c::kStateIdle) << k.code;
     EXPECT_FALSE(m.io.Bit(c::kBitSingleStep));
   }
+}
+
+TEST(RunStates, LateHomingHeartbeatOnTheRunScreenIsIgnored) {
+  FakeMachine m;
+  m.io.program = {Step(T::Delay, {1})};
+  m.ResetNow();
+  SetScreen(m.io, c::kScreenRun);
+  m.io.SetRegister(c::kRegPromptRequest, 0);
+  m.Command(c::kCmdHomingHeartbeat);
+  EXPECT_EQ(m.io.Register(c::kRegPromptRequest), 0);
+  EXPECT_EQ(m.state(), c::kStateIdle);
 }
 
 TEST(RunStates, StartPauseResumeAndStop) {
