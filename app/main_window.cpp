@@ -22,7 +22,9 @@
 #include "app/screen_map.h"
 #include "app/tape_wire_dialog.h"
 #include "app/warning_dialog.h"
+#include "io/io_names_storage.h"
 #include "params/parameter_store.h"
+#include "program/ui/exchange_ui.h"
 #include "text/gbk.h"
 #include "widgets/user_dialogs.h"
 
@@ -75,6 +77,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   // open; this way the timer keeps firing inside the prompt's event loop.
   connect(&pollTimer_, &QTimer::timeout, this, &MainWindow::PollTick, Qt::QueuedConnection);
   ShowScreen();
+  io::LoadIoNames(state_.ioNames, state_.axisCount);
 }
 
 MainWindow::~MainWindow() = default;
@@ -85,6 +88,8 @@ void MainWindow::BuildControls() {
   connectBar_ = new ConnectBar(client_);
   connection_ = std::make_unique<ConnectionManager>(*connectBar_, link_, dialogs_, *this);
   openFile_ = new QPushButton(QStringLiteral("打開文件"), client_);
+  connect(openFile_, &QPushButton::clicked, this,
+          [this] { program::ViewFile(this, dialogs_, state_.axisCount, state_.ioNames); });
   welcome_ = new QLabel(QStringLiteral("歡迎使用Varnis全自動繞線系統"), client_);
   QFont font = welcome_->font();
   font.setPixelSize(kWelcomePixelHeight);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +14,8 @@ namespace tolmek::testing {
 
 void UseTestSerialDirectory(const QTemporaryDir& dir) {
   qputenv("TOLMEK_COM_PATTERN", (dir.path() + "/com%d").toUtf8());
+  QDir(dir.path()).mkpath(QStringLiteral("config"));
+  qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
 }
 
 void AddSerialDevice(const QTemporaryDir& dir, int port) {

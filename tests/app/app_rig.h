@@ -13,8 +13,8 @@
 
 namespace tolmek::testing {
 
-// Serial devices of the tests live in a directory of their own; call before
-// the first window is built.
+// Serial devices and the IO names file of the tests live in a directory of
+// their own; call before the first window is built.
 void UseTestSerialDirectory(const QTemporaryDir& dir);
 // Creates the device file of serial port n there.
 void AddSerialDevice(const QTemporaryDir& dir, int port);

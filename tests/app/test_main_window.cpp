@@ -1,6 +1,7 @@
 // The shell: captions, pages, the screen switch and the poll's duties.
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(int(w.state().screenCode), 10);
     const QRect client = w.centralWidget()->rect();
     for (QWidget* page : w.Pages()) QCOMPARE(page->geometry(), client.adjusted(10, 35, -10, -10));
+    // The IO names were loaded at start; without a file the defaults were written.
+    QVERIFY(QFile::exists(serialDir_.path() + "/config/tolmek/smccustomfile2018.dat"));
+    QCOMPARE(QString::fromStdString(w.state().ioNames.InputNameUtf8(32)), QStringLiteral("輸入32"));
     rig.controller.ClearCalls();
     w.PollTick();
     QVERIFY(rig.controller.Calls().empty());
