@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::uint16_t kEditorRequestAck = 49;        // register 106 value answered by command 281
 constexpr std::uint16_t kTestRunStatusNothing = 255;   // register 840 when nothing arrived
-constexpr std::uint16_t kTestRunRunning = 2;
-constexpr std::uint16_t kTestRunFinished = 0;
 
 }  // namespace
 
@@ -139,11 +137,11 @@ bool MainWindow::EditorDuties() {
   if (state_.testRunPending == kTestRunNone) return false;
   std::uint16_t status = kTestRunStatusNothing;
   if (link_.ReadRegister(contract::kRegTestRunStatus, status) != link::kOk) return false;
-  if (status == kTestRunFinished) {
+  if (status == contract::kTestRunDone) {
     state_.testRunPending = kTestRunNone;
     return false;
   }
-  if (status != kTestRunRunning) return false;
+  if (status != contract::kTestRunRunning) return false;
   confirm_->CloseByPoll();
   password_->CloseByPoll();
   if (warning_->IsOpen()) {

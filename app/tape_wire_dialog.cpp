@@ -70,14 +70,14 @@ void TapeWireDialog::SetCounts(const std::uint16_t* counts) {
 }
 
 void TapeWireDialog::RefreshLamps() {
-  constexpr int kFirstLampOutput = 96;
+  constexpr int kFirstLampOutput = contract::kOutputTapeLampFirst;
   std::uint8_t bits = 0;
   for (int group = 0; group < 2; ++group) {
     const int first = kFirstLampOutput + 8 * group;
     if (link_.ReadOutputBits(first, first + 7, &bits) != link::kOk) return;
     for (int i = 0; i < 8; ++i) lamps_[static_cast<std::size_t>(8 * group + i)]->SetOn((bits >> i) & 1u);
   }
-  const int first = kFirstLampOutput + 16;  // output 112, the wire-break lamp
+  const int first = contract::kOutputWireBreakLamp;  // only its bit of this read is used
   if (link_.ReadOutputBits(first, first + 7, &bits) != link::kOk) return;
   wireBreak_->SetOn(bits & 1u);
 }

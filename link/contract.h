@@ -142,6 +142,7 @@ inline constexpr std::uint16_t kAlarmWireBreak = 363;
 inline constexpr std::uint16_t kTestRunDone = 0;
 inline constexpr std::uint16_t kTestRunRunning = 2;
 inline constexpr std::uint16_t kOutputTapeLampFirst = 96;  // outputs 96 .. 111, channel 1 .. 16
+inline constexpr std::uint16_t kOutputWireBreakLamp = 112;
 inline constexpr std::uint16_t kInputResetFirst = 32;      // inputs 32 .. 63 of the reset mask
 inline constexpr std::uint16_t kInputResetLast = 63;
 
