@@ -117,8 +117,9 @@ void RunListing::RenderLines(int start, int end) {
   if (start == 0) ClearList();
   const QFontMetrics metrics(list_.font());
   for (int row = start; row < end; ++row) {
+    // A step whose type has no text still gets its (empty) entry, so that
+    // entry r stays step r and the running line is highlighted where it is.
     const std::string line = program::FormatStep(program_.block, row, state_.axisCount, names_);
-    if (line.empty()) continue;
     const QString text = QString::fromStdString(line);
     const int width = metrics.horizontalAdvance(text);
     widest_ = std::max(widest_, width);

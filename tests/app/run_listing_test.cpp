@@ -7,6 +7,8 @@
 #include "app/run_listing.h"
 #include "app/run_page.h"
 #include "app_rig.h"
+#include "link/contract.h"
+#include "program/instruction.h"
 #include "program/listing.h"
 #include "run_fixture.h"
 
@@ -221,6 +223,25 @@ class RunListingTest : public QObject {
     QCOMPARE(rig.window->state().listingSync, app::kListingIdle);
     QCOMPARE(List(rig)->count(), 1000);
     QCOMPARE(rig.window->state().currentProgram.stepCount, 1000);
+  }
+
+  // A step without text keeps its place: entry r is step r, so the
+  // running line's highlight lands on the right step after it.
+  void stepWithoutTextKeepsItsEntry() {
+    Rig rig;
+    program::ProgramBlock block = testing::MakeMoveProgram("GAP", 3);
+    block.SetStep(1, program::InstructionRecord::Of(program::InstructionType::Reserved13));
+    testing::StoreAndSelect(rig.controller, 1, block);
+    QVERIFY(rig.Link());
+    rig.window->PollTick();
+    QCOMPARE(List(rig)->count(), 3);
+    QCOMPARE(List(rig)->item(1)->text(), QString());
+    QCOMPARE(List(rig)->item(2)->text(), Line(block, 2, rig));
+    rig.controller.SetRegister(contract::kRegSystemState, 3);
+    rig.controller.SetRegister(contract::kRegCurrentLine, 3);
+    rig.window->runPage()->RefreshRunPage();
+    QCOMPARE(List(rig)->currentRow(), 2);
+    QVERIFY(List(rig)->currentItem()->text().startsWith(QStringLiteral("003 ")));
   }
 
   void itemsAreTwentyFourHighAndScrollToTheWidestLine() {
