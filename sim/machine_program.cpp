@@ -41,8 +41,8 @@ bool IsParameterScreen(int s) {
   return (s >= c::kScreenParameterFirst && s <= c::kScreenParameterLast) || s == c::kScreenPasswordSettings;
 }
 
-MachineProgram::MachineProgram(Memory& memory, FlashStore& flash, ProgramVariables& program, std::uint32_t seed)
-    : memory_(memory), flash_(flash), program_(program), random_(seed) {}
+MachineProgram::MachineProgram(Memory& memory, FlashStore& flash, ProgramVariables& program, std::uint32_t randomStart)
+    : memory_(memory), flash_(flash), program_(program), random_(randomStart) {}
 
 void MachineProgram::Boot() {
   request_ = 0;

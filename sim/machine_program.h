@@ -20,7 +20,7 @@ inline constexpr std::uint32_t kResetDurationMs = 1000;
 
 class MachineProgram {
  public:
-  MachineProgram(Memory& memory, FlashStore& flash, ProgramVariables& program, std::uint32_t seed);
+  MachineProgram(Memory& memory, FlashStore& flash, ProgramVariables& program, std::uint32_t randomStart);
 
   // Boot state of the screen, state and requests; reads the parameter block.
   void Boot();

@@ -39,7 +39,7 @@ struct Options {
   int axes = 6;
   sim::Passwords passwords{0.0f, 0.0f, 0.0f};
   double speed = 1.0;
-  std::uint32_t seed = 0;
+  std::uint32_t randomStart = 0;
 };
 
 void Usage() {
@@ -97,7 +97,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.speed = std::strtod(value.c_str(), &end);
       if (end == value.c_str() || *end != '\0' || !(o.speed > 0.0) || o.speed > 1000.0) return false;
     } else if (arg == "--seed") {
-      if (!ParseUnsigned(value, o.seed)) return false;
+      if (!ParseUnsigned(value, o.randomStart)) return false;
     } else if (arg == "--control") {
       o.control = value;
     } else {
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
 
   sim::ControllerOptions controllerOptions;
   controllerOptions.axisCount = options.axes;
-  controllerOptions.seed = options.seed;
+  controllerOptions.randomStart = options.randomStart;
   sim::VirtualController controller(controllerOptions);
 
   std::string error;

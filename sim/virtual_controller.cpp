@@ -19,7 +19,7 @@ CallEntry MakeEntry(CallKind kind, std::uint32_t start, std::uint32_t count) {
 }
 
 VirtualController::VirtualController(ControllerOptions options)
-    : options_(options), machine_(memory_, flash_, program_, options.seed), passive_(!options.machineProgram) {
+    : options_(options), machine_(memory_, flash_, program_, options.randomStart), passive_(!options.machineProgram) {
   Boot();
 }
 

@@ -22,7 +22,7 @@ namespace tolmek::sim {
 struct ControllerOptions {
   int axisCount = 6;            // 4, 5 or 6
   bool machineProgram = true;   // false: a passive register store
-  std::uint32_t seed = 0;       // random start value of the machine program
+  std::uint32_t randomStart = 0;  // start value of the machine program's random numbers
 };
 
 class VirtualController final : public ControllerService {
