@@ -19,3 +19,21 @@ if [ "${TOLMEK_SKIP_SANITIZERS:-0}" != 1 ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   (cd "$root/build-asan" && ctest -j"$jobs" --output-on-failure --timeout 600)
 fi
+
+# The libFuzzer targets, built with clang, each for a short bounded run.
+if [ "${TOLMEK_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
+  CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTOLMEK_FUZZ=ON -DTOLMEK_GUI=OFF -DTOLMEK_TESTS=OFF -DTOLMEK_BENCH=OFF
+  targets=(fuzz_reply_decoder fuzz_request_decoder fuzz_text_interpreter
+           fuzz_model_exchange_file fuzz_model_names_file fuzz_model_json)
+  cmake --build "$root/build-fuzz" -j"$jobs" --target "${targets[@]}"
+  for t in "${targets[@]}"; do
+    bin=$(find "$root/build-fuzz/fuzz" -type f -name "$t" -perm -u+x | head -n 1)
+    corpus=$(mktemp -d)
+    echo "fuzz: $t"
+    max_len=4096
+    [ "$t" = fuzz_model_exchange_file ] && max_len=44100  # the whole-program file is 44048 bytes
+    "$bin" -max_total_time=10 -max_len="$max_len" "$corpus" 2>&1 | tail -n 1
+    rm -rf "$corpus"
+  done
+fi
