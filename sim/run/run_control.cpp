@@ -96,6 +96,21 @@ bool RunControl::OnCommand(std::uint16_t code) {
     case c::kCmdWorkpieceZeroMove:
       if (OnParameterScreen(screen) && motion_ == Motion::kNone) StartZeroMove(); else Refuse();
       return true;
+    case c::kCmdStepPosition:
+    case c::kCmdToStart: {
+      const auto st = State(io_);
+      if (io_.OnEditorScreen() && st != c::kStateRunning && st != c::kStateHoming && !testRunning_ &&
+          motion_ == Motion::kNone) {
+        StartWrapStartMove();
+      } else {
+        Refuse();
+      }
+      return true;
+    }
+    case c::kCmdWrapStart:
+      // The wrap start is taken where the machine stands; nothing moves.
+      if (!io_.OnEditorScreen()) Refuse();
+      return true;
     case c::kCmdTestRun: {
       const auto st = State(io_);
       if (io_.OnEditorScreen() && st != c::kStateRunning && st != c::kStateHoming && !testRunning_ &&
@@ -316,6 +331,31 @@ void RunControl::StartZeroMove() {
   }
   move_.Start(io_, axes, target, speed);
   motion_ = Motion::kZeroMove;
+}
+
+// The pin wrap page's "定位" and "至起點": X, Y and Z go to the wrapping
+// centre of the record in float registers 810 to 830 (the wrap then turns
+// around that centre from wherever the machine stands) at the record's speed
+// percentage of the pin-wrap reference speed.
+void RunControl::StartWrapStartMove() {
+  using F = program::WrapPinFields;
+  const MachineSettings s = io_.Settings();
+  auto field = [this](int f) { return io_.FloatRegister(c::kFloatStepRecord + 2 * static_cast<std::uint32_t>(f)); };
+  const AxisSet axes = AxisBit(kAxisX) | AxisBit(kAxisY) | AxisBit(kAxisZ);
+  AxisValues target{};
+  AxisValues speed{};
+  target[kAxisX] = field(F::centerX);
+  target[kAxisY] = field(F::centerY);
+  target[kAxisZ] = field(F::centerZ);
+  const float v = ReferenceSpeedAtPercent(s.wrapRefSpeed, field(F::speed));
+  speed[kAxisX] = speed[kAxisY] = speed[kAxisZ] = v;
+  const Fault limit = CheckSoftLimits(s, axes, target);
+  if (limit.alarm != 0) {
+    RaiseFault(limit);
+    return;
+  }
+  move_.Start(io_, axes, target, speed);
+  motion_ = Motion::kWrapStartMove;
 }
 
 void RunControl::TickMotion(std::uint32_t dtMs) {

@@ -40,7 +40,7 @@ class RunControl {
   const Variables& variables() const { return variables_; }
 
  private:
-  enum class Motion { kNone, kHoming, kResetHoming, kAxisHoming, kManualMove, kZeroMove };
+  enum class Motion { kNone, kHoming, kResetHoming, kAxisHoming, kManualMove, kZeroMove, kWrapStartMove };
 
   void Refuse();
   void Start();
@@ -48,6 +48,7 @@ class RunControl {
   void StartHoming(Motion kind, AxisSet axes);
   void StartManualMove();
   void StartZeroMove();
+  void StartWrapStartMove();
   void StartTestRun();
   void TickMotion(std::uint32_t dtMs);
   void TickJog(std::uint32_t dtMs);

@@ -40,6 +40,8 @@ TEST(RunStates, CommandsOnTheWrongScreenOrStateWarnWithoutEffect) {
       {c::kScreenManual, c::kCmdStart}, {c::kScreenRun, c::kCmdPause},  // not running
       {c::kScreenRun, c::kCmdManualMove},
       {c::kScreenRun, c::kCmdTestRun}, {c::kScreenEditor, c::kCmdStepMode},
+      {c::kScreenRun, c::kCmdStepPosition}, {c::kScreenManual, c::kCmdToStart},
+      {c::kScreenRun, c::kCmdWrapStart},
   };
   for (const Case& k : cases) {
     SetScreen(m.io, k.screen);
@@ -255,6 +257,39 @@ TEST(RunStates, WorkpieceZeroMoveGoesToTheZeroRegisters) {
   m.Command(c::kCmdWorkpieceZeroMove);
   m.Advance(1000);
   EXPECT_FLOAT_EQ(m.io.Position(kAxisY), 12.5f);
+}
+
+TEST(RunStates, PinWrapPositioningGoesToTheWrapCentreOnTheEditor) {
+  for (const std::uint16_t code : {c::kCmdStepPosition, c::kCmdToStart}) {
+    FakeMachine m;
+    m.ResetNow();
+    SetScreen(m.io, c::kScreenEditor);
+    // turns, spacing, angle, speed %, rotation, plane (positioning order), centre X, Y, Z
+    const StepRecord r = Step(T::WrapPin, {3, 0.5f, 0, 100, 1, 0, 10, 20, 5});
+    for (int f = 0; f < program::kRecordFields; ++f) {
+      m.io.SetFloatRegister(c::kFloatStepRecord + 2 * f, r.fields[static_cast<std::size_t>(f)]);
+    }
+    m.io.SetPosition(kAxisU, 30.0f);
+    m.Command(code);
+    EXPECT_EQ(m.io.Register(c::kRegPromptRequest), 0) << code;
+    m.Advance(2000);
+    EXPECT_FLOAT_EQ(m.io.Position(kAxisX), 10.0f) << code;
+    EXPECT_FLOAT_EQ(m.io.Position(kAxisY), 20.0f) << code;
+    EXPECT_FLOAT_EQ(m.io.Position(kAxisZ), 5.0f) << code;
+    EXPECT_FLOAT_EQ(m.io.Position(kAxisU), 30.0f) << code;
+    EXPECT_EQ(m.state(), c::kStateIdle) << code;
+  }
+}
+
+TEST(RunStates, WrapStartOnTheEditorIsTakenWithoutMotion) {
+  FakeMachine m;
+  m.ResetNow();
+  SetScreen(m.io, c::kScreenEditor);
+  m.io.SetPosition(kAxisX, 7.0f);
+  m.Command(c::kCmdWrapStart);
+  m.Advance(500);
+  EXPECT_EQ(m.io.Register(c::kRegPromptRequest), 0);
+  EXPECT_FLOAT_EQ(m.io.Position(kAxisX), 7.0f);
 }
 
 class TestRun : public ::testing::Test {
