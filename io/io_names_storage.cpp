@@ -56,8 +56,12 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// The two results without a caption of their own ("文件保存成功!",
+// "下載成功!") carry the application's title; the failures carry "提示".
 NamesResult Show(NamesResult::Outcome outcome, const char* message) {
-  return NamesResult{outcome, message ? text::kApplicationTitle : "", message ? message : ""};
+  if (!message) return NamesResult{outcome, "", ""};
+  const char* caption = outcome == NamesResult::kFailed ? text::kCaptionPrompt : text::kApplicationTitle;
+  return NamesResult{outcome, caption, message};
 }
 
 }  // namespace

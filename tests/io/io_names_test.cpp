@@ -198,6 +198,7 @@ TEST_F(NamesFile, SaveWritesAtomicallyAndOnlyThenTakesTheNames) {
   r = SaveIoNames(table, other.inputArea(), other.outputArea(), 6, dir.File("no/such/folder/file.dat"));
   EXPECT_EQ(r.outcome, NamesResult::kFailed);
   EXPECT_EQ(r.message, "IO名稱保存不成功!");
+  EXPECT_EQ(r.caption, "提示");
   EXPECT_EQ(table.InputName(3), kFourChars);
 }
 
@@ -212,6 +213,7 @@ TEST_F(NamesFile, FourCharactersSurviveSaveDownloadAndUpload) {
   std::vector<std::string> asked;
   NamesResult r = DownloadIoNames(fake.link, table, 6, Answer(true, &asked));
   EXPECT_EQ(r.message, "下載成功!");
+  EXPECT_EQ(r.caption, "Tolmek");
   ASSERT_EQ(asked, std::vector<std::string>{"確定下載IO名稱到控制器嗎?"});
   const auto& block = fake.controller.flash[contract::kBlockIoNames];
   ASSERT_EQ(block.size(), 1733u);
@@ -253,6 +255,7 @@ TEST_F(NamesFile, UploadFailuresChangeNothing) {
     NamesResult r = UploadIoNames(fake.link, table, Answer(true), path);
     EXPECT_EQ(r.outcome, NamesResult::kFailed) << c.what;
     EXPECT_EQ(r.message, "IO名稱讀取錯誤!") << c.what;
+    EXPECT_EQ(r.caption, "提示") << c.what;
     EXPECT_EQ(table.InputName(1), "KEEP") << c.what;
     EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
   }
@@ -261,6 +264,7 @@ TEST_F(NamesFile, UploadFailuresChangeNothing) {
   fake.controller.flash[contract::kBlockIoNames] = DefaultNamesBlock(6);
   NamesResult r = UploadIoNames(fake.link, table, Answer(true), dir.File("no/such/folder/x.dat"));
   EXPECT_EQ(r.message, "IO名稱保存不成功!");
+  EXPECT_EQ(r.caption, "提示");
   EXPECT_EQ(table.InputName(1), "KEEP");
 
   r = UploadIoNames(fake.link, table, Answer(false), path);
