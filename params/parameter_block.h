@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "text/number.h"
+
 namespace tolmek::params {
 
 inline constexpr int kBlockFloats = 200;
@@ -172,8 +174,10 @@ class ParameterBlock {
   float& tail(int n, Tail j) { return (*this)[TailIndex(n, j)]; }
   float tail(int n, Tail j) const { return (*this)[TailIndex(n, j)]; }
 
-  // The layout version as stored, truncated toward zero.
-  int layoutVersion() const { return static_cast<int>(header(Header::layoutVersion)); }
+  // The layout version as stored, truncated toward zero (a NaN or a value
+  // beyond the int range, which a damaged block can hold, gives a value that
+  // is no layout version rather than undefined behaviour).
+  int layoutVersion() const { return text::TruncateToInt(header(Header::layoutVersion)); }
 
   float* data() { return values_.data(); }
   const float* data() const { return values_.data(); }

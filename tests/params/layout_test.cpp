@@ -1,6 +1,7 @@
 // Index arithmetic of the parameter block for four, five and six axes.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -145,6 +146,24 @@ TEST(ParameterBlockTest, NamedAccessReachesTheComputedIndex) {
   EXPECT_EQ(block[81 + 25], 3.0f);
   EXPECT_EQ(block.layoutVersion(), 103);
   EXPECT_EQ(block.data()[1], 103.0f);
+}
+
+// The pages show a block that failed its check as it was read, so the
+// version of a damaged block must still read as a plain number.
+TEST(ParameterBlockTest, LayoutVersionOfADamagedBlockIsTruncatedSafely) {
+  struct Case {
+    float stored;
+    int version;
+  } cases[] = {{104.9f, 104},
+               {-101.5f, -101},
+               {std::numeric_limits<float>::quiet_NaN(), 0},
+               {3e38f, std::numeric_limits<int>::max()},
+               {-std::numeric_limits<float>::infinity(), std::numeric_limits<int>::min()}};
+  for (const Case& c : cases) {
+    ParameterBlock block;
+    block.header(Header::layoutVersion) = c.stored;
+    EXPECT_EQ(block.layoutVersion(), c.version) << c.stored;
+  }
 }
 
 }  // namespace
