@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         NavCase{281, 11, 1, 11, 54, 2}, NavCase{285, 11, 1, 11, 54, 2}, NavCase{285, 32, 1, 27, 0, -1},
         NavCase{114, 11, 1, 11, 54, 2}, NavCase{114, 20, 1, 20, 0, -1}, NavCase{1, 30, 1, 30, 54, 2},
         NavCase{9, 30, 1, 30, 54, 2}, NavCase{9, 11, 1, 11, 53, -1}, NavCase{4, 30, 3, 30, 0, -1},
-        NavCase{30, 27, 1, 27, 0, -1}));
+        NavCase{30, 27, 1, 27, 0, -1}, NavCase{21, 30, 1, 30, 0, -1}, NavCase{286, 11, 1, 11, 54, 2},
+        NavCase{288, 30, 1, 30, 54, 2}, NavCase{287, 11, 1, 11, 54, 2}, NavCase{287, 32, 1, 32, 0, -1},
+        NavCase{286, 32, 1, 32, 0, -1}));
 
 TEST_F(MachineProgramTest, RejectedCommandChangesNothingElse) {
   ShowScreen(30);
