@@ -122,12 +122,10 @@ void SetVariable(std::string& out, const InstructionRecord& s, int line) {
     return;
   }
   AppendFormat(out, "變量%d", I(s.para(F::sourceVar)));
-  switch (I(s.para(F::operator_))) {
-    case 0: AppendFormat(out, "+%.2f", value); break;
-    case 1: AppendFormat(out, "-%.2f", value); break;
-    case 2: AppendFormat(out, "*%.2f", value); break;
-    default: AppendFormat(out, "/%.2f", value); break;
-  }
+  // The operator is compared as the float it is: 0.5 is none of 0, 1, 2.
+  const float op = s.para(F::operator_);
+  const char* piece = op == 0.0f ? "+%.2f" : op == 1.0f ? "-%.2f" : op == 2.0f ? "*%.2f" : "/%.2f";
+  AppendFormat(out, piece, value);
 }
 
 void Jump(std::string& out, const InstructionRecord& s, int line, const io::IoNameTable& names) {
@@ -142,15 +140,14 @@ void Jump(std::string& out, const InstructionRecord& s, int line, const io::IoNa
   int subject = I(s.para(F::subject));
   if (condition == 1) {
     double operand = D(s.para(F::operand));
-    const char* format;
-    switch (I(s.para(F::comparison))) {
-      case 0: format = "變量%d=%.2f 跳轉行號:%03d"; break;
-      case 1: format = "變量%d!=%.2f 跳轉行號:%03d"; break;
-      case 2: format = "變量%d>%.2f 跳轉行號:%03d"; break;
-      case 3: format = "變量%d<%.2f 跳轉行號:%03d"; break;
-      case 4: format = "變量%d>=%.2f 跳轉行號:%03d"; break;
-      default: format = "變量%d<=%.2f 跳轉行號:%03d"; break;
-    }
+    // Unlike the condition, the comparison is compared as the float it is.
+    const float comparison = s.para(F::comparison);
+    const char* format = comparison == 0.0f   ? "變量%d=%.2f 跳轉行號:%03d"
+                         : comparison == 1.0f ? "變量%d!=%.2f 跳轉行號:%03d"
+                         : comparison == 2.0f ? "變量%d>%.2f 跳轉行號:%03d"
+                         : comparison == 3.0f ? "變量%d<%.2f 跳轉行號:%03d"
+                         : comparison == 4.0f ? "變量%d>=%.2f 跳轉行號:%03d"
+                                              : "變量%d<=%.2f 跳轉行號:%03d";
     AppendFormat(out, format, subject, operand, target);
     return;
   }

@@ -86,6 +86,8 @@ const std::vector<Case>& Cases() {
       {"variable times", 6, 7, Rec(6, {1, 2, 2, 4}), "008 變量賦值 變量1=變量2*4.00"},
       {"variable divide", 6, 7, Rec(6, {1, 2, 3, 4}), "008 變量賦值 變量1=變量2/4.00"},
       {"variable other operator", 6, 7, Rec(6, {1, 0, 9, -4}), "008 變量賦值 變量1=變量0/-4.00"},
+      {"operator compared as a float", 6, 7, Rec(6, {1, 2, 0.5f, 4}), "008 變量賦值 變量1=變量2/4.00"},
+      {"source not exactly -1", 6, 7, Rec(6, {1, -1.5f, 1, 4}), "008 變量賦值 變量1=變量-1-4.00"},
       // Pause, Delay, SpindlePosition, Loop
       {"pause on", 6, 8, Rec(7, {1}), "009 暫停     暫停有效"},
       {"pause off", 6, 8, Rec(7, {0}), "009 暫停     暫停無效"},
@@ -100,6 +102,9 @@ const std::vector<Case>& Cases() {
       {"jump variable <", 6, 12, Rec(11, {1, 12, 3, 2.5f, 3}), "013 條件跳轉 變量3<2.50 跳轉行號:012"},
       {"jump variable >=", 6, 12, Rec(11, {1, 12, 3, 2.5f, 4}), "013 條件跳轉 變量3>=2.50 跳轉行號:012"},
       {"jump variable other", 6, 12, Rec(11, {1, 12, 3, 2.5f, 8}), "013 條件跳轉 變量3<=2.50 跳轉行號:012"},
+      {"jump comparison compared as a float", 6, 12, Rec(11, {1, 12, 3, 2.5f, 1.5f}),
+       "013 條件跳轉 變量3<=2.50 跳轉行號:012"},
+      {"jump condition truncated", 6, 12, Rec(11, {1.9f, 12, 3, 2.5f, 2}), "013 條件跳轉 變量3>2.50 跳轉行號:012"},
       {"jump named input high", 6, 12, Rec(11, {2, 7, 40, 1}), "013 條件跳轉 門檢=高電平 跳轉行號:007"},
       {"jump numbered input low", 6, 12, Rec(11, {2, 7, 100, 0}), "013 條件跳轉 輸入100=低電平 跳轉行號:007"},
       {"jump other condition tests input", 6, 12, Rec(11, {5, 7, 24, 0.5f}), "013 條件跳轉 輸入24=低電平 跳轉行號:007"},
