@@ -102,13 +102,17 @@ bool WriteExchangeBytes(const std::string& path, const std::string& bytes) {
   return ok;
 }
 
-std::string ExchangeNameOf(const std::string& utf8Path) {
+std::string ExchangeBaseName(const std::string& utf8Path) {
   std::string base = utf8Path;
   auto slash = base.find_last_of("/\\");
   if (slash != std::string::npos) base = base.substr(slash + 1);
   auto dot = base.rfind('.');
   if (dot != std::string::npos) base.resize(dot);
-  std::string gbk = text::Utf8ToGbk(base);
+  return text::Utf8ToGbk(base);
+}
+
+std::string ExchangeNameOf(const std::string& utf8Path) {
+  std::string gbk = ExchangeBaseName(utf8Path);
   if (gbk.size() > contract::kProgramNameBytes) gbk.resize(contract::kProgramNameBytes);
   return gbk;
 }
@@ -150,12 +154,15 @@ ExchangeOutcome ImportFile(link::ControllerLink& link, const std::vector<FileRow
   if (rows.size() >= contract::kBlockLastProgram) return Failed(kCaptionPrompt, kMsgControllerFull);
   std::string path = askOpenPath ? askOpenPath() : std::string();
   if (path.empty()) return Cancelled();
+  // The rows are compared with the whole name; only its first 8 bytes are
+  // stored, so a longer name never matches and goes to the free id.
+  const std::string wholeName = ExchangeBaseName(path);
   std::string name = ExchangeNameOf(path);
 
   int target = FreeFileId(rows);
   bool replaced = false;
   for (const FileRow& row : rows) {
-    if (!SameFileName(row.name, name)) continue;
+    if (!SameFileName(row.name, wholeName)) continue;
     OverwriteAnswer answer = askOverwrite ? askOverwrite(kAskOverwrite) : OverwriteAnswer::Cancel;
     if (answer != OverwriteAnswer::Yes) return Cancelled();
     target = row.id;

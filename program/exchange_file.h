@@ -53,8 +53,10 @@ std::string EncodeExchange(const ProgramBlock& block, std::uint32_t floatCount);
 // Creates or truncates path and writes the bytes; false when that fails.
 bool WriteExchangeBytes(const std::string& path, const std::string& bytes);
 
-// The name rule: the file's name without folder (after the last '/' or
-// '\') and without the part from its last '.' on, in GBK, at most 8 bytes.
+// The file's name without folder (after the last '/' or '\') and without
+// the part from its last '.' on, in GBK, whole.
+std::string ExchangeBaseName(const std::string& utf8Path);
+// The name rule: the first 8 bytes of ExchangeBaseName, the name stored.
 std::string ExchangeNameOf(const std::string& utf8Path);
 
 // Outcome of an export or import: the message to show (empty: none) and

@@ -236,6 +236,25 @@ TEST_F(Import, ExistingNameAsksAndYesWritesOverInPlace) {
   }
 }
 
+TEST_F(Import, RowsAreComparedWithTheWholeFileName) {
+  // "COILTEST1" is not "COILTEST", though only its first 8 bytes are stored.
+  std::vector<FileRow> listed{{1, "COILTEST", 2}};
+  std::string path = Put("coiltest1.dat", EncodeExchange(*MakeBlock(2, "X"), kBlockFloats));
+  bool asked = false;
+  ExchangeOutcome o = ImportFile(fake.link, listed, PathIs(path), [&](std::string_view) {
+    asked = true;
+    return OverwriteAnswer::Yes;
+  });
+  ASSERT_EQ(o.kind, ExchangeOutcome::kDone);
+  EXPECT_FALSE(asked);
+  EXPECT_FALSE(o.replaced);
+  EXPECT_EQ(o.fileId, 2);
+  EXPECT_EQ(o.name, "coiltest");
+  EXPECT_EQ(fake.controller.flash.count(1), 0u);
+  EXPECT_EQ(DecodeName(&fake.controller.flash[2][ProgramHeader::kName]), "coiltest");
+  EXPECT_EQ(ExchangeBaseName("/x/coiltest1.dat"), "coiltest1");
+}
+
 TEST_F(Import, RefusalsWriteNothing) {
   auto full = MakeBlock(5, "F");
   auto five48 = MakeBlock(0, "E");
