@@ -31,9 +31,9 @@ bool ParsePassword(const QString& text, std::uint32_t& value) {
 
 QString PasswordPrompt(int kind) {
   switch (kind) {
-    case 1: return QStringLiteral("請輸入參數設置密碼");
-    case 2: return QStringLiteral("請輸入密碼設置密碼");
-    case 3: return QStringLiteral("請輸入文件管理密碼");
+    case contract::kPasswordKindParameters: return QStringLiteral("請輸入參數設置密碼");
+    case contract::kPasswordKindPasswordSettings: return QStringLiteral("請輸入密碼設置密碼");
+    case contract::kPasswordKindFileManager: return QStringLiteral("請輸入文件管理密碼");
     default: return QStringLiteral("請輸入密碼");
   }
 }

@@ -15,7 +15,6 @@
 namespace tolmek::app {
 namespace {
 
-constexpr std::uint16_t kEditorRequestAck = 49;        // register 106 value answered by command 281
 constexpr std::uint16_t kTestRunStatusNothing = 255;   // register 840 when nothing arrived
 
 }  // namespace
@@ -121,7 +120,7 @@ bool MainWindow::EditorDuties() {
 
   std::uint16_t request = 0;
   if (link_.ReadRegister(contract::kRegEditorRequest, request) == link::kOk) {
-    if (request == kEditorRequestAck) {
+    if (request == contract::kEditorRequestAsk) {
       link_.PostCommand(contract::kCmdEditorRequestAck);
     } else {
       link_.WriteRegister(contract::kRegEditorRequest, 0);

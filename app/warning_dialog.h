@@ -4,6 +4,7 @@
 // however it was closed, command 21 is posted unless the number is 30.
 #include <cstdint>
 
+#include "link/contract.h"
 #include "widgets/prompt_dialog.h"
 
 class QLabel;
@@ -15,7 +16,7 @@ class ControllerLink;
 
 namespace tolmek::app {
 
-inline constexpr int kWarningTestRun = 30;
+inline constexpr int kWarningTestRun = contract::kWarnTestRunning;
 
 // The text of a warning number; empty for numbers without one.
 QString WarningText(int number);

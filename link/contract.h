@@ -106,6 +106,10 @@ inline constexpr std::uint16_t kPromptWarning = 54;
 inline constexpr std::uint16_t kPromptTapeWire = 62;
 inline constexpr std::uint16_t kPromptPassword = 125;
 
+// Editor request (register 106): this value is answered by command 281,
+// any other by writing 0.
+inline constexpr std::uint16_t kEditorRequestAsk = 49;
+
 // System states (low byte of register 31).
 inline constexpr std::uint16_t kStateNotReset = 0;   // "正常" before the first reset
 inline constexpr std::uint16_t kStateIdle = 1;       // "待機"
@@ -122,6 +126,7 @@ inline constexpr std::uint16_t kWarnIoPort = 10;      // "IO端口號錯!"
 inline constexpr std::uint16_t kWarnOperator = 11;    // "運算符錯!"
 inline constexpr std::uint16_t kWarnVariable = 12;    // "變量號錯!"
 inline constexpr std::uint16_t kWarnLineNumber = 13;  // "行號錯!"
+inline constexpr std::uint16_t kWarnTestRunning = 30; // "試運行中，請稍後。。。", the one with "停止"
 
 // Alarm coils raised by the machine program (within 330 .. 399).
 inline constexpr std::uint16_t kAlarmMoveOutputParam = 334;
