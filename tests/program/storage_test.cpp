@@ -92,6 +92,7 @@ TEST_F(Storage, BlocksThatAreNoFileLoadAsAnEmptyProgram) {
     const char* what;
     std::vector<float> image;
     bool written;
+    link::Status readFailure = link::kOk;
   };
   std::vector<float> shortBlock = FileImage(0, "FIVE");
   shortBlock[ProgramHeader::kTotalLines] = 5;  // 12 floats but 5 steps
@@ -105,10 +106,12 @@ TEST_F(Storage, BlocksThatAreNoFileLoadAsAnEmptyProgram) {
                         {"erased", erased, true},
                         {"never written", {}, false},
                         {"more than 1000 steps", tooMany, true},
-                        {"11012 floats with 0 steps", wholeButEmpty, true}};
+                        {"11012 floats with 0 steps", wholeButEmpty, true},
+                        {"read fails", FileImage(4, "LOST"), true, link::ERR_TIMEOUT}};
   for (const Case& c : cases) {
     FakeLink link;
     if (c.written) link.controller.flash[7] = c.image;
+    link.controller.flashReadFailure = c.readFailure;
     link.controller.registers[contract::kRegCurrentFile] = 7;
     auto program = std::make_unique<CurrentProgram>();
     program->stepCount = 9;
