@@ -23,6 +23,74 @@ QStringList Items(const QComboBox& box) {
 const QString kFailedCaption = QStringLiteral("繞線控制系統新IO—V2.0(20180305)-鏈接失敗");
 const QString kLinkedCaption = QStringLiteral("繞線控制系統新IO—V2.0(20180305)-鏈接成功");
 
+// Forwards every call to another library and notes the opens, probes and
+// closes, in order.
+class OpenLog final : public link::ClientLibrary {
+ public:
+  explicit OpenLog(link::ClientLibrary& inner) : inner_(inner) {}
+  QStringList events;
+
+  link::Status MC_SetComDefaultBaud(std::uint32_t b, std::uint32_t d, std::uint32_t p, std::uint32_t s) override {
+    return inner_.MC_SetComDefaultBaud(b, d, p, s);
+  }
+  link::Status MC_OpenCom(std::uint32_t port, link::ControllerHandle* h) override {
+    events << QStringLiteral("open %1").arg(port);
+    return inner_.MC_OpenCom(port, h);
+  }
+  link::Status MC_ProbeCom(std::uint32_t port, std::uint32_t waitMs, link::ControllerHandle* h) override {
+    events << QStringLiteral("probe %1 %2").arg(port).arg(waitMs);
+    return inner_.MC_ProbeCom(port, waitMs, h);
+  }
+  link::Status MC_OpenEth(const char* address, link::ControllerHandle* h) override {
+    events << QStringLiteral("eth");
+    return inner_.MC_OpenEth(address, h);
+  }
+  link::Status MC_SearchEth(char* buffer, std::uint32_t size, std::uint32_t waitMs) override {
+    return inner_.MC_SearchEth(buffer, size, waitMs);
+  }
+  link::Status MC_Close(link::ControllerHandle h) override {
+    events << QStringLiteral("close");
+    return inner_.MC_Close(h);
+  }
+  link::Status MC_Execute(link::ControllerHandle h, const char* c, std::uint32_t t, char* r,
+                          std::uint32_t n) override {
+    return inner_.MC_Execute(h, c, t, r, n);
+  }
+  link::Status MC_ExecuteNoAck(link::ControllerHandle h, const char* c, std::uint32_t t) override {
+    return inner_.MC_ExecuteNoAck(h, c, t);
+  }
+  link::Status MC_GetRegisters(link::ControllerHandle h, std::uint32_t s, std::uint32_t n, std::uint16_t* w) override {
+    return inner_.MC_GetRegisters(h, s, n, w);
+  }
+  link::Status MC_SetRegisters(link::ControllerHandle h, std::uint32_t s, std::uint32_t n,
+                               const std::uint16_t* w) override {
+    return inner_.MC_SetRegisters(h, s, n, w);
+  }
+  link::Status MC_GetBits(link::ControllerHandle h, std::uint32_t s, std::uint32_t n, std::uint8_t* b) override {
+    return inner_.MC_GetBits(h, s, n, b);
+  }
+  link::Status MC_SetBits(link::ControllerHandle h, std::uint32_t s, std::uint32_t n, const std::uint8_t* b) override {
+    return inner_.MC_SetBits(h, s, n, b);
+  }
+  link::Status MC_FlashReadFloats(link::ControllerHandle h, std::uint32_t block, std::uint32_t m, float* f,
+                                  std::uint32_t* n) override {
+    return inner_.MC_FlashReadFloats(h, block, m, f, n);
+  }
+  link::Status MC_FlashWriteFloats(link::ControllerHandle h, std::uint32_t block, std::uint32_t n,
+                                   const float* f) override {
+    return inner_.MC_FlashWriteFloats(h, block, n, f);
+  }
+  link::Status MC_GetOutput(link::ControllerHandle h, std::uint32_t o, std::uint32_t* v) override {
+    return inner_.MC_GetOutput(h, o, v);
+  }
+  link::Status MC_SetOutput(link::ControllerHandle h, std::uint32_t o, std::uint32_t v) override {
+    return inner_.MC_SetOutput(h, o, v);
+  }
+
+ private:
+  link::ClientLibrary& inner_;
+};
+
 void ExpectFailure(const Rig& rig) {
   QVERIFY(!rig.window->controllerLink().linked());
   QCOMPARE(rig.library.openHandles(), std::size_t{0});
@@ -129,6 +197,24 @@ class ConnectionTest : public QObject {
     QCOMPARE(rig.window->connectBar()->portSelector()->currentText(), QStringLiteral("5"));
     QCOMPARE(rig.library.openHandles(), std::size_t{1});  // the probe's link was closed again
     QCOMPARE(rig.window->windowTitle(), kLinkedCaption);
+  }
+
+  // The probe that answers is closed again and its port opened anew; a link
+  // that was open before is closed first.
+  void automaticLinkOpensTheFoundPortAgain() {
+    Rig rig;
+    rig.library.SetAnsweringPorts(std::set<std::uint32_t>{3});
+    OpenLog log(rig.library);
+    app::MainWindow window(log, rig.dialogs, app::MainWindowOptions{false});
+    window.connectBar()->addressSelector()->setEditText(QStringLiteral("127.0.0.1"));
+    window.connection().EthernetLink();
+    QVERIFY(window.controllerLink().linked());
+    log.events.clear();
+    window.connection().AutoSerialLink();
+    QCOMPARE(log.events, (QStringList{"close", "probe 1 300", "probe 2 300", "probe 3 300", "close", "open 3"}));
+    QVERIFY(window.controllerLink().linked());
+    QCOMPARE(rig.library.openHandles(), std::size_t{1});
+    QCOMPARE(window.windowTitle(), kLinkedCaption);
   }
 
   void automaticLinkNeverProbesPort49() {
