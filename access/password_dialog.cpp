@@ -8,6 +8,7 @@
 
 #include "link/contract.h"
 #include "link/controller_link.h"
+#include "link/register_words.h"
 #include "widgets/user_dialogs.h"
 
 namespace tolmek::access {
@@ -86,9 +87,8 @@ void PasswordDialog::accept() {
     return;
   }
   value_ = entered;
-  const std::uint16_t words[2] = {static_cast<std::uint16_t>(value_ & 0xFFFFu),
-                                  static_cast<std::uint16_t>(value_ >> 16)};
-  if (link_.SetRegisters(contract::kRegPasswordValue, 2, words) != link::kOk) return;  // stays open
+  const auto words = link::WordsOfUnsigned(value_);
+  if (link_.SetRegisters(contract::kRegPasswordValue, 2, words.data()) != link::kOk) return;  // stays open
   link_.PostCommand(contract::kCmdPasswordEntered);
   Close(QDialog::Accepted);
 }

@@ -3,9 +3,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <cstdio>
 
 #include "app/shared_state.h"
+#include "text/format.h"
 
 namespace tolmek::app {
 namespace {
@@ -44,10 +44,9 @@ void PositionFields::SetAxisCount(int axisCount) {
 }
 
 void PositionFields::SetValues(const float* values, int count) {
-  char text[64];
   for (int axis = 0; axis < count && axis < kAxisSlots; ++axis) {
-    std::snprintf(text, sizeof text, axis == kAxisU ? "%.1f" : linearFormat_, static_cast<double>(values[axis]));
-    fields_[static_cast<std::size_t>(axis)]->setText(QString::fromLatin1(text));
+    const char* format = axis == kAxisU ? "%.1f" : linearFormat_;
+    fields_[static_cast<std::size_t>(axis)]->setText(QString::fromStdString(text::FormatNumber(format, values[axis])));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "app/shared_state.h"
 #include "link/contract.h"
 #include "link/controller_link.h"
+#include "link/register_words.h"
 #include "text/number.h"
 #include "widgets/user_dialogs.h"
 
@@ -63,9 +64,8 @@ void ProductionSetDialog::OnSet() {
   }
   const auto target = static_cast<std::uint32_t>(value);
   lastValue_ = target;
-  const std::uint16_t words[2] = {static_cast<std::uint16_t>(target & 0xFFFFu),
-                                  static_cast<std::uint16_t>(target >> 16)};
-  if (link_.SetRegisters(contract::kRegProductionTarget, 2, words) != link::kOk) return;
+  const auto words = link::WordsOfUnsigned(target);
+  if (link_.SetRegisters(contract::kRegProductionTarget, 2, words.data()) != link::kOk) return;
   accept();
 }
 

@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cstdio>
-#include <cstring>
 
 #include "app/position_fields.h"
 #include "app/production_set_dialog.h"
@@ -16,7 +15,9 @@
 #include "app/shared_state.h"
 #include "link/contract.h"
 #include "link/controller_link.h"
+#include "link/register_words.h"
 #include "program/program_storage.h"
+#include "text/format.h"
 
 namespace tolmek::app {
 namespace {
@@ -29,17 +30,6 @@ constexpr const char* kStateTexts[kStateTextCount] = {
 };
 constexpr std::uint8_t kFileCommandLatched = 2;
 
-// A float the controller keeps in two registers, low half first.
-float FloatOfRegisters(std::uint16_t low, std::uint16_t high) {
-  const std::uint32_t bits = static_cast<std::uint32_t>(low) | (static_cast<std::uint32_t>(high) << 16);
-  float value = 0.0f;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-std::uint32_t UnsignedOfRegisters(std::uint16_t low, std::uint16_t high) {
-  return static_cast<std::uint32_t>(high) * 65536u + low;
-}
 
 QLineEdit* ReadOnlyField(int number, QWidget* parent) {
   auto* field = new QLineEdit(parent);
@@ -185,14 +175,13 @@ void RunPage::RefreshRunPage() {
     std::snprintf(text, sizeof text, "單次%02d個  耗時%03d分%02d秒", reg(kRegCyclePieces), reg(kRegCycleMinutes),
                   reg(kRegCycleSeconds));
     cycleLabel_->setText(QString::fromUtf8(text));
-    std::snprintf(text, sizeof text, "%.1f",
-                  static_cast<double>(FloatOfRegisters(reg(kRegSpindleSpeed), reg(kRegSpindleSpeed + 1))));
-    spindleSpeed_->setText(QString::fromLatin1(text));
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(FloatOfRegisters(reg(kRegTurns), reg(kRegTurns + 1))));
-    turns_->setText(QString::fromLatin1(text));
+    const float spindleSpeed = link::FloatFromWords(reg(kRegSpindleSpeed), reg(kRegSpindleSpeed + 1));
+    spindleSpeed_->setText(QString::fromStdString(text::FormatNumber("%.1f", spindleSpeed)));
+    const float turns = link::FloatFromWords(reg(kRegTurns), reg(kRegTurns + 1));
+    turns_->setText(QString::fromStdString(text::FormatNumber("%.1f", turns)));
 
-    production_ = UnsignedOfRegisters(reg(kRegProduction), reg(kRegProduction + 1));
-    productionTarget_ = UnsignedOfRegisters(reg(kRegProductionTarget), reg(kRegProductionTarget + 1));
+    production_ = link::UnsignedFromWords(reg(kRegProduction), reg(kRegProduction + 1));
+    productionTarget_ = link::UnsignedFromWords(reg(kRegProductionTarget), reg(kRegProductionTarget + 1));
     program_->currentLine = reg(kRegCurrentLine);
 
     const std::uint8_t state = static_cast<std::uint8_t>(reg(kRegSystemState) & 0xFF);

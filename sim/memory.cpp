@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "link/contract.h"
+#include "link/register_words.h"
 
 namespace tolmek::sim {
 
@@ -66,13 +67,12 @@ float Memory::Float(std::uint32_t reg) const {
 
 void Memory::SetFloat(std::uint32_t reg, float value) { SetReg32(reg, std::bit_cast<std::uint32_t>(value)); }
 
-std::uint32_t Memory::Reg32(std::uint32_t reg) const {
-  return static_cast<std::uint32_t>(Reg(reg)) | (static_cast<std::uint32_t>(Reg(reg + 1)) << 16);
-}
+std::uint32_t Memory::Reg32(std::uint32_t reg) const { return link::UnsignedFromWords(Reg(reg), Reg(reg + 1)); }
 
 void Memory::SetReg32(std::uint32_t reg, std::uint32_t value) {
-  SetReg(reg, static_cast<std::uint16_t>(value & 0xFFFFu));
-  SetReg(reg + 1, static_cast<std::uint16_t>(value >> 16));
+  const auto words = link::WordsOfUnsigned(value);
+  SetReg(reg, words[0]);
+  SetReg(reg + 1, words[1]);
 }
 
 }  // namespace tolmek::sim
