@@ -12,26 +12,13 @@
 
 #include "link/contract.h"
 #include "text/captions.h"
+#include "text/little_endian.h"
 #include "text/number.h"
 
 namespace tolmek::io {
 namespace {
 
 constexpr std::size_t kHeaderBytes = 20;
-
-void PutFloat(std::string& out, float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, 4);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
-}
-
-float GetFloat(const unsigned char* p) {
-  std::uint32_t bits = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                       std::uint32_t(p[3]) << 24;
-  float value;
-  std::memcpy(&value, &bits, 4);
-  return value;
-}
 
 float ByteToFloat(std::uint8_t byte) { return static_cast<float>(static_cast<std::int8_t>(byte)); }
 std::uint8_t FloatToByte(float value) {
@@ -87,7 +74,7 @@ std::string NamesFilePath() {
 std::string EncodeNamesFile(const NamesHeader& header, const InputArea& inputs, const OutputArea& outputs) {
   std::string out;
   out.reserve(kNamesFileBytes);
-  for (float f : header) PutFloat(out, f);
+  for (float f : header) text::AppendFloatLE(out, f);
   out.append(reinterpret_cast<const char*>(inputs.data()), inputs.size());
   out.append(reinterpret_cast<const char*>(outputs.data()), outputs.size());
   return out;
@@ -96,7 +83,7 @@ std::string EncodeNamesFile(const NamesHeader& header, const InputArea& inputs, 
 bool DecodeNamesFile(std::string_view bytes, InputArea& inputs, OutputArea& outputs) {
   if (bytes.size() <= kHeaderBytes || bytes.size() != kNamesFileBytes) return false;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (GetFloat(p) != contract::kIoNamesMagic) return false;
+  if (text::LoadFloatLE(p) != contract::kIoNamesMagic) return false;
   std::memcpy(inputs.data(), p + kHeaderBytes, inputs.size());
   std::memcpy(outputs.data(), p + kHeaderBytes + inputs.size(), outputs.size());
   return true;

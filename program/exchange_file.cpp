@@ -1,12 +1,12 @@
 #include "program/exchange_file.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "link/contract.h"
 #include "program/program_storage.h"
 #include "text/captions.h"
+#include "text/little_endian.h"
 #include "text/gbk.h"
 
 namespace tolmek::program {
@@ -23,14 +23,6 @@ ExchangeOutcome Failed(const char* caption, const char* message) {
   return Message(ExchangeOutcome::kFailed, caption, message);
 }
 ExchangeOutcome Cancelled() { return ExchangeOutcome{}; }
-
-float GetFloat(const unsigned char* p) {
-  std::uint32_t bits = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                       std::uint32_t(p[3]) << 24;
-  float value;
-  std::memcpy(&value, &bits, 4);
-  return value;
-}
 
 // Reads at most limit bytes of a file; nullopt when it does not open.
 std::optional<std::string> ReadAtMost(const std::string& path, std::size_t limit) {
@@ -61,7 +53,7 @@ ExchangeRead DecodeExchange(std::string_view bytes, ProgramBlock& block) {
   block.floats.fill(0.0f);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::uint32_t count = static_cast<std::uint32_t>(bytes.size() / 4);
-  for (std::uint32_t i = 0; i < count; ++i) block.floats[i] = GetFloat(p + 4 * i);
+  for (std::uint32_t i = 0; i < count; ++i) block.floats[i] = text::LoadFloatLE(p + 4 * i);
   if (!IsValidExchange(bytes.size(), block)) {
     read.message = kMsgBadFormat;
     return read;
@@ -86,11 +78,7 @@ ExchangeRead ReadExchangeFile(const std::string& path, ProgramBlock& block) {
 std::string EncodeExchange(const ProgramBlock& block, std::uint32_t floatCount) {
   if (floatCount > kBlockFloats) floatCount = kBlockFloats;
   std::string out(static_cast<std::size_t>(floatCount) * 4, '\0');
-  for (std::uint32_t i = 0; i < floatCount; ++i) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &block.floats[i], 4);
-    for (int b = 0; b < 4; ++b) out[4 * i + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
-  }
+  for (std::uint32_t i = 0; i < floatCount; ++i) text::StoreFloatLE(&out[4 * i], block.floats[i]);
   return out;
 }
 
