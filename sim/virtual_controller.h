@@ -14,7 +14,7 @@
 #include "sim/machine_program.h"
 #include "sim/memory.h"
 #include "sim/program_variables.h"
-#include "sim/run/machine_run.h"
+#include "sim/machine_run.h"
 #include "sim/text_interpreter.h"
 
 namespace tolmek::sim {
@@ -95,7 +95,7 @@ class VirtualController final : public ControllerService {
   ProgramVariables program_;
   TextInterpreter interpreter_{memory_, program_};
   MachineProgram machine_;
-  run::MachineRun run_{machine_};  // program execution, homing and motion
+  MachineRun run_{machine_};  // program execution, homing and motion
   CallRecord record_;
   FaultPlan faults_;
   std::function<void(const CallEntry&)> observer_;

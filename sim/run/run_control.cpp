@@ -170,8 +170,8 @@ void RunControl::Pause() {
 
 void RunControl::RunScan(std::uint32_t dtMs) {
   const bool single = io_.Bit(c::kBitSingleStep);
-  using O = ProgramRunner::Outcome;
-  switch (runner_.Scan(dtMs, single ? ProgramRunner::Mode::kSingleStep : ProgramRunner::Mode::kAutomatic)) {
+  using O = CycleRunner::Outcome;
+  switch (runner_.Scan(dtMs, single ? CycleRunner::Mode::kSingleStep : CycleRunner::Mode::kAutomatic)) {
     case O::kRunning:
       break;
     case O::kStepDone:
@@ -195,11 +195,11 @@ void RunControl::RunScan(std::uint32_t dtMs) {
 
 void RunControl::OnScan(std::uint32_t dtMs) {
   if (State(io_) == c::kStatePaused && finishHeldStep_) {
-    const auto outcome = runner_.Scan(dtMs, ProgramRunner::Mode::kFinishStep);
-    if (outcome == ProgramRunner::Outcome::kFault) {
+    const auto outcome = runner_.Scan(dtMs, CycleRunner::Mode::kFinishStep);
+    if (outcome == CycleRunner::Outcome::kFault) {
       SetState(io_, c::kStateIdle);
       finishHeldStep_ = false;
-    } else if (outcome != ProgramRunner::Outcome::kRunning) {
+    } else if (outcome != CycleRunner::Outcome::kRunning) {
       finishHeldStep_ = false;
     }
   }

@@ -10,7 +10,7 @@
 #include "sim/run/flow_steps.h"
 #include "sim/run/input_wait.h"
 #include "sim/run/machine_io.h"
-#include "sim/run/program_runner.h"
+#include "sim/run/cycle_runner.h"
 #include "sim/run/step_executor.h"
 
 namespace tolmek::sim::run {
@@ -59,7 +59,7 @@ class RunControl {
 
   MachineIo& io_;
   Variables variables_{};
-  ProgramRunner runner_;
+  CycleRunner runner_;
   bool finishHeldStep_ = false;  // paused at a step boundary: the step under way ends first
 
   Motion motion_ = Motion::kNone;

@@ -1,4 +1,4 @@
-#include "sim/run/machine_run.h"
+#include "sim/machine_run.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,7 +7,11 @@
 #include "program/program_block.h"
 #include "program/program_storage.h"
 
-namespace tolmek::sim::run {
+namespace tolmek::sim {
+
+using run::MachineSettings;
+using run::ProgramImage;
+using run::StepRecord;
 
 namespace c = contract;
 
@@ -108,4 +112,4 @@ bool MachineRun::ResetMayProceed(MachineProgram&) { return control_.ResetMayProc
 
 void MachineRun::AfterReset(MachineProgram&) { control_.AfterReset(); }
 
-}  // namespace tolmek::sim::run
+}  // namespace tolmek::sim

@@ -14,7 +14,7 @@
 
 namespace tolmek::sim::run {
 
-class ProgramRunner {
+class CycleRunner {
  public:
   enum class Outcome {
     kRunning,         // a step is under way
@@ -27,7 +27,7 @@ class ProgramRunner {
   };
   enum class Mode { kAutomatic, kSingleStep, kFinishStep };
 
-  ProgramRunner(MachineIo& io, Variables& variables);
+  CycleRunner(MachineIo& io, Variables& variables);
 
   // A new cycle from line 1.
   void StartCycle();

@@ -2,7 +2,7 @@
 // The run library inside the virtual controller: MachineIo over the machine
 // program's memory, flash and current program, and the machine program's
 // seams (program scan in state 3, commands, scans, reset) handed to
-// RunControl.
+// RunControl. The run library itself sees only its MachineIo seam.
 #include <cstdint>
 
 #include "sim/machine_extension.h"
@@ -10,9 +10,9 @@
 #include "sim/run/machine_io.h"
 #include "sim/run/run_control.h"
 
-namespace tolmek::sim::run {
+namespace tolmek::sim {
 
-class MachineProgramIo final : public MachineIo {
+class MachineProgramIo final : public run::MachineIo {
  public:
   explicit MachineProgramIo(MachineProgram& machine) : machine_(machine) {}
 
@@ -28,9 +28,9 @@ class MachineProgramIo final : public MachineIo {
   }
   bool CurrentProgramValid() const override;
   int CurrentStepCount() const override;
-  StepRecord CurrentStep(int row) const override;
-  bool ReadProgramFile(int fileId, ProgramImage* image) const override;
-  MachineSettings Settings() const override;
+  run::StepRecord CurrentStep(int row) const override;
+  bool ReadProgramFile(int fileId, run::ProgramImage* image) const override;
+  run::MachineSettings Settings() const override;
   bool OnEditorScreen() const override { return IsEditorScreen(machine_.screen()); }
   std::uint64_t NowMs() const override { return machine_.nowMs(); }
   std::uint32_t Random() override { return static_cast<std::uint32_t>(machine_.random()()); }
@@ -42,7 +42,7 @@ class MachineProgramIo final : public MachineIo {
   MachineProgram& machine_;
 };
 
-class MachineRun final : public sim::ProgramRunner, public sim::MachineExtension {
+class MachineRun final : public ProgramRunner, public MachineExtension {
  public:
   // Hooks itself into the machine program.
   explicit MachineRun(MachineProgram& machine);
@@ -56,7 +56,7 @@ class MachineRun final : public sim::ProgramRunner, public sim::MachineExtension
 
  private:
   MachineProgramIo io_;
-  RunControl control_;
+  run::RunControl control_;
 };
 
-}  // namespace tolmek::sim::run
+}  // namespace tolmek::sim

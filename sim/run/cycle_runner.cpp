@@ -1,4 +1,4 @@
-#include "sim/run/program_runner.h"
+#include "sim/run/cycle_runner.h"
 
 #include <algorithm>
 
@@ -20,25 +20,25 @@ constexpr int kMaxStepsPerScan = 1000;
 
 }  // namespace
 
-ProgramRunner::ProgramRunner(MachineIo& io, Variables& variables)
+CycleRunner::CycleRunner(MachineIo& io, Variables& variables)
     : io_(io), variables_(variables), executor_(io) {}
 
-int ProgramRunner::StepCount() const {
+int CycleRunner::StepCount() const {
   return source_.current ? io_.CurrentStepCount() : static_cast<int>(source_.image.steps.size());
 }
 
-StepRecord ProgramRunner::Fetch(int line) const {
+StepRecord CycleRunner::Fetch(int line) const {
   const int row = line - 1;
   return source_.current ? io_.CurrentStep(row) : source_.image.steps[static_cast<std::size_t>(row)];
 }
 
-void ProgramRunner::PublishLine() {
+void CycleRunner::PublishLine() {
   // A called file runs under the line of its CallFile step.
   const int shown = calls_.empty() ? line_ : calls_.front().line;
   io_.SetRegister(c::kRegCurrentLine, static_cast<std::uint16_t>(std::clamp(shown, 0, 0xFFFF)));
 }
 
-void ProgramRunner::StartCycle() {
+void CycleRunner::StartCycle() {
   Stop();
   source_ = Source{};
   calls_.clear();
@@ -49,7 +49,7 @@ void ProgramRunner::StartCycle() {
   PublishLine();
 }
 
-void ProgramRunner::Resume() {
+void CycleRunner::Resume() {
   const int shown = io_.Register(c::kRegCurrentLine);
   const int ours = calls_.empty() ? line_ : calls_.front().line;
   if (shown != ours && shown >= 1) {
@@ -64,12 +64,12 @@ void ProgramRunner::Resume() {
   }
 }
 
-void ProgramRunner::Stop() {
+void CycleRunner::Stop() {
   executor_.Cancel();
   executor_.ResetMonitors();
 }
 
-ProgramRunner::Outcome ProgramRunner::RaiseFault(Fault f) {
+CycleRunner::Outcome CycleRunner::RaiseFault(Fault f) {
   Stop();
   fault_ = f;
   if (f.alarm != 0) io_.SetBit(f.alarm, true);
@@ -77,7 +77,7 @@ ProgramRunner::Outcome ProgramRunner::RaiseFault(Fault f) {
   return Outcome::kFault;
 }
 
-void ProgramRunner::NextLine() {
+void CycleRunner::NextLine() {
   if (sync_ && line_ == sync_->endLine) {
     line_ = sync_->returnLine;
     sync_.reset();
@@ -87,7 +87,7 @@ void ProgramRunner::NextLine() {
   PublishLine();
 }
 
-void ProgramRunner::GoTo(int line) {
+void CycleRunner::GoTo(int line) {
   // Loops whose body the target leaves are over; so is a synchronous block.
   std::erase_if(loops_, [line](const LoopFrame& f) { return line < f.startLine || line > f.loopLine; });
   if (sync_ && (line < sync_->startLine || line > sync_->endLine)) sync_.reset();
@@ -95,7 +95,7 @@ void ProgramRunner::GoTo(int line) {
   PublishLine();
 }
 
-bool ProgramRunner::ReturnFromCall() {
+bool CycleRunner::ReturnFromCall() {
   if (calls_.empty()) return false;
   CallFrame frame = std::move(calls_.back());
   calls_.pop_back();
@@ -107,7 +107,7 @@ bool ProgramRunner::ReturnFromCall() {
   return true;
 }
 
-ProgramRunner::Outcome ProgramRunner::Scan(std::uint32_t dtMs, Mode mode) {
+CycleRunner::Outcome CycleRunner::Scan(std::uint32_t dtMs, Mode mode) {
   if (mode != Mode::kFinishStep && executor_.Monitor(dtMs) == StepExecutor::Status::kFault) {
     return RaiseFault(executor_.fault());
   }
@@ -150,7 +150,7 @@ ProgramRunner::Outcome ProgramRunner::Scan(std::uint32_t dtMs, Mode mode) {
   return Outcome::kRunning;
 }
 
-ProgramRunner::Flow ProgramRunner::RunFlowStep(InstructionType type, const StepRecord& step) {
+CycleRunner::Flow CycleRunner::RunFlowStep(InstructionType type, const StepRecord& step) {
   const int count = StepCount();
   auto fail = [this](Fault f) {
     fault_ = f;
@@ -233,7 +233,7 @@ ProgramRunner::Flow ProgramRunner::RunFlowStep(InstructionType type, const StepR
   }
 }
 
-ProgramRunner::Flow ProgramRunner::FinishCycle() {
+CycleRunner::Flow CycleRunner::FinishCycle() {
   const MachineSettings s = io_.Settings();
   const std::uint32_t heads = static_cast<std::uint32_t>(std::max(0, s.headCount));
   const std::uint32_t produced = Register32(io_, c::kRegProduction) + heads;
