@@ -67,10 +67,20 @@ inline constexpr std::uint16_t kBitInputExclude = 250;
 inline constexpr std::uint16_t kBitInputSkip = 251;
 inline constexpr std::uint16_t kBitJogFirst = 304;       // 304 .. 315
 inline constexpr std::uint16_t kBitJogLast = 315;
+inline constexpr int kJogBitCount = 12;
+// Every jog release writes 0 to this bit (X's left arrow) before the released
+// button's own bit.
+inline constexpr std::uint16_t kBitJogClearedOnRelease = 305;
 inline constexpr std::uint16_t kBitAlarmFirst = 330;     // 330 .. 399
 inline constexpr std::uint16_t kBitAlarmLast = 399;
 inline constexpr std::uint32_t kBitInputBase = 10000;
 inline constexpr std::uint32_t kBitOutputBase = 20000;
+
+// The jog bit of axis a (X = 0 .. B = 5): the right-arrow button drives
+// 304 + 2a, the left-arrow button 305 + 2a.
+constexpr std::uint16_t JogBit(int axis, bool leftArrow) {
+  return static_cast<std::uint16_t>(kBitJogFirst + 2 * axis + (leftArrow ? 1 : 0));
+}
 
 // Flash blocks.
 inline constexpr std::uint32_t kBlockParameters = 0;

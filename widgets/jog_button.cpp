@@ -1,0 +1,137 @@
+#include "widgets/jog_button.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <utility>
+
+#include "link/contract.h"
+
+namespace tolmek::widgets {
+
+namespace c = contract;
+
+QString AxisLetter(int axis) {
+  static const char* const kLetters[] = {"X", "Y", "Z", "U", "A", "B"};
+  return (axis >= 0 && axis < 6) ? QString::fromLatin1(kLetters[axis]) : QString();
+}
+
+JogButton::JogButton(int axis, JogArrow arrow, BitWriter writer, QWidget* parent)
+    : QPushButton(AxisLetter(axis), parent),
+      axis_(axis),
+      arrow_(arrow),
+      bit_(c::JogBit(axis, arrow == JogArrow::Left)),
+      writer_(std::move(writer)) {
+  setIcon(style()->standardIcon(arrow == JogArrow::Left ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
+  setAccessibleName(AxisLetter(axis) + (arrow == JogArrow::Left ? QStringLiteral(" 左箭頭") : QStringLiteral(" 右箭頭")));
+  setAutoDefault(false);
+  // Qt reports pressed again when a held pointer comes back over the button
+  // and released when it leaves: the axis moves only while the pointer is on
+  // the button.
+  connect(this, &QAbstractButton::pressed, this, &JogButton::Press);
+  connect(this, &QAbstractButton::released, this, [this] { Release(false); });
+}
+
+JogButton::~JogButton() { Release(true); }
+
+void JogButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) armed_ = true;
+  QPushButton::mousePressEvent(event);
+}
+
+void JogButton::keyPressEvent(QKeyEvent* event) {
+  if (!event->isAutoRepeat()) armed_ = true;
+  QPushButton::keyPressEvent(event);
+}
+
+void JogButton::Press() {
+  if (jogging_ || !armed_) return;
+  jogging_ = true;
+  if (writer_) writer_(bit_, true);
+  emit jogPressed();
+}
+
+void JogButton::ReleaseJog() { Release(true); }
+
+void JogButton::Release(bool disarm) {
+  if (disarm) armed_ = false;
+  if (isDown()) setDown(false);
+  if (!jogging_) return;
+  if (writer_) {
+    writer_(c::kBitJogClearedOnRelease, false);
+    writer_(bit_, false);
+  }
+  jogging_ = false;
+  emit jogReleased();
+}
+
+bool JogButton::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::UngrabMouse:
+    case QEvent::WindowDeactivate:
+    case QEvent::WindowBlocked:
+      ReleaseJog();
+      break;
+    default:
+      break;
+  }
+  return QPushButton::event(event);
+}
+
+void JogButton::focusOutEvent(QFocusEvent* event) {
+  ReleaseJog();
+  QPushButton::focusOutEvent(event);
+}
+
+void JogButton::hideEvent(QHideEvent* event) {
+  ReleaseJog();
+  QPushButton::hideEvent(event);
+}
+
+void JogButton::changeEvent(QEvent* event) {
+  if ((event->type() == QEvent::EnabledChange && !isEnabled()) ||
+      (event->type() == QEvent::ActivationChange && !isActiveWindow())) {
+    ReleaseJog();
+  }
+  QPushButton::changeEvent(event);
+}
+
+JogPad::JogPad(BitWriter writer, QWidget* parent) : QWidget(parent) {
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  for (int axis = 0; axis < 6; ++axis) {
+    for (int column = 0; column < 2; ++column) {
+      const JogArrow arrow = column == 0 ? JogArrow::Left : JogArrow::Right;
+      auto* button = new JogButton(axis, arrow, writer, this);
+      buttons_[static_cast<std::size_t>(column * 6 + axis)] = button;
+      grid->addWidget(button, axis, column);
+    }
+  }
+}
+
+JogButton* JogPad::button(int axis, JogArrow arrow) const {
+  if (axis < 0 || axis >= 6) return nullptr;
+  return buttons_[static_cast<std::size_t>((arrow == JogArrow::Left ? 0 : 6) + axis)];
+}
+
+void JogPad::SetAxisCount(int axisCount) {
+  for (JogButton* button : buttons_) {
+    const int axis = button->axis();
+    button->setVisible(axis < 4 || (axis == 4 && axisCount >= 5) || (axis == 5 && axisCount >= 6));
+  }
+}
+
+bool JogPad::jogging() const {
+  for (const JogButton* button : buttons_) {
+    if (button->jogging()) return true;
+  }
+  return false;
+}
+
+void JogPad::ReleaseAll() {
+  for (JogButton* button : buttons_) button->ReleaseJog();
+}
+
+}  // namespace tolmek::widgets

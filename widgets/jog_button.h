@@ -1,0 +1,98 @@
+#pragma once
+// The jog button: one controller bit per axis and direction, 1 while the
+// button is held. Every page that jogs (instruction dialog, alarm page,
+// manual page, workpiece zero page) uses this one button, alone or as the
+// twelve buttons of a JogPad.
+//
+// A set jog bit moves an axis until it is cleared, so the button clears it on
+// every way the hold can end: the mouse button going up, the pointer leaving
+// the button while held, the button losing the mouse grab or the keyboard
+// focus, its window being deactivated, the button being hidden or disabled,
+// and on ReleaseJog(), which the owner connects to "a prompt is opening" and
+// "the link state changed". A release writes 0 to bit 305 first, then 0 to
+// the button's own bit.
+#include <QPushButton>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace tolmek::widgets {
+
+// Writes one controller bit (a single-bit write). The result is not looked
+// at: a jog write that fails is not reported.
+using BitWriter = std::function<void(std::uint32_t address, bool on)>;
+
+enum class JogArrow { Left, Right };
+
+class JogButton final : public QPushButton {
+  Q_OBJECT
+ public:
+  // axis: 0 X .. 5 B. The writer must outlive the button (a held button
+  // clears its bit when it is destroyed).
+  JogButton(int axis, JogArrow arrow, BitWriter writer, QWidget* parent = nullptr);
+  ~JogButton() override;
+
+  int axis() const { return axis_; }
+  JogArrow arrow() const { return arrow_; }
+  std::uint32_t bit() const { return bit_; }
+  // The pressed flag: set before the press is written, cleared after the
+  // release is written.
+  bool jogging() const { return jogging_; }
+
+ public slots:
+  // Ends a hold now (prompt opening, link change, page left). Nothing
+  // happens when the button is not held.
+  void ReleaseJog();
+
+ signals:
+  void jogPressed();
+  void jogReleased();
+
+ protected:
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void Press();
+  // disarm: the hold was ended from outside; Qt may still think the mouse
+  // button is down on us, so a pointer coming back does not jog again until
+  // a new press.
+  void Release(bool disarm);
+
+  int axis_;
+  JogArrow arrow_;
+  std::uint32_t bit_;
+  BitWriter writer_;
+  bool jogging_ = false;
+  bool armed_ = true;
+};
+
+// The twelve jog buttons in two columns: left arrows on the left, right
+// arrows on the right, one row per axis X .. B. A and B rows follow the
+// axis count.
+class JogPad final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit JogPad(BitWriter writer, QWidget* parent = nullptr);
+
+  JogButton* button(int axis, JogArrow arrow) const;
+  // A from 5 axes, B at 6.
+  void SetAxisCount(int axisCount);
+  // True while any of the twelve is held.
+  bool jogging() const;
+
+ public slots:
+  void ReleaseAll();
+
+ private:
+  std::array<JogButton*, 12> buttons_{};  // left X .. B, then right X .. B
+};
+
+// The axis letter "X", "Y", "Z", "U", "A", "B".
+QString AxisLetter(int axis);
+
+}  // namespace tolmek::widgets
