@@ -38,7 +38,14 @@ bool IsValidFile(const FileRead& read, const ProgramBlock& block) {
   return IsValidFile(read.status, read.delivered, block);
 }
 
+bool IsProgramFileId(int fileId) {
+  return fileId >= static_cast<int>(contract::kBlockFirstProgram) && fileId <= static_cast<int>(contract::kBlockLastProgram);
+}
+
 link::Status WriteFile(link::ControllerLink& link, int fileId, const ProgramBlock& block, std::uint32_t floatCount) {
+  // Block 0 holds the machine parameters and 202 the IO names: a program
+  // written there would break every later link.
+  if (!IsProgramFileId(fileId)) return link::ERR_BAD_ARGUMENT;
   if (floatCount != kBlockFloats && floatCount != kHeaderFloats) return link::ERR_BAD_ARGUMENT;
   return link.FlashWriteFloats(static_cast<std::uint32_t>(fileId), floatCount, block.floats.data());
 }
@@ -55,7 +62,10 @@ bool LoadCurrentProgram(link::ControllerLink& link, CurrentProgram& current) {
     return true;
   }
   current.fileId = fileId;
-  FileRead read = ReadFile(link, fileId, current.block);
+  // An id outside the program blocks is taken as a failed read: nothing is
+  // read, and saves under it are refused by WriteFile.
+  FileRead read{link::ERR_BAD_ARGUMENT, 0};
+  if (IsProgramFileId(fileId)) read = ReadFile(link, fileId, current.block);
   if (IsValidFile(read, current.block)) {
     current.stepCount = static_cast<std::uint16_t>(StepCountOf(current.block.totalLines()));
     current.name = current.block.Name();

@@ -41,8 +41,12 @@ FileRead ReadFile(link::ControllerLink& link, int fileId, ProgramBlock& block);
 bool IsValidFile(link::Status status, std::uint32_t delivered, const ProgramBlock& block);
 bool IsValidFile(const FileRead& read, const ProgramBlock& block);
 
-// Writes the first 11012 or 12 floats of the block; any other count is
-// refused with link::ERR_BAD_ARGUMENT before anything is written.
+// True for the ids of program files, 1 to 200.
+bool IsProgramFileId(int fileId);
+
+// Writes the first 11012 or 12 floats of the block; any other count, and
+// any file id outside 1 to 200, is refused with link::ERR_BAD_ARGUMENT
+// before anything is written.
 link::Status WriteFile(link::ControllerLink& link, int fileId, const ProgramBlock& block, std::uint32_t floatCount);
 
 // Float count of a block with the given step count: 11012, or 12 when empty.
@@ -50,6 +54,8 @@ inline std::uint32_t StoredFloats(int stepCount) { return stepCount > 0 ? kBlock
 
 // Loads the controller's current file into current. False when the current
 // line could not be read: then nothing changed and nothing is to be redrawn.
+// A register 20 outside 1 to 200 loads as a failed file read: an empty
+// program under that id, which SaveCurrentProgram then refuses to write.
 bool LoadCurrentProgram(link::ControllerLink& link, CurrentProgram& current);
 
 // Writes current under its file id with g_totallines = step count. On

@@ -189,5 +189,55 @@ TEST(WriteFile, RefusesOtherLengths) {
   EXPECT_EQ(fake.controller.flash[1].size(), 12u);
 }
 
+// Block 0 is the parameter block and 202 the IO names: a current file id
+// outside 1 to 200 (register 20 at 0, say) must never reach flash.
+struct OutsideId {
+  const char* name;
+  std::uint16_t fileId;
+};
+
+void PrintTo(const OutsideId& c, std::ostream* os) { *os << c.name; }
+
+class OutsideFileIds : public ::testing::TestWithParam<OutsideId> {};
+
+TEST_P(OutsideFileIds, AreNeitherReadNorWritten) {
+  FakeLink fake;
+  const std::uint16_t id = GetParam().fileId;
+  fake.controller.flash[id] = FileImage(2, "KEEP");
+  const std::vector<float> before = fake.controller.flash[id];
+  fake.controller.registers[contract::kRegCurrentFile] = id;
+  fake.controller.registers[contract::kRegCurrentLine] = 1;
+
+  auto current = std::make_unique<CurrentProgram>();
+  ASSERT_TRUE(LoadCurrentProgram(fake.link, *current));
+  EXPECT_EQ(current->fileId, id);
+  EXPECT_EQ(current->stepCount, 0);  // as a failed read: an empty program
+  EXPECT_EQ(current->name, "");
+
+  current->block.InitHeader(6, "NEW");
+  current->block.SetStep(0, InstructionRecord::Of(InstructionType::End));
+  current->stepCount = 1;
+  EXPECT_EQ(SaveCurrentProgram(fake.link, *current), link::ERR_BAD_ARGUMENT);
+  EXPECT_TRUE(current->unsaved);
+  EXPECT_EQ(fake.controller.flashWrites, 0);
+  EXPECT_EQ(fake.controller.flash[id], before);
+  EXPECT_EQ(WriteFile(fake.link, id, current->block, 12), link::ERR_BAD_ARGUMENT);
+  EXPECT_EQ(fake.controller.flashWrites, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, OutsideFileIds,
+                         ::testing::Values(OutsideId{"ParameterBlock0", 0}, OutsideId{"JustPast200", 201},
+                                           OutsideId{"IoNames202", 202}, OutsideId{"Largest", 65535}),
+                         [](const ::testing::TestParamInfo<OutsideId>& info) { return info.param.name; });
+
+TEST(WriteFile, TakesTheFirstAndLastProgramId) {
+  FakeLink fake;
+  auto block = std::make_unique<ProgramBlock>();
+  block->InitHeader(6, "EDGE");
+  EXPECT_EQ(WriteFile(fake.link, 1, *block, 12), link::kOk);
+  EXPECT_EQ(WriteFile(fake.link, 200, *block, 12), link::kOk);
+  EXPECT_EQ(fake.controller.flashWrites, 2);
+}
+
 }  // namespace
 }  // namespace tolmek::program
