@@ -1,238 +1,103 @@
 #include "text/json.h"
 
-#include <cstdint>
+#include <unordered_set>
 
 namespace tolmek::text {
 namespace {
 
-class Parser {
+// Builds our tree from the parser's events, keeping number tokens and
+// refusing what the grammar allows but we do not.
+class TreeBuilder {
  public:
-  explicit Parser(std::string_view in) : in_(in) {}
+  using Base = nlohmann::json;
 
-  bool Document(Json& out, std::string& error) {
-    SkipBlanks();
-    if (!Value(out, 0)) {
-      error = error_ + " at byte " + std::to_string(pos_);
-      return false;
-    }
-    SkipBlanks();
-    if (pos_ != in_.size()) {
-      error = "unexpected text after the document at byte " + std::to_string(pos_);
-      return false;
-    }
+  explicit TreeBuilder(Json& root) : root_(root) {}
+
+  bool null() { return Put(Json{}); }
+  bool boolean(bool value) {
+    Json j;
+    j.kind = Json::Kind::Bool;
+    j.boolean = value;
+    return Put(std::move(j));
+  }
+  bool number_integer(Base::number_integer_t value) { return Number(std::to_string(value)); }
+  bool number_unsigned(Base::number_unsigned_t value) { return Number(std::to_string(value)); }
+  bool number_float(Base::number_float_t, const Base::string_t& token) { return Number(token); }
+  bool string(Base::string_t& value) {
+    Json j;
+    j.kind = Json::Kind::String;
+    j.text = std::move(value);
+    return Put(std::move(j));
+  }
+  bool binary(Base::binary_t&) { return Fail("binary values are not JSON"); }
+
+  bool start_object(std::size_t) { return Open(Json::Kind::Object); }
+  bool key(Base::string_t& name) {
+    Level& object = stack_.back();
+    if (!object.names.insert(name).second) return Fail("member \"" + name + "\" given twice");
+    object.node->members.push_back(Json::Member{std::move(name), Json{}});
     return true;
   }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(Json::Kind::Array); }
+  bool end_array() { return Close(); }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 5: ..."
+    std::string message = e.what();
+    if (const auto close = message.find("] "); message.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+      message.erase(0, close + 2);
+    return Fail(message);
+  }
+
+  const std::string& error() const { return error_; }
 
  private:
-  bool Fail(const char* message) {
-    if (error_.empty()) error_ = message;
+  bool Fail(std::string message) {
+    if (error_.empty()) error_ = std::move(message);
     return false;
   }
-  bool AtEnd() const { return pos_ >= in_.size(); }
-  char Peek() const { return in_[pos_]; }
-  void SkipBlanks() {
-    while (!AtEnd() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n' || Peek() == '\r')) ++pos_;
+
+  // Where the next value goes: the root, the array's next item or the value
+  // of the member whose name came last.
+  Json* Slot() {
+    if (stack_.empty()) return &root_;
+    Json& parent = *stack_.back().node;
+    if (parent.kind == Json::Kind::Array) {
+      parent.items.emplace_back();
+      return &parent.items.back();
+    }
+    return &parent.members.back().value;
   }
-  bool Literal(std::string_view word) {
-    if (in_.substr(pos_, word.size()) != word) return Fail("unknown literal");
-    pos_ += word.size();
+  bool Put(Json value) {
+    *Slot() = std::move(value);
+    return true;
+  }
+  bool Number(std::string token) {
+    Json j;
+    j.kind = Json::Kind::Number;
+    j.text = std::move(token);
+    return Put(std::move(j));
+  }
+  bool Open(Json::Kind kind) {
+    if (static_cast<int>(stack_.size()) >= kJsonMaxDepth) return Fail("nesting too deep");
+    Json* slot = Slot();
+    slot->kind = kind;
+    stack_.push_back(Level{slot, {}});
+    return true;
+  }
+  bool Close() {
+    stack_.pop_back();
     return true;
   }
 
-  bool Value(Json& out, int depth) {
-    if (depth > kJsonMaxDepth) return Fail("nesting too deep");
-    if (AtEnd()) return Fail("unexpected end");
-    char c = Peek();
-    switch (c) {
-      case '{': return Object(out, depth);
-      case '[': return Array(out, depth);
-      case '"': out.kind = Json::Kind::String; return String(out.text);
-      case 't': out.kind = Json::Kind::Bool; out.boolean = true; return Literal("true");
-      case 'f': out.kind = Json::Kind::Bool; out.boolean = false; return Literal("false");
-      case 'n': out.kind = Json::Kind::Null; return Literal("null");
-      default:
-        if (c == '-' || (c >= '0' && c <= '9')) return Number(out);
-        return Fail("unexpected character");
-    }
-  }
+  struct Level {
+    Json* node;
+    std::unordered_set<std::string> names;  // of an object's members so far
+  };
 
-  bool Object(Json& out, int depth) {
-    out.kind = Json::Kind::Object;
-    ++pos_;
-    SkipBlanks();
-    if (!AtEnd() && Peek() == '}') { ++pos_; return true; }
-    for (;;) {
-      SkipBlanks();
-      if (AtEnd() || Peek() != '"') return Fail("expected a member name");
-      std::string key;
-      if (!String(key)) return false;
-      SkipBlanks();
-      if (AtEnd() || Peek() != ':') return Fail("expected ':'");
-      ++pos_;
-      SkipBlanks();
-      Json value;
-      if (!Value(value, depth + 1)) return false;
-      out.members.push_back(Json::Member{std::move(key), std::move(value)});
-      SkipBlanks();
-      if (AtEnd()) return Fail("unexpected end in object");
-      if (Peek() == ',') { ++pos_; continue; }
-      if (Peek() == '}') { ++pos_; return true; }
-      return Fail("expected ',' or '}'");
-    }
-  }
-
-  bool Array(Json& out, int depth) {
-    out.kind = Json::Kind::Array;
-    ++pos_;
-    SkipBlanks();
-    if (!AtEnd() && Peek() == ']') { ++pos_; return true; }
-    for (;;) {
-      SkipBlanks();
-      Json value;
-      if (!Value(value, depth + 1)) return false;
-      out.items.push_back(std::move(value));
-      SkipBlanks();
-      if (AtEnd()) return Fail("unexpected end in array");
-      if (Peek() == ',') { ++pos_; continue; }
-      if (Peek() == ']') { ++pos_; return true; }
-      return Fail("expected ',' or ']'");
-    }
-  }
-
-  bool Digits() {
-    std::size_t start = pos_;
-    while (!AtEnd() && Peek() >= '0' && Peek() <= '9') ++pos_;
-    return pos_ > start;
-  }
-
-  bool Number(Json& out) {
-    std::size_t start = pos_;
-    if (Peek() == '-') ++pos_;
-    if (AtEnd()) return Fail("bad number");
-    if (Peek() == '0') {
-      ++pos_;
-    } else if (!Digits()) {
-      return Fail("bad number");
-    }
-    if (!AtEnd() && Peek() == '.') {
-      ++pos_;
-      if (!Digits()) return Fail("bad number");
-    }
-    if (!AtEnd() && (Peek() == 'e' || Peek() == 'E')) {
-      ++pos_;
-      if (!AtEnd() && (Peek() == '+' || Peek() == '-')) ++pos_;
-      if (!Digits()) return Fail("bad number");
-    }
-    out.kind = Json::Kind::Number;
-    out.text.assign(in_.substr(start, pos_ - start));
-    return true;
-  }
-
-  bool Hex4(std::uint32_t& value) {
-    if (in_.size() - pos_ < 4) return Fail("bad \\u escape");
-    value = 0;
-    for (int i = 0; i < 4; ++i) {
-      char c = in_[pos_++];
-      value <<= 4;
-      if (c >= '0' && c <= '9') value |= static_cast<std::uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f') value |= static_cast<std::uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') value |= static_cast<std::uint32_t>(c - 'A' + 10);
-      else return Fail("bad \\u escape");
-    }
-    return true;
-  }
-
-  static void PutUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
-
-  // Length of the valid UTF-8 sequence at pos_, 0 when there is none.
-  std::size_t Utf8Length() const {
-    auto b = [&](std::size_t i) { return static_cast<unsigned char>(in_[pos_ + i]); };
-    std::size_t left = in_.size() - pos_;
-    unsigned char c = b(0);
-    auto cont = [&](std::size_t i) { return i < left && (b(i) & 0xC0) == 0x80; };
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-      if (!cont(1) || !cont(2)) return 0;
-      if (c == 0xE0 && b(1) < 0xA0) return 0;   // overlong
-      if (c == 0xED && b(1) >= 0xA0) return 0;  // surrogate
-      return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-      if (!cont(1) || !cont(2) || !cont(3)) return 0;
-      if (c == 0xF0 && b(1) < 0x90) return 0;
-      if (c == 0xF4 && b(1) >= 0x90) return 0;
-      return 4;
-    }
-    return 0;
-  }
-
-  bool String(std::string& out) {
-    ++pos_;  // opening quote
-    out.clear();
-    for (;;) {
-      if (AtEnd()) return Fail("unterminated string");
-      unsigned char c = static_cast<unsigned char>(Peek());
-      if (c == '"') { ++pos_; return true; }
-      if (c < 0x20) return Fail("control character in string");
-      if (c == '\\') {
-        ++pos_;
-        if (AtEnd()) return Fail("unterminated string");
-        char e = in_[pos_++];
-        switch (e) {
-          case '"': out.push_back('"'); break;
-          case '\\': out.push_back('\\'); break;
-          case '/': out.push_back('/'); break;
-          case 'b': out.push_back('\b'); break;
-          case 'f': out.push_back('\f'); break;
-          case 'n': out.push_back('\n'); break;
-          case 'r': out.push_back('\r'); break;
-          case 't': out.push_back('\t'); break;
-          case 'u': {
-            std::uint32_t cp;
-            if (!Hex4(cp)) return false;
-            if (cp >= 0xD800 && cp <= 0xDBFF) {
-              std::uint32_t low;
-              if (in_.substr(pos_, 2) != "\\u") return Fail("lone surrogate");
-              pos_ += 2;
-              if (!Hex4(low)) return false;
-              if (low < 0xDC00 || low > 0xDFFF) return Fail("lone surrogate");
-              cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-              return Fail("lone surrogate");
-            }
-            PutUtf8(out, cp);
-            break;
-          }
-          default: return Fail("bad escape");
-        }
-        continue;
-      }
-      std::size_t n = Utf8Length();
-      if (n == 0) return Fail("invalid UTF-8 in string");
-      out.append(in_.substr(pos_, n));
-      pos_ += n;
-    }
-  }
-
-  std::string_view in_;
-  std::size_t pos_ = 0;
+  Json& root_;
+  std::vector<Level> stack_;  // the open arrays and objects, innermost last
   std::string error_;
 };
 
@@ -247,50 +112,29 @@ const Json* Json::Find(std::string_view key) const {
 
 bool ParseJson(std::string_view input, Json& out, std::string& error) {
   out = Json{};
-  return Parser(input).Document(out, error);
+  error.clear();
+  // The parser would skip a byte order mark; JSON text has none.
+  if (input.substr(0, 3) == "\xEF\xBB\xBF") {
+    error = "byte order mark before the document";
+    return false;
+  }
+  // The parser takes a NUL byte for the end of the text; JSON has none
+  // outside strings, and none raw inside them.
+  if (const auto nul = input.find('\0'); nul != std::string_view::npos) {
+    error = "NUL byte at byte " + std::to_string(nul);
+    return false;
+  }
+  TreeBuilder builder(out);
+  const bool ok = nlohmann::json::sax_parse(input.begin(), input.end(), &builder, nlohmann::json::input_format_t::json,
+                                            /*strict=*/true, /*ignore_comments=*/false);
+  if (ok) return true;
+  error = builder.error().empty() ? "not a JSON document" : builder.error();
+  out = Json{};
+  return false;
 }
 
-void AppendJsonString(std::string& out, std::string_view s) {
-  static const char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(static_cast<char>(c));
-      ++i;
-    } else if (c < 0x20) {
-      out.append("\\u00");
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
-      ++i;
-    } else if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
-    } else {
-      // Copy a valid sequence; replace anything else.
-      std::size_t n = 0;
-      if (c >= 0xC2 && c <= 0xDF) n = 2;
-      else if (c >= 0xE0 && c <= 0xEF) n = 3;
-      else if (c >= 0xF0 && c <= 0xF4) n = 4;
-      bool ok = n > 0 && i + n <= s.size();
-      for (std::size_t k = 1; ok && k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) ok = false;
-      if (ok && n == 3 && c == 0xE0 && static_cast<unsigned char>(s[i + 1]) < 0xA0) ok = false;
-      if (ok && n == 3 && c == 0xED && static_cast<unsigned char>(s[i + 1]) >= 0xA0) ok = false;
-      if (ok && n == 4 && c == 0xF0 && static_cast<unsigned char>(s[i + 1]) < 0x90) ok = false;
-      if (ok && n == 4 && c == 0xF4 && static_cast<unsigned char>(s[i + 1]) >= 0x90) ok = false;
-      if (ok) {
-        out.append(s.substr(i, n));
-        i += n;
-      } else {
-        out.append("\xEF\xBF\xBD");
-        ++i;
-      }
-    }
-  }
-  out.push_back('"');
+std::string WriteJson(const JsonDocument& doc) {
+  return doc.dump(2, ' ', false, JsonDocument::error_handler_t::replace) + "\n";
 }
 
 }  // namespace tolmek::text

@@ -42,27 +42,20 @@ int Usage(std::ostream& err, const std::string& problem) {
   return kExitUsage;
 }
 
-// Floats in JSON: the shortest text that reads back to the same float
-// (std::to_chars), "-0" for negative zero; infinities and NaNs, which JSON
-// has no numbers for, as the strings "inf", "-inf" and "nan:0x7fc00000"
-// (the NaN's bit pattern, so that its payload survives).
-void AppendFloat(std::string& out, float value) {
+// Floats in JSON: the shortest text that reads back to the same float,
+// "-0.0" for negative zero; infinities and NaNs, which JSON has no numbers
+// for, as the strings "inf", "-inf" and "nan:0x7fc00000" (the NaN's bit
+// pattern, so that its payload survives).
+text::JsonDocument FloatValue(float value) {
   if (std::isnan(value)) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, 4);
     char hex[16];
-    std::snprintf(hex, sizeof hex, "%08x", bits);
-    out.append("\"nan:0x").append(hex).append("\"");
-    return;
+    std::snprintf(hex, sizeof hex, "nan:0x%08x", bits);
+    return hex;
   }
-  if (std::isinf(value)) {
-    out.append(value < 0 ? "\"-inf\"" : "\"inf\"");
-    return;
-  }
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  (void)ec;
-  out.append(buffer, end);
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  return value;
 }
 
 bool ReadFloat(const Json& j, float& value) {
@@ -161,17 +154,13 @@ int List(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
 // ---- dump ----
 
-void AppendRecord(std::string& out, const ProgramBlock& block, int r, bool withRow) {
-  out.append("    {");
-  if (withRow) out.append("\"row\": ").append(std::to_string(r)).append(", ");
-  out.append("\"type\": ");
-  AppendFloat(out, block.field(0, r));
-  out.append(", \"params\": [");
-  for (int c = 1; c < program::kRecordFields; ++c) {
-    if (c > 1) out.append(", ");
-    AppendFloat(out, block.field(c, r));
-  }
-  out.append("]}");
+text::JsonDocument Record(const ProgramBlock& block, int r, bool withRow) {
+  text::JsonDocument record = text::JsonDocument::object();
+  if (withRow) record["row"] = r;
+  record["type"] = FloatValue(block.field(0, r));
+  text::JsonDocument& params = record["params"] = text::JsonDocument::array();
+  for (int c = 1; c < program::kRecordFields; ++c) params.push_back(FloatValue(block.field(c, r)));
+  return record;
 }
 
 bool RowIsBlank(const ProgramBlock& block, int r) {
@@ -186,11 +175,9 @@ int Dump(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::uint32_t floats = 0;
   if (!LoadExchange(argv[2], *block, floats, err)) return kExitRefused;
 
-  std::string json;
-  json.reserve(1 << 16);
+  text::JsonDocument doc = text::JsonDocument::object();
   std::string name = block->Name();
-  json.append("{\n  \"name\": ");
-  text::AppendJsonString(json, text::GbkToUtf8(name));
+  doc["name"] = text::GbkToUtf8(name);
   // Name floats that the name alone would not give back (values that are
   // not plain bytes, or bytes after the end of the name) are kept as well.
   float canonical[ProgramHeader::kNameFloats];
@@ -199,39 +186,25 @@ int Dump(int argc, char** argv, std::ostream& out, std::ostream& err) {
   for (int i = 0; i < ProgramHeader::kNameFloats; ++i)
     if (!SameBits(canonical[i], block->header(ProgramHeader::kName + i))) plainName = false;
   if (!plainName) {
-    json.append(",\n  \"nameFloats\": [");
-    for (int i = 0; i < ProgramHeader::kNameFloats; ++i) {
-      if (i) json.append(", ");
-      AppendFloat(json, block->header(ProgramHeader::kName + i));
-    }
-    json.append("]");
+    text::JsonDocument& nameFloats = doc["nameFloats"] = text::JsonDocument::array();
+    for (int i = 0; i < ProgramHeader::kNameFloats; ++i)
+      nameFloats.push_back(FloatValue(block->header(ProgramHeader::kName + i)));
   }
-  json.append(",\n  \"version\": ");
-  AppendFloat(json, block->header(ProgramHeader::kFileVersion));
-  json.append(",\n  \"axisCount\": ");
-  AppendFloat(json, block->header(ProgramHeader::kFileAxisNum));
-  json.append(",\n  \"stepCount\": ");
-  AppendFloat(json, block->totalLines());
+  doc["version"] = FloatValue(block->header(ProgramHeader::kFileVersion));
+  doc["axisCount"] = FloatValue(block->header(ProgramHeader::kFileAxisNum));
+  doc["stepCount"] = FloatValue(block->totalLines());
   int steps = program::StepCountOf(block->totalLines());
-  json.append(",\n  \"steps\": [");
-  for (int r = 0; r < steps; ++r) {
-    json.append(r ? ",\n" : "\n");
-    AppendRecord(json, *block, r, false);
-  }
-  json.append(steps ? "\n  ]" : "]");
+  text::JsonDocument& list = doc["steps"] = text::JsonDocument::array();
+  for (int r = 0; r < steps; ++r) list.push_back(Record(*block, r, false));
   // Rows after the program that hold anything keep it in the file; they go
   // along so that a rebuilt file has the same bytes.
   if (floats == program::kBlockFloats) {
-    bool any = false;
-    for (int r = steps; r < program::kMaxSteps; ++r) {
-      if (RowIsBlank(*block, r)) continue;
-      json.append(any ? ",\n" : ",\n  \"unusedRows\": [\n");
-      any = true;
-      AppendRecord(json, *block, r, true);
-    }
-    if (any) json.append("\n  ]");
+    text::JsonDocument rest = text::JsonDocument::array();
+    for (int r = steps; r < program::kMaxSteps; ++r)
+      if (!RowIsBlank(*block, r)) rest.push_back(Record(*block, r, true));
+    if (!rest.empty()) doc["unusedRows"] = std::move(rest);
   }
-  json.append("\n}\n");
+  const std::string json = text::WriteJson(doc);
   out.write(json.data(), static_cast<std::streamsize>(json.size()));
   out.flush();
   return out ? kExitOk : kExitRefused;

@@ -245,6 +245,12 @@ TEST_F(DatCommand, BadJsonIsRefusedAndWritesNothing) {
       {"lone surrogate", R"({"name": "\ud800"})"},
       {"control character", "{\"name\": \"a\x01\"}"},
       {"bad utf-8", "{\"name\": \"a\xff\"}"},
+      {"stepCount given twice", head + R"("stepCount": 1, "stepCount": 1, "steps": [)" + step + "]}"},
+      {"params given twice",
+       head + R"("stepCount": 1, "steps": [{"type": 1, "params": [0,0,0,0,0,0,0,0,0,0], "params": []}]})"},
+      {"byte order mark", "\xEF\xBB\xBF" + head + R"("stepCount": 0, "steps": []})"},
+      {"comment", head + R"("stepCount": 0, /* none */ "steps": []})"},
+      {"text after a NUL byte", head + R"("stepCount": 0, "steps": []})" + std::string(1, '\0') + "x"},
   };
   for (const auto& [what, json] : cases) {
     std::string path = Put("in.json", json);
