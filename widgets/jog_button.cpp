@@ -18,61 +18,51 @@ QString AxisLetter(int axis) {
   return (axis >= 0 && axis < 6) ? QString::fromLatin1(kLetters[axis]) : QString();
 }
 
-JogButton::JogButton(int axis, JogArrow arrow, BitWriter writer, QWidget* parent)
-    : QPushButton(AxisLetter(axis), parent),
-      axis_(axis),
-      arrow_(arrow),
-      bit_(c::JogBit(axis, arrow == JogArrow::Left)),
-      writer_(std::move(writer)) {
-  setIcon(style()->standardIcon(arrow == JogArrow::Left ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
-  setAccessibleName(AxisLetter(axis) + (arrow == JogArrow::Left ? QStringLiteral(" 左箭頭") : QStringLiteral(" 右箭頭")));
+HoldButton::HoldButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
   setAutoDefault(false);
   // Qt reports pressed again when a held pointer comes back over the button
-  // and released when it leaves: the axis moves only while the pointer is on
+  // and released when it leaves: the hold lasts only while the pointer is on
   // the button.
-  connect(this, &QAbstractButton::pressed, this, &JogButton::Press);
+  connect(this, &QAbstractButton::pressed, this, &HoldButton::Press);
   connect(this, &QAbstractButton::released, this, [this] { Release(false); });
 }
 
-JogButton::~JogButton() { Release(true); }
+HoldButton::~HoldButton() { Release(true); }
 
-void JogButton::mousePressEvent(QMouseEvent* event) {
+void HoldButton::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) armed_ = true;
   QPushButton::mousePressEvent(event);
 }
 
-void JogButton::keyPressEvent(QKeyEvent* event) {
+void HoldButton::keyPressEvent(QKeyEvent* event) {
   if (!event->isAutoRepeat()) armed_ = true;
   QPushButton::keyPressEvent(event);
 }
 
-void JogButton::Press() {
-  if (jogging_ || !armed_) return;
-  jogging_ = true;
-  if (writer_) writer_(bit_, true);
-  emit jogPressed();
+void HoldButton::Press() {
+  if (held_ || !armed_) return;
+  held_ = true;
+  OnHoldStart();
+  emit holdStarted();
 }
 
-void JogButton::ReleaseJog() { Release(true); }
+void HoldButton::ReleaseHold() { Release(true); }
 
-void JogButton::Release(bool disarm) {
+void HoldButton::Release(bool disarm) {
   if (disarm) armed_ = false;
   if (isDown()) setDown(false);
-  if (!jogging_) return;
-  if (writer_) {
-    writer_(c::kBitJogClearedOnRelease, false);
-    writer_(bit_, false);
-  }
-  jogging_ = false;
-  emit jogReleased();
+  if (!held_) return;
+  OnHoldEnd();
+  emit holdEnded();
+  held_ = false;
 }
 
-bool JogButton::event(QEvent* event) {
+bool HoldButton::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::UngrabMouse:
     case QEvent::WindowDeactivate:
     case QEvent::WindowBlocked:
-      ReleaseJog();
+      ReleaseHold();
       break;
     default:
       break;
@@ -80,22 +70,48 @@ bool JogButton::event(QEvent* event) {
   return QPushButton::event(event);
 }
 
-void JogButton::focusOutEvent(QFocusEvent* event) {
-  ReleaseJog();
+void HoldButton::focusOutEvent(QFocusEvent* event) {
+  ReleaseHold();
   QPushButton::focusOutEvent(event);
 }
 
-void JogButton::hideEvent(QHideEvent* event) {
-  ReleaseJog();
+void HoldButton::hideEvent(QHideEvent* event) {
+  ReleaseHold();
   QPushButton::hideEvent(event);
 }
 
-void JogButton::changeEvent(QEvent* event) {
+void HoldButton::changeEvent(QEvent* event) {
   if ((event->type() == QEvent::EnabledChange && !isEnabled()) ||
       (event->type() == QEvent::ActivationChange && !isActiveWindow())) {
-    ReleaseJog();
+    ReleaseHold();
   }
   QPushButton::changeEvent(event);
+}
+
+JogButton::JogButton(int axis, JogArrow arrow, BitWriter writer, QWidget* parent)
+    : HoldButton(AxisLetter(axis), parent),
+      axis_(axis),
+      arrow_(arrow),
+      bit_(c::JogBit(axis, arrow == JogArrow::Left)),
+      writer_(std::move(writer)) {
+  setIcon(style()->standardIcon(arrow == JogArrow::Left ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
+  setAccessibleName(AxisLetter(axis) + (arrow == JogArrow::Left ? QStringLiteral(" 左箭頭") : QStringLiteral(" 右箭頭")));
+}
+
+// The base destructor runs after our members are gone: end the hold here.
+JogButton::~JogButton() { EndHoldForDestruction(); }
+
+void JogButton::OnHoldStart() {
+  if (writer_) writer_(bit_, true);
+  emit jogPressed();
+}
+
+void JogButton::OnHoldEnd() {
+  if (writer_) {
+    writer_(c::kBitJogClearedOnRelease, false);
+    writer_(bit_, false);
+  }
+  emit jogReleased();
 }
 
 JogPad::JogPad(BitWriter writer, QWidget* parent) : QWidget(parent) {

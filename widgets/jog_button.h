@@ -22,9 +22,57 @@ namespace tolmek::widgets {
 // at: a jog write that fails is not reported.
 using BitWriter = std::function<void(std::uint32_t address, bool on)>;
 
+// A push button that acts while it is held: it reports the start of a hold
+// (mouse button or space key going down on it) and its end, however the
+// hold ends. The held flag is set before the start is reported and cleared
+// after the end is reported.
+class HoldButton : public QPushButton {
+  Q_OBJECT
+ public:
+  explicit HoldButton(const QString& text, QWidget* parent = nullptr);
+  ~HoldButton() override;
+
+  bool held() const { return held_; }
+
+ public slots:
+  // Ends a hold now (prompt opening, link change, page left). Nothing
+  // happens when the button is not held.
+  void ReleaseHold();
+
+ signals:
+  void holdStarted();
+  void holdEnded();
+
+ protected:
+  // What a start and an end of the hold do, before the signals.
+  virtual void OnHoldStart() {}
+  virtual void OnHoldEnd() {}
+  // A derived class whose OnHoldEnd needs its own members ends a hold in its
+  // destructor with this.
+  void EndHoldForDestruction() { Release(true); }
+
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void Press();
+  // disarm: the hold was ended from outside; Qt may still think the mouse
+  // button is down on us, so a pointer coming back does not start a hold
+  // again until a new press.
+  void Release(bool disarm);
+
+  bool held_ = false;
+  bool armed_ = true;
+};
+
 enum class JogArrow { Left, Right };
 
-class JogButton final : public QPushButton {
+// The jog button of one axis and direction: bit 1 while held.
+class JogButton final : public HoldButton {
   Q_OBJECT
  public:
   // axis: 0 X .. 5 B. The writer must outlive the button (a held button
@@ -37,38 +85,24 @@ class JogButton final : public QPushButton {
   std::uint32_t bit() const { return bit_; }
   // The pressed flag: set before the press is written, cleared after the
   // release is written.
-  bool jogging() const { return jogging_; }
+  bool jogging() const { return held(); }
 
  public slots:
-  // Ends a hold now (prompt opening, link change, page left). Nothing
-  // happens when the button is not held.
-  void ReleaseJog();
+  void ReleaseJog() { ReleaseHold(); }
 
  signals:
   void jogPressed();
   void jogReleased();
 
  protected:
-  bool event(QEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void changeEvent(QEvent* event) override;
+  void OnHoldStart() override;
+  void OnHoldEnd() override;
 
  private:
-  void Press();
-  // disarm: the hold was ended from outside; Qt may still think the mouse
-  // button is down on us, so a pointer coming back does not jog again until
-  // a new press.
-  void Release(bool disarm);
-
   int axis_;
   JogArrow arrow_;
   std::uint32_t bit_;
   BitWriter writer_;
-  bool jogging_ = false;
-  bool armed_ = true;
 };
 
 // The twelve jog buttons in two columns: left arrows on the left, right

@@ -71,6 +71,7 @@ class JogButtonTest : public QObject {
   void releaseWithoutHoldWritesNothing();
   void padFollowsTheAxisCount();
   void keyboardSpaceJogsWhileHeld();
+  void holdButtonReportsWithItsFlagSet();
 };
 
 void JogButtonTest::pressAndReleaseWriteTheButtonsBit_data() {
@@ -247,6 +248,20 @@ void JogButtonTest::keyboardSpaceJogsWhileHeld() {
   QTest::keyRelease(b, Qt::Key_Space);
   QVERIFY(!b->jogging());
   QCOMPARE(rig.writes, (Writes{{304, true}, {305, false}, {304, false}}));
+}
+
+void JogButtonTest::holdButtonReportsWithItsFlagSet() {
+  tolmek::widgets::HoldButton b(QStringLiteral("排除"));
+  b.show();
+  QStringList seen;
+  QObject::connect(&b, &tolmek::widgets::HoldButton::holdStarted, [&] { seen << (b.held() ? "start held" : "start"); });
+  QObject::connect(&b, &tolmek::widgets::HoldButton::holdEnded, [&] { seen << (b.held() ? "end held" : "end"); });
+  QTest::mousePress(&b, Qt::LeftButton);
+  QTest::mouseRelease(&b, Qt::LeftButton);
+  QVERIFY(!b.held());
+  QTest::mousePress(&b, Qt::LeftButton);
+  b.hide();
+  QCOMPARE(seen, (QStringList{"start held", "end held", "start held", "end held"}));
 }
 
 QTEST_MAIN(JogButtonTest)
