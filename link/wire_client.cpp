@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "link/call_checks.h"
 #include "link/wire_codec.h"
 #include "link/wire_connection.h"
 #include "link/wire_replies.h"
@@ -53,7 +54,7 @@ Status WireClientLibrary::MC_SetComDefaultBaud(std::uint32_t baud, std::uint32_t
 }
 
 Status WireClientLibrary::OpenSerialPort(std::uint32_t port, std::uint32_t waitMs, ControllerHandle* handle) {
-  if (handle == nullptr) return ERR_BAD_ARGUMENT;
+  if (const Status s = checks::CheckOpenCom(port, handle); s != kOk) return s;
   *handle = nullptr;
   std::string path;
   Status status = transport::ComDevicePath(port, &path);
@@ -82,7 +83,7 @@ Status WireClientLibrary::MC_ProbeCom(std::uint32_t port, std::uint32_t waitMs, 
 }
 
 Status WireClientLibrary::MC_OpenEth(const char* address, ControllerHandle* handle) {
-  if (handle == nullptr) return ERR_BAD_ARGUMENT;
+  if (const Status s = checks::CheckOpenEth(address, handle); s != kOk) return s;
   *handle = nullptr;
   std::uint32_t ip = 0;
   std::uint16_t port = 0;
@@ -128,7 +129,7 @@ std::vector<SearchTarget> SearchTargets() {
 }  // namespace
 
 Status WireClientLibrary::MC_SearchEth(char* buffer, std::uint32_t size, std::uint32_t waitMs) {
-  if (buffer == nullptr || size == 0) return ERR_BAD_ARGUMENT;
+  if (const Status s = checks::CheckSearch(buffer, size); s != kOk) return s;
   buffer[0] = '\0';
   const std::vector<SearchTarget> targets = SearchTargets();
   if (targets.empty()) return kOk;
@@ -178,17 +179,7 @@ Status WireClientLibrary::MC_SearchEth(char* buffer, std::uint32_t size, std::ui
   }
   ::close(s);
 
-  // Whole words only: an address that does not fit is left out.
-  std::size_t used = 0;
-  for (const std::string& word : found) {
-    const std::size_t need = word.size() + (used > 0 ? 1 : 0);
-    if (used + need + 1 > size) break;
-    if (used > 0) buffer[used++] = ' ';
-    std::memcpy(buffer + used, word.data(), word.size());
-    used += word.size();
-  }
-  buffer[used] = '\0';
-  return kOk;
+  return checks::DeliverSearchResult(found, buffer, size);
 }
 
 Status WireClientLibrary::MC_Close(ControllerHandle handle) {
@@ -207,11 +198,9 @@ Status WireClientLibrary::MC_Execute(ControllerHandle handle, const char* comman
                                      char* reply, std::uint32_t replySize) {
   const auto link = Find(handle);
   if (!link) return ERR_BAD_HANDLE;
-  if (command == nullptr || reply == nullptr || replySize == 0) return ERR_BAD_ARGUMENT;
+  if (const Status s = checks::CheckExecute(command, reply, replySize); s != kOk) return s;
   reply[0] = '\0';
-  const std::size_t length = std::strlen(command);
-  if (length > w::kMaxPayload) return ERR_FRAME_TOO_LARGE;
-  link->Begin(w::kCallExecute).PutBytes(command, length);
+  link->Begin(w::kCallExecute).PutBytes(command, std::strlen(command));
   w::Frame frame;
   const Status status = link->Call(timeoutMs, &frame);
   if (status != kOk) return status;
@@ -221,10 +210,8 @@ Status WireClientLibrary::MC_Execute(ControllerHandle handle, const char* comman
 Status WireClientLibrary::MC_ExecuteNoAck(ControllerHandle handle, const char* command, std::uint32_t timeoutMs) {
   const auto link = Find(handle);
   if (!link) return ERR_BAD_HANDLE;
-  if (command == nullptr) return ERR_BAD_ARGUMENT;
-  const std::size_t length = std::strlen(command);
-  if (length > w::kMaxPayload) return ERR_FRAME_TOO_LARGE;
-  link->Begin(w::kCallExecuteNoAck).PutBytes(command, length);
+  if (const Status s = checks::CheckExecuteNoAck(command); s != kOk) return s;
+  link->Begin(w::kCallExecuteNoAck).PutBytes(command, std::strlen(command));
   return link->Send(timeoutMs);
 }
 
@@ -242,8 +229,7 @@ Status WireClientLibrary::MC_GetRegisters(ControllerHandle handle, std::uint32_t
                                           std::uint16_t* words) {
   const auto link = Find(handle);
   if (!link) return ERR_BAD_HANDLE;
-  if (words == nullptr || count == 0) return ERR_BAD_ARGUMENT;
-  if (count > w::kMaxPayload / 2) return ERR_FRAME_TOO_LARGE;
+  if (const Status s = checks::CheckGetRegisters(count, words); s != kOk) return s;
   PutRange(link->Begin(w::kCallGetRegisters), start, count);
   w::Frame frame;
   const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(count * 2), &frame);
@@ -255,8 +241,7 @@ Status WireClientLibrary::MC_SetRegisters(ControllerHandle handle, std::uint32_t
                                           const std::uint16_t* words) {
   const auto link = Find(handle);
   if (!link) return ERR_BAD_HANDLE;
-  if (words == nullptr || count == 0) return ERR_BAD_ARGUMENT;
-  if (count > (w::kMaxPayload - 10) / 2) return ERR_FRAME_TOO_LARGE;
+  if (const Status s = checks::CheckSetRegisters(count, words); s != kOk) return s;
   w::FrameEncoder& e = link->Begin(w::kCallSetRegisters);
   PutRange(e, start, count);
   std::uint8_t* p = e.Reserve(static_cast<std::size_t>(count) * 2);
@@ -265,16 +250,15 @@ Status WireClientLibrary::MC_SetRegisters(ControllerHandle handle, std::uint32_t
   w::Frame frame;
   const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(count * 2), &frame);
   if (status != kOk) return status;
-  return frame.status;
+  return w::ReadEmptyReply(frame);
 }
 
 Status WireClientLibrary::MC_GetBits(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
                                      std::uint8_t* packed) {
   const auto link = Find(handle);
   if (!link) return ERR_BAD_HANDLE;
-  if (packed == nullptr || count == 0) return ERR_BAD_ARGUMENT;
-  const std::size_t bytes = (static_cast<std::size_t>(count) + 7) / 8;
-  if (bytes > w::kMaxPayload) return ERR_FRAME_TOO_LARGE;
+  if (const Status s = checks::CheckGetBits(count, packed); s != kOk) return s;
+  const std::size_t bytes = checks::PackedBytes(count);
   PutRange(link->Begin(w::kCallGetBits), start, count);
   w::Frame frame;
   const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(bytes), &frame);
@@ -286,27 +270,24 @@ Status WireClientLibrary::MC_SetBits(ControllerHandle handle, std::uint32_t star
                                      const std::uint8_t* packed) {
   const auto link = Find(handle);
   if (!link) return ERR_BAD_HANDLE;
-  if (packed == nullptr || count == 0) return ERR_BAD_ARGUMENT;
-  const std::size_t bytes = (static_cast<std::size_t>(count) + 7) / 8;
-  if (bytes > w::kMaxPayload - 10) return ERR_FRAME_TOO_LARGE;
+  if (const Status s = checks::CheckSetBits(count, packed); s != kOk) return s;
+  const std::size_t bytes = checks::PackedBytes(count);
   w::FrameEncoder& e = link->Begin(w::kCallSetBits);
   PutRange(e, start, count);
   e.PutBytes(packed, bytes);
   w::Frame frame;
   const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(bytes), &frame);
   if (status != kOk) return status;
-  return frame.status;
+  return w::ReadEmptyReply(frame);
 }
 
 Status WireClientLibrary::MC_FlashReadFloats(ControllerHandle handle, std::uint32_t block, std::uint32_t maxFloats,
                                              float* floats, std::uint32_t* count) {
   const auto link = Find(handle);
   if (!link) return ERR_BAD_HANDLE;
-  if (floats == nullptr || count == nullptr || maxFloats == 0) return ERR_BAD_ARGUMENT;
+  if (const Status s = checks::CheckFlashRead(maxFloats, floats, count); s != kOk) return s;
   *count = 0;
-  // No block holds more than one frame carries, so a larger maximum asks for
-  // no more than that.
-  const std::uint32_t asked = std::min(maxFloats, w::kMaxFlashFloats);
+  const std::uint32_t asked = checks::FlashFloatsAsked(maxFloats);
   w::FrameEncoder& e = link->Begin(w::kCallFlashRead);
   e.PutVarint(block);
   e.PutVarint(asked);
@@ -320,8 +301,7 @@ Status WireClientLibrary::MC_FlashWriteFloats(ControllerHandle handle, std::uint
                                               const float* floats) {
   const auto link = Find(handle);
   if (!link) return ERR_BAD_HANDLE;
-  if (floats == nullptr || count == 0) return ERR_BAD_ARGUMENT;
-  if (count > w::kMaxFlashFloats) return ERR_FRAME_TOO_LARGE;
+  if (const Status s = checks::CheckFlashWrite(count, floats); s != kOk) return s;
   w::FrameEncoder& e = link->Begin(w::kCallFlashWrite);
   e.PutVarint(block);
   std::uint8_t* p = e.Reserve(static_cast<std::size_t>(count) * 4);
@@ -330,13 +310,13 @@ Status WireClientLibrary::MC_FlashWriteFloats(ControllerHandle handle, std::uint
   w::Frame frame;
   const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(static_cast<std::size_t>(count) * 4), &frame);
   if (status != kOk) return status;
-  return frame.status;
+  return w::ReadEmptyReply(frame);
 }
 
 Status WireClientLibrary::MC_GetOutput(ControllerHandle handle, std::uint32_t output, std::uint32_t* value) {
   const auto link = Find(handle);
   if (!link) return ERR_BAD_HANDLE;
-  if (value == nullptr) return ERR_BAD_ARGUMENT;
+  if (const Status s = checks::CheckGetOutput(value); s != kOk) return s;
   link->Begin(w::kCallGetOutput).PutVarint(output);
   w::Frame frame;
   const Status status = link->Call(kLibraryTimeoutMs, &frame);
@@ -353,7 +333,7 @@ Status WireClientLibrary::MC_SetOutput(ControllerHandle handle, std::uint32_t ou
   w::Frame frame;
   const Status status = link->Call(kLibraryTimeoutMs, &frame);
   if (status != kOk) return status;
-  return frame.status;
+  return w::ReadEmptyReply(frame);
 }
 
 }  // namespace tolmek::link

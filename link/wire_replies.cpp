@@ -2,34 +2,44 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+
+#include "link/call_checks.h"
 
 namespace tolmek::link::wire {
 
+namespace {
+
+// A failure carries no payload; one that does is no reply of this protocol.
+Status Failure(const Frame& reply) { return reply.size == 0 ? reply.status : ERR_BAD_REPLY; }
+
+}  // namespace
+
 Status ReadHelloReply(const Frame& reply) {
-  if (reply.status != kOk) return reply.status;
-  if (reply.size < 1) return ERR_BAD_REPLY;
+  // A refusal carries the peer's own version byte.
+  if (reply.status == ERR_VERSION) return reply.size == 1 ? ERR_VERSION : ERR_BAD_REPLY;
+  if (reply.status != kOk) return Failure(reply);
+  if (reply.size != 1) return ERR_BAD_REPLY;
   if (reply.payload[0] != kProtocolVersion) return ERR_VERSION;
   return kOk;
 }
 
 Status ReadTextReply(const Frame& reply, char* text, std::uint32_t size) {
   text[0] = '\0';
-  if (reply.status != kOk) return reply.status;
-  const std::size_t copy = std::min<std::size_t>(reply.size, size - 1);
-  if (copy != 0) std::memcpy(text, reply.payload, copy);
-  text[copy] = '\0';
-  return copy < reply.size ? ERR_REPLY_TOO_LONG : kOk;
+  if (reply.status != kOk) return Failure(reply);
+  return checks::DeliverReplyText(
+      kOk, std::string_view(reinterpret_cast<const char*>(reply.payload), reply.size), text, size);
 }
 
 Status ReadRegistersReply(const Frame& reply, std::uint32_t count, std::uint16_t* words) {
-  if (reply.status != kOk) return reply.status;
+  if (reply.status != kOk) return Failure(reply);
   if (reply.size != static_cast<std::size_t>(count) * 2) return ERR_BAD_REPLY;
   for (std::uint32_t i = 0; i < count; ++i) words[i] = LoadU16(reply.payload + 2 * i);
   return kOk;
 }
 
 Status ReadBitsReply(const Frame& reply, std::uint32_t count, std::uint8_t* packed) {
-  if (reply.status != kOk) return reply.status;
+  if (reply.status != kOk) return Failure(reply);
   const std::size_t bytes = (static_cast<std::size_t>(count) + 7) / 8;
   if (reply.size != bytes) return ERR_BAD_REPLY;
   std::memcpy(packed, reply.payload, bytes);
@@ -38,7 +48,7 @@ Status ReadBitsReply(const Frame& reply, std::uint32_t count, std::uint8_t* pack
 
 Status ReadFlashReply(const Frame& reply, std::uint32_t asked, float* floats, std::uint32_t* count) {
   *count = 0;
-  if (reply.status != kOk && reply.status != ERR_FLASH_MORE) return reply.status;
+  if (reply.status != kOk && reply.status != ERR_FLASH_MORE) return Failure(reply);
   if (reply.size % 4 != 0 || reply.size / 4 > asked) return ERR_BAD_REPLY;
   const auto n = static_cast<std::uint32_t>(reply.size / 4);
   for (std::uint32_t i = 0; i < n; ++i) floats[i] = LoadFloat(reply.payload + 4 * i);
@@ -47,12 +57,17 @@ Status ReadFlashReply(const Frame& reply, std::uint32_t asked, float* floats, st
 }
 
 Status ReadOutputReply(const Frame& reply, std::uint32_t* value) {
-  if (reply.status != kOk) return reply.status;
+  if (reply.status != kOk) return Failure(reply);
   PayloadReader reader(reply.payload, reply.size);
   std::uint32_t v = 0;
   if (!reader.GetVarint(&v) || reader.remaining() != 0) return ERR_BAD_REPLY;
   *value = v;
   return kOk;
+}
+
+Status ReadEmptyReply(const Frame& reply) {
+  if (reply.status != kOk) return Failure(reply);
+  return reply.size == 0 ? kOk : ERR_BAD_REPLY;
 }
 
 }  // namespace tolmek::link::wire

@@ -16,5 +16,7 @@ Status ReadBitsReply(const Frame& reply, std::uint32_t count, std::uint8_t* pack
 // Delivers the floats and their count with status 0 and ERR_FLASH_MORE.
 Status ReadFlashReply(const Frame& reply, std::uint32_t asked, float* floats, std::uint32_t* count);
 Status ReadOutputReply(const Frame& reply, std::uint32_t* value);
+// The reply of a set call: status 0 carries no payload.
+Status ReadEmptyReply(const Frame& reply);
 
 }  // namespace tolmek::link::wire

@@ -1,49 +1,40 @@
 #include "sim/in_process_library.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "link/call_checks.h"
+#include "link/transport_posix.h"
+#include "link/wire_codec.h"
 
 namespace tolmek::sim {
 
 using link::ControllerHandle;
 using link::Status;
 
+namespace checks = link::checks;
+
 namespace {
 
 std::uintptr_t IdOf(ControllerHandle handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 ControllerHandle HandleOf(std::uintptr_t id) { return reinterpret_cast<ControllerHandle>(id); }
 
-bool ParseNumber(std::string_view text, unsigned max, unsigned& value) {
-  if (text.empty() || text.size() > 5) return false;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size() && value <= max;
+// Splits a text into the words between blanks.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::size_t j = i;
+    while (j < text.size() && text[j] != ' ') ++j;
+    if (j > i) words.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return words;
 }
 
 }  // namespace
-
-bool ParseIpv4Address(std::string_view text, std::string* host, std::uint16_t* port) {
-  std::string_view address = text;
-  unsigned portValue = 0;
-  if (const auto colon = text.find(':'); colon != std::string_view::npos) {
-    address = text.substr(0, colon);
-    if (!ParseNumber(text.substr(colon + 1), 65535, portValue)) return false;
-  }
-  int parts = 0;
-  std::size_t begin = 0;
-  while (true) {
-    const auto dot = address.find('.', begin);
-    const auto part = address.substr(begin, dot == std::string_view::npos ? std::string_view::npos : dot - begin);
-    unsigned value = 0;
-    if (part.size() > 3 || !ParseNumber(part, 255, value)) return false;
-    ++parts;
-    if (dot == std::string_view::npos) break;
-    begin = dot + 1;
-  }
-  if (parts != 4) return false;
-  if (host != nullptr) *host = std::string(address);
-  if (port != nullptr) *port = static_cast<std::uint16_t>(portValue);
-  return true;
-}
 
 void InProcessLibrary::SetOpenFailure(Status status) {
   std::lock_guard lock(mutex_);
@@ -74,7 +65,10 @@ std::size_t InProcessLibrary::openHandles() const {
   return handles_.size();
 }
 
-Status InProcessLibrary::MC_SetComDefaultBaud(std::uint32_t baud, std::uint32_t, std::uint32_t, std::uint32_t) {
+Status InProcessLibrary::MC_SetComDefaultBaud(std::uint32_t baud, std::uint32_t dataBits, std::uint32_t parity,
+                                              std::uint32_t stopBits) {
+  const Status status = link::transport::CheckLineSettings({baud, dataBits, parity, stopBits});
+  if (status != link::kOk) return status;
   std::lock_guard lock(mutex_);
   baud_ = baud;
   return link::kOk;
@@ -88,7 +82,8 @@ Status InProcessLibrary::Open(bool answering, ControllerHandle* handle) {
 }
 
 Status InProcessLibrary::MC_OpenCom(std::uint32_t port, ControllerHandle* handle) {
-  if (handle == nullptr) return link::ERR_BAD_ARGUMENT;
+  if (const Status s = checks::CheckOpenCom(port, handle); s != link::kOk) return s;
+  *handle = nullptr;
   std::lock_guard lock(mutex_);
   if (openFailure_ != link::kOk) return openFailure_;
   if (presentPorts_ && presentPorts_->count(port) == 0) return link::ERR_REFUSED;
@@ -97,7 +92,8 @@ Status InProcessLibrary::MC_OpenCom(std::uint32_t port, ControllerHandle* handle
 }
 
 Status InProcessLibrary::MC_ProbeCom(std::uint32_t port, std::uint32_t, ControllerHandle* handle) {
-  if (handle == nullptr) return link::ERR_BAD_ARGUMENT;
+  if (const Status s = checks::CheckOpenCom(port, handle); s != link::kOk) return s;
+  *handle = nullptr;
   std::lock_guard lock(mutex_);
   if (openFailure_ != link::kOk) return openFailure_;
   if (presentPorts_ && presentPorts_->count(port) == 0) return link::ERR_REFUSED;
@@ -106,9 +102,15 @@ Status InProcessLibrary::MC_ProbeCom(std::uint32_t port, std::uint32_t, Controll
 }
 
 Status InProcessLibrary::MC_OpenEth(const char* address, ControllerHandle* handle) {
-  if (handle == nullptr || address == nullptr) return link::ERR_BAD_ARGUMENT;
-  std::string host;
-  if (!ParseIpv4Address(address, &host, nullptr)) return link::ERR_BAD_ADDRESS;
+  if (const Status s = checks::CheckOpenEth(address, handle); s != link::kOk) return s;
+  *handle = nullptr;
+  std::uint32_t ip = 0;
+  std::uint16_t port = 0;
+  if (const Status s = link::transport::ParseEthAddress(address, link::wire::kDefaultTcpPort, &ip, &port);
+      s != link::kOk) {
+    return s;
+  }
+  const std::string host = link::transport::FormatIpv4(ip);
   std::lock_guard lock(mutex_);
   if (openFailure_ != link::kOk) return openFailure_;
   if (answeringAddresses_ && answeringAddresses_->count(host) == 0) return link::ERR_REFUSED;
@@ -116,12 +118,9 @@ Status InProcessLibrary::MC_OpenEth(const char* address, ControllerHandle* handl
 }
 
 Status InProcessLibrary::MC_SearchEth(char* buffer, std::uint32_t size, std::uint32_t) {
-  if (buffer == nullptr || size == 0) return link::ERR_BAD_ARGUMENT;
+  if (const Status s = checks::CheckSearch(buffer, size); s != link::kOk) return s;
   std::lock_guard lock(mutex_);
-  const std::size_t n = std::min<std::size_t>(searchResult_.size(), size - 1);
-  std::memcpy(buffer, searchResult_.data(), n);
-  buffer[n] = '\0';
-  return n < searchResult_.size() ? link::ERR_REPLY_TOO_LONG : link::kOk;
+  return checks::DeliverSearchResult(Words(searchResult_), buffer, size);
 }
 
 Status InProcessLibrary::MC_Close(ControllerHandle handle) {
@@ -139,63 +138,73 @@ Status InProcessLibrary::Check(ControllerHandle handle) const {
 Status InProcessLibrary::MC_Execute(ControllerHandle handle, const char* command, std::uint32_t, char* reply,
                                     std::uint32_t replySize) {
   if (const Status s = Check(handle); s != link::kOk) return s;
-  if (command == nullptr || reply == nullptr || replySize == 0) return link::ERR_BAD_ARGUMENT;
+  if (const Status s = checks::CheckExecute(command, reply, replySize); s != link::kOk) return s;
   std::string text;
   const Status status = controller_.Execute(command, &text);
-  const std::size_t n = std::min<std::size_t>(text.size(), replySize - 1);
-  std::memcpy(reply, text.data(), n);
-  reply[n] = '\0';
-  if (status != link::kOk) return status;
-  return n < text.size() ? link::ERR_REPLY_TOO_LONG : link::kOk;
+  return checks::DeliverReplyText(status, text, reply, replySize);
 }
 
 Status InProcessLibrary::MC_ExecuteNoAck(ControllerHandle handle, const char* command, std::uint32_t) {
   if (const Status s = Check(handle); s != link::kOk) return s;
-  if (command == nullptr) return link::ERR_BAD_ARGUMENT;
-  const Status status = controller_.Execute(command, nullptr);
-  // Without a reply the sender never learns that the controller refused
-  // the text; only failures of the send itself come back.
-  return status == link::ERR_COMMAND ? link::kOk : status;
+  if (const Status s = checks::CheckExecuteNoAck(command); s != link::kOk) return s;
+  return checks::NoAckStatus(controller_.Execute(command, nullptr));
 }
 
 Status InProcessLibrary::MC_GetRegisters(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
                                          std::uint16_t* words) {
   if (const Status s = Check(handle); s != link::kOk) return s;
+  if (const Status s = checks::CheckGetRegisters(count, words); s != link::kOk) return s;
   return controller_.GetRegisters(start, count, words);
 }
 
 Status InProcessLibrary::MC_SetRegisters(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
                                          const std::uint16_t* words) {
   if (const Status s = Check(handle); s != link::kOk) return s;
+  if (const Status s = checks::CheckSetRegisters(count, words); s != link::kOk) return s;
   return controller_.SetRegisters(start, count, words);
 }
 
 Status InProcessLibrary::MC_GetBits(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
                                     std::uint8_t* packed) {
   if (const Status s = Check(handle); s != link::kOk) return s;
-  return controller_.GetBits(start, count, packed);
+  if (const Status s = checks::CheckGetBits(count, packed); s != link::kOk) return s;
+  // The bits after the last one asked for read as 0, as they arrive on a link.
+  std::vector<std::uint8_t> bits(checks::PackedBytes(count), 0);
+  const Status status = controller_.GetBits(start, count, bits.data());
+  if (status == link::kOk) std::memcpy(packed, bits.data(), bits.size());
+  return status;
 }
 
 Status InProcessLibrary::MC_SetBits(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
                                     const std::uint8_t* packed) {
   if (const Status s = Check(handle); s != link::kOk) return s;
+  if (const Status s = checks::CheckSetBits(count, packed); s != link::kOk) return s;
   return controller_.SetBits(start, count, packed);
 }
 
 Status InProcessLibrary::MC_FlashReadFloats(ControllerHandle handle, std::uint32_t block, std::uint32_t maxFloats,
                                             float* floats, std::uint32_t* count) {
   if (const Status s = Check(handle); s != link::kOk) return s;
-  return controller_.FlashReadFloats(block, maxFloats, floats, count);
+  if (const Status s = checks::CheckFlashRead(maxFloats, floats, count); s != link::kOk) return s;
+  *count = 0;
+  const std::uint32_t asked = checks::FlashFloatsAsked(maxFloats);
+  std::uint32_t delivered = 0;
+  const Status status = controller_.FlashReadFloats(block, asked, floats, &delivered);
+  if (status != link::kOk && status != link::ERR_FLASH_MORE) return status;
+  *count = std::min(delivered, asked);
+  return status;
 }
 
 Status InProcessLibrary::MC_FlashWriteFloats(ControllerHandle handle, std::uint32_t block, std::uint32_t count,
                                              const float* floats) {
   if (const Status s = Check(handle); s != link::kOk) return s;
+  if (const Status s = checks::CheckFlashWrite(count, floats); s != link::kOk) return s;
   return controller_.FlashWriteFloats(block, count, floats);
 }
 
 Status InProcessLibrary::MC_GetOutput(ControllerHandle handle, std::uint32_t output, std::uint32_t* value) {
   if (const Status s = Check(handle); s != link::kOk) return s;
+  if (const Status s = checks::CheckGetOutput(value); s != link::kOk) return s;
   return controller_.GetOutput(output, value);
 }
 

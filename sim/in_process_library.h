@@ -80,7 +80,4 @@ class InProcessLibrary final : public link::ClientLibrary {
   std::map<std::uintptr_t, bool> handles_;  // id -> a controller answers
 };
 
-// Splits "a.b.c.d[:port]"; false when it is no dotted IPv4 address.
-bool ParseIpv4Address(std::string_view text, std::string* host, std::uint16_t* port);
-
 }  // namespace tolmek::sim

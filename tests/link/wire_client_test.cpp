@@ -333,9 +333,10 @@ TEST(WireClient, AddressTexts) {
       EXPECT_EQ(library.MC_OpenEth(c.text, &h), ERR_BAD_ADDRESS) << c.text;
     }
   }
+  // A null address is a null pointer, refused as every other one.
   WireClientLibrary library;
   ControllerHandle h = nullptr;
-  EXPECT_EQ(library.MC_OpenEth(nullptr, &h), ERR_BAD_ADDRESS);
+  EXPECT_EQ(library.MC_OpenEth(nullptr, &h), ERR_BAD_ARGUMENT);
 }
 
 TEST(WireClient, SearchFindsControllersOnTheirPortsAndCutsToTheBuffer) {

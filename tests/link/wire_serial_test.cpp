@@ -271,3 +271,53 @@ TEST(WireSerial, PeerVersionMismatchRefusesTheOpen) {
   EXPECT_EQ(library.MC_OpenCom(5, &h), ERR_VERSION);
   EXPECT_EQ(h, nullptr);
 }
+
+// Every reply's payload must have the length its call expects: a set call
+// answered with a payload, or a failure answered with one, is no reply of
+// this protocol.
+TEST(WireSerial, RepliesWithAPayloadTheirCallDoesNotTakeAreBadReplies) {
+  TempDir dir;
+  ComPattern pattern(dir.path() + "/com%d");
+  std::atomic<int> answerStatus{kOk};
+  std::atomic<int> payloadBytes{0};
+  ScriptedPeer peer(dir.path() + "/com6", [&](const wire::Frame& f, ScriptedPeer& p) {
+    if (f.call == wire::kCallHello) {
+      p.Reply(f.id, kOk, std::string(1, static_cast<char>(wire::kProtocolVersion)));
+      return;
+    }
+    p.Reply(f.id, answerStatus.load(), std::string(static_cast<std::size_t>(payloadBytes.load()), '\x01'));
+  });
+  WireClientLibrary library;
+  ControllerHandle h = nullptr;
+  ASSERT_EQ(library.MC_OpenCom(6, &h), kOk);
+  const std::uint16_t word = 1;
+  const std::uint8_t bit = 1;
+  const float value = 1.0f;
+  struct Case {
+    const char* name;
+    std::function<Status()> call;
+  };
+  const Case cases[] = {
+      {"set registers", [&] { return library.MC_SetRegisters(h, 10, 1, &word); }},
+      {"set bits", [&] { return library.MC_SetBits(h, 10, 1, &bit); }},
+      {"flash write", [&] { return library.MC_FlashWriteFloats(h, 10, 1, &value); }},
+      {"set output", [&] { return library.MC_SetOutput(h, 10, 1); }},
+  };
+  for (const Case& c : cases) {
+    answerStatus = kOk;
+    payloadBytes = 0;
+    EXPECT_EQ(c.call(), kOk) << c.name;
+    payloadBytes = 1;
+    EXPECT_EQ(c.call(), ERR_BAD_REPLY) << c.name << " with status 0 and a payload";
+    answerStatus = ERR_RANGE;
+    EXPECT_EQ(c.call(), ERR_BAD_REPLY) << c.name << " with a failure and a payload";
+    payloadBytes = 0;
+    EXPECT_EQ(c.call(), ERR_RANGE) << c.name << " with a failure";
+  }
+  // The same holds for the calls that read: a failure carries nothing.
+  answerStatus = ERR_RANGE;
+  payloadBytes = 2;
+  std::uint16_t back = 0;
+  EXPECT_EQ(library.MC_GetRegisters(h, 10, 1, &back), ERR_BAD_REPLY);
+  library.MC_Close(h);
+}

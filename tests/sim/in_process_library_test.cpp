@@ -88,9 +88,10 @@ TEST_F(InProcessLibraryTest, SearchAndBaud) {
   char buffer[64];
   EXPECT_EQ(library_.MC_SearchEth(buffer, sizeof buffer, 100), link::kOk);
   EXPECT_STREQ(buffer, "127.0.0.1 127.0.0.2");
-  char small[4];
-  EXPECT_EQ(library_.MC_SearchEth(small, sizeof small, 100), link::ERR_REPLY_TOO_LONG);
-  EXPECT_STREQ(small, "127");
+  // Whole addresses only: the second does not fit and is left out, not cut.
+  char small[14];
+  EXPECT_EQ(library_.MC_SearchEth(small, sizeof small, 100), link::kOk);
+  EXPECT_STREQ(small, "127.0.0.1");
   EXPECT_EQ(library_.MC_SetComDefaultBaud(38400, 8, 0, 0), link::kOk);
   EXPECT_EQ(library_.lastBaud(), 38400u);
 }

@@ -1,0 +1,441 @@
+// One contract for every client library: the same calls give the same
+// answers from the in-process library and from the wire client over TCP and
+// over a serial line, each with the virtual controller behind it. A widget
+// test run against the in-process library therefore cannot pass on an
+// answer the real link would not give.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/call_checks.h"
+#include "link/client_library.h"
+#include "link/wire_client.h"
+#include "sim/endpoints/endpoints.h"
+#include "sim/in_process_library.h"
+#include "sim/virtual_controller.h"
+
+namespace tolmek::link {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One library with a virtual controller behind it.
+class Rig {
+ public:
+  virtual ~Rig() = default;
+  virtual ClientLibrary& library() = 0;
+  // Opens one more link to the controller.
+  virtual Status Open(ControllerHandle* handle) = 0;
+  // Makes the controller search find exactly one controller; returns the
+  // word the search then delivers for it.
+  virtual std::string PrepareSearch() = 0;
+  sim::VirtualController& controller() { return controller_; }
+
+ protected:
+  sim::VirtualController controller_{sim::ControllerOptions{6, false, 0}};
+};
+
+class InProcessRig final : public Rig {
+ public:
+  ClientLibrary& library() override { return library_; }
+  Status Open(ControllerHandle* handle) override { return library_.MC_OpenEth("127.0.0.1", handle); }
+  std::string PrepareSearch() override {
+    library_.SetSearchResult("127.0.0.1");
+    return "127.0.0.1";
+  }
+
+ private:
+  sim::InProcessLibrary library_{controller_};
+};
+
+class WireTcpRig final : public Rig {
+ public:
+  WireTcpRig() {
+    sim::EndpointOptions options;
+    options.listen = "127.0.0.1:0";
+    std::string error;
+    started_ = endpoints_.Start(options, &error);
+    EXPECT_EQ(started_, kOk) << error;
+  }
+  ~WireTcpRig() override {
+    endpoints_.Stop();
+    ::unsetenv("TOLMEK_SEARCH_TARGETS");
+  }
+  ClientLibrary& library() override { return library_; }
+  Status Open(ControllerHandle* handle) override {
+    if (started_ != kOk) return started_;
+    return library_.MC_OpenEth(endpoints_.ListenAddress().c_str(), handle);
+  }
+  std::string PrepareSearch() override {
+    ::setenv("TOLMEK_SEARCH_TARGETS", endpoints_.ListenAddress().c_str(), 1);
+    return endpoints_.ListenAddress();
+  }
+
+ private:
+  sim::Endpoints endpoints_{controller_};
+  WireClientLibrary library_;
+  Status started_ = kOk;
+};
+
+class WireSerialRig final : public Rig {
+ public:
+  WireSerialRig() {
+    char pattern[] = "/tmp/tolmek-conformance-XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    sim::EndpointOptions options;
+    options.ptyPath = dir_ + "/com3";
+    std::string error;
+    started_ = endpoints_.Start(options, &error);
+    EXPECT_EQ(started_, kOk) << error;
+    ::setenv("TOLMEK_COM_PATTERN", (dir_ + "/com%d").c_str(), 1);
+  }
+  ~WireSerialRig() override {
+    endpoints_.Stop();
+    ::unsetenv("TOLMEK_COM_PATTERN");
+    fs::remove_all(dir_);
+  }
+  ClientLibrary& library() override { return library_; }
+  Status Open(ControllerHandle* handle) override {
+    if (started_ != kOk) return started_;
+    return library_.MC_OpenCom(3, handle);
+  }
+  std::string PrepareSearch() override {
+    // The search looks for TCP controllers only; this one has a TCP side
+    // too for the purpose.
+    tcp_ = std::make_unique<sim::Endpoints>(controller_);
+    sim::EndpointOptions options;
+    options.listen = "127.0.0.1:0";
+    std::string error;
+    EXPECT_EQ(tcp_->Start(options, &error), kOk) << error;
+    ::setenv("TOLMEK_SEARCH_TARGETS", tcp_->ListenAddress().c_str(), 1);
+    return tcp_->ListenAddress();
+  }
+
+ private:
+  std::string dir_;
+  sim::Endpoints endpoints_{controller_};
+  std::unique_ptr<sim::Endpoints> tcp_;
+  WireClientLibrary library_;
+  Status started_ = kOk;
+};
+
+struct RigKind {
+  const char* name;
+  std::function<std::unique_ptr<Rig>()> make;
+};
+
+const RigKind kRigs[] = {
+    {"InProcess", [] { return std::make_unique<InProcessRig>(); }},
+    {"WireTcp", [] { return std::make_unique<WireTcpRig>(); }},
+    {"WireSerial", [] { return std::make_unique<WireSerialRig>(); }},
+};
+
+std::string RigName(const ::testing::TestParamInfo<RigKind>& info) { return info.param.name; }
+
+class LibraryContract : public ::testing::TestWithParam<RigKind> {
+ protected:
+  void SetUp() override {
+    rig = GetParam().make();
+    ASSERT_EQ(rig->Open(&handle), kOk);
+    ASSERT_NE(handle, nullptr);
+    rig->controller().ClearCalls();
+  }
+  void TearDown() override {
+    if (handle != nullptr) lib().MC_Close(handle);
+  }
+  ClientLibrary& lib() { return rig->library(); }
+  sim::VirtualController& controller() { return rig->controller(); }
+
+  std::unique_ptr<Rig> rig;
+  ControllerHandle handle = nullptr;
+};
+
+// ---- Arguments: one table, every library ----
+
+struct ArgumentCase {
+  const char* name;
+  Status expected;
+  std::function<Status(ClientLibrary&, ControllerHandle)> call;
+};
+
+std::uint16_t gWords[8];
+std::uint8_t gBits[8];
+float gFloats[8];
+std::uint32_t gCount;
+char gText[16];
+ControllerHandle gHandle;
+
+const std::vector<ArgumentCase>& ArgumentCases() {
+  static const std::string tooLongCommand(checks::kMaxCommandBytes + 1, 'x');
+  static std::vector<std::uint16_t> manyWords(checks::kMaxReadRegisters + 1);
+  static std::vector<std::uint8_t> manyBits(checks::kMaxWriteBits / 8 + 2);
+  static std::vector<float> manyFloats(checks::kMaxFlashFloats + 1);
+  static const std::vector<ArgumentCase> cases = {
+      {"ExecuteNullCommand", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_Execute(h, nullptr, 100, gText, sizeof gText); }},
+      {"ExecuteNullReply", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_Execute(h, "?modbus_reg(450)", 100, nullptr, 8); }},
+      {"ExecuteZeroReplySize", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_Execute(h, "?modbus_reg(450)", 100, gText, 0); }},
+      {"ExecuteCommandLargerThanAFrame", ERR_FRAME_TOO_LARGE,
+       [](ClientLibrary& l, ControllerHandle h) {
+         return l.MC_Execute(h, tooLongCommand.c_str(), 100, gText, sizeof gText);
+       }},
+      {"NoAckNullCommand", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_ExecuteNoAck(h, nullptr, 100); }},
+      {"NoAckCommandLargerThanAFrame", ERR_FRAME_TOO_LARGE,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_ExecuteNoAck(h, tooLongCommand.c_str(), 100); }},
+      {"GetRegistersCountZero", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_GetRegisters(h, 0, 0, gWords); }},
+      {"GetRegistersNull", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_GetRegisters(h, 0, 1, nullptr); }},
+      {"GetRegistersMoreThanAFrame", ERR_FRAME_TOO_LARGE,
+       [](ClientLibrary& l, ControllerHandle h) {
+         return l.MC_GetRegisters(h, 0, checks::kMaxReadRegisters + 1, manyWords.data());
+       }},
+      {"SetRegistersCountZero", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_SetRegisters(h, 0, 0, gWords); }},
+      {"SetRegistersNull", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_SetRegisters(h, 0, 1, nullptr); }},
+      {"SetRegistersMoreThanAFrame", ERR_FRAME_TOO_LARGE,
+       [](ClientLibrary& l, ControllerHandle h) {
+         return l.MC_SetRegisters(h, 0, checks::kMaxWriteRegisters + 1, manyWords.data());
+       }},
+      {"GetBitsCountZero", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_GetBits(h, 0, 0, gBits); }},
+      {"GetBitsNull", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_GetBits(h, 0, 1, nullptr); }},
+      {"SetBitsCountZero", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_SetBits(h, 0, 0, gBits); }},
+      {"SetBitsNull", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_SetBits(h, 0, 1, nullptr); }},
+      {"SetBitsMoreThanAFrame", ERR_FRAME_TOO_LARGE,
+       [](ClientLibrary& l, ControllerHandle h) {
+         return l.MC_SetBits(h, 0, static_cast<std::uint32_t>(checks::kMaxWriteBits + 1), manyBits.data());
+       }},
+      {"FlashReadMaximumZero", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_FlashReadFloats(h, 1, 0, gFloats, &gCount); }},
+      {"FlashReadNullFloats", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_FlashReadFloats(h, 1, 4, nullptr, &gCount); }},
+      {"FlashReadNullCount", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_FlashReadFloats(h, 1, 4, gFloats, nullptr); }},
+      {"FlashWriteCountZero", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_FlashWriteFloats(h, 1, 0, gFloats); }},
+      {"FlashWriteNull", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_FlashWriteFloats(h, 1, 4, nullptr); }},
+      {"FlashWriteMoreThanABlock", ERR_FRAME_TOO_LARGE,
+       [](ClientLibrary& l, ControllerHandle h) {
+         return l.MC_FlashWriteFloats(h, 1, checks::kMaxFlashFloats + 1, manyFloats.data());
+       }},
+      {"GetOutputNull", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_GetOutput(h, 0, nullptr); }},
+      {"OpenEthNullHandle", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_OpenEth("127.0.0.1", nullptr); }},
+      {"OpenEthNullAddress", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_OpenEth(nullptr, &gHandle); }},
+      {"OpenEthNoAddress", ERR_BAD_ADDRESS,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_OpenEth("localhost", &gHandle); }},
+      {"OpenEthPortZero", ERR_BAD_ADDRESS,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_OpenEth("127.0.0.1:0", &gHandle); }},
+      {"OpenEthPortTooLarge", ERR_BAD_ADDRESS,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_OpenEth("127.0.0.1:65536", &gHandle); }},
+      {"OpenEthBlankBefore", ERR_BAD_ADDRESS,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_OpenEth(" 127.0.0.1", &gHandle); }},
+      {"OpenComPortZero", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_OpenCom(0, &gHandle); }},
+      {"OpenComNullHandle", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_OpenCom(1, nullptr); }},
+      {"ProbeComPortZero", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_ProbeCom(0, 100, &gHandle); }},
+      {"ProbeComNullHandle", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_ProbeCom(1, 100, nullptr); }},
+      {"SearchNullBuffer", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_SearchEth(nullptr, 10, 10); }},
+      {"SearchZeroSize", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_SearchEth(gText, 0, 10); }},
+      {"BaudNoLineSpeed", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_SetComDefaultBaud(12345, 8, 0, 0); }},
+      {"BaudNineDataBits", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_SetComDefaultBaud(38400, 9, 0, 0); }},
+      {"BaudParityFive", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_SetComDefaultBaud(38400, 8, 5, 0); }},
+      {"BaudOneAndAHalfStopBits", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle) { return l.MC_SetComDefaultBaud(38400, 8, 0, 1); }},
+  };
+  return cases;
+}
+
+class LibraryArguments : public ::testing::TestWithParam<std::tuple<RigKind, std::size_t>> {};
+
+TEST_P(LibraryArguments, AreRefusedBeforeTheControllerSeesThem) {
+  const auto& [kind, index] = GetParam();
+  const ArgumentCase& c = ArgumentCases()[index];
+  std::unique_ptr<Rig> rig = kind.make();
+  ControllerHandle handle = nullptr;
+  ASSERT_EQ(rig->Open(&handle), kOk);
+  rig->controller().ClearCalls();
+  gHandle = reinterpret_cast<ControllerHandle>(std::uintptr_t{0x77});
+  EXPECT_EQ(c.call(rig->library(), handle), c.expected);
+  EXPECT_TRUE(rig->controller().Calls().empty()) << CallKindName(rig->controller().Calls().front().kind);
+  // The link is as good as before.
+  std::uint16_t word = 0;
+  EXPECT_EQ(rig->library().MC_GetRegisters(handle, 450, 1, &word), kOk);
+  rig->library().MC_Close(handle);
+}
+
+std::string ArgumentCaseName(const ::testing::TestParamInfo<std::tuple<RigKind, std::size_t>>& info) {
+  return std::string(std::get<0>(info.param).name) + "_" + ArgumentCases()[std::get<1>(info.param)].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLibrary, LibraryArguments,
+                         ::testing::Combine(::testing::ValuesIn(kRigs),
+                                            ::testing::Range<std::size_t>(0, ArgumentCases().size())),
+                         ArgumentCaseName);
+
+// ---- Calls that reach the controller ----
+
+TEST_P(LibraryContract, ReplyTextIsCutToTheBufferAndSaysSo) {
+  controller().SetRegister(450, 12345);
+  char small[4];
+  EXPECT_EQ(lib().MC_Execute(handle, "?modbus_reg(450)", 1000, small, sizeof small), ERR_REPLY_TOO_LONG);
+  EXPECT_STREQ(small, "123");
+  char exact[6];
+  EXPECT_EQ(lib().MC_Execute(handle, "?modbus_reg(450)", 1000, exact, sizeof exact), kOk);
+  EXPECT_STREQ(exact, "12345");
+  char one[1] = {'x'};
+  EXPECT_EQ(lib().MC_Execute(handle, "?modbus_reg(450)", 1000, one, sizeof one), ERR_REPLY_TOO_LONG);
+  EXPECT_EQ(one[0], '\0');
+}
+
+TEST_P(LibraryContract, RefusedTextGivesItsStatusAndAnEmptyReply) {
+  char reply[32] = "old text";
+  EXPECT_EQ(lib().MC_Execute(handle, "no such thing", 1000, reply, sizeof reply), ERR_COMMAND);
+  EXPECT_STREQ(reply, "");
+  // Without a reply the refusal never comes back.
+  EXPECT_EQ(lib().MC_ExecuteNoAck(handle, "no such thing", 1000), kOk);
+  // A text sent without reply is served before the next call.
+  EXPECT_EQ(lib().MC_ExecuteNoAck(handle, "modbus_reg(300) = 7", 1000), kOk);
+  std::uint16_t word = 0;
+  EXPECT_EQ(lib().MC_GetRegisters(handle, 300, 1, &word), kOk);
+  EXPECT_EQ(word, 7);
+}
+
+TEST_P(LibraryContract, RegistersRoundTripAndStopAtTheEndOfMemory) {
+  const std::uint16_t words[3] = {1, 0xFFFF, 0x8000};
+  EXPECT_EQ(lib().MC_SetRegisters(handle, 65533, 3, words), kOk);
+  std::uint16_t back[3] = {};
+  EXPECT_EQ(lib().MC_GetRegisters(handle, 65533, 3, back), kOk);
+  EXPECT_EQ(std::vector<std::uint16_t>(back, back + 3), std::vector<std::uint16_t>(words, words + 3));
+  EXPECT_EQ(lib().MC_SetRegisters(handle, 65534, 3, words), ERR_RANGE);
+  EXPECT_EQ(lib().MC_GetRegisters(handle, 0xFFFFFFFFu, 2, back), ERR_RANGE);
+}
+
+TEST_P(LibraryContract, BitsBeyondTheCountReadAsZero) {
+  const std::uint8_t bits[2] = {0b10100101, 0b1};
+  EXPECT_EQ(lib().MC_SetBits(handle, 300, 9, bits), kOk);
+  std::uint8_t back[2] = {0xFF, 0xFF};
+  EXPECT_EQ(lib().MC_GetBits(handle, 300, 9, back), kOk);
+  EXPECT_EQ(back[0], 0b10100101);
+  EXPECT_EQ(back[1], 0b1);
+  std::uint8_t three = 0xFF;
+  EXPECT_EQ(lib().MC_GetBits(handle, 300, 3, &three), kOk);
+  EXPECT_EQ(three, 0b101);
+  std::uint8_t untouched = 0x5A;
+  EXPECT_EQ(lib().MC_GetBits(handle, 65530, 7, &untouched), ERR_RANGE);
+  EXPECT_EQ(untouched, 0x5A);
+}
+
+TEST_P(LibraryContract, FlashReadDeliversWithStatus0And20030AndNothingOnFailure) {
+  std::vector<float> block(40);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<float>(i) - 3.5f;
+  ASSERT_EQ(lib().MC_FlashWriteFloats(handle, 7, 40, block.data()), kOk);
+
+  std::vector<float> back(checks::kMaxFlashFloats, -1.0f);
+  std::uint32_t count = 99;
+  EXPECT_EQ(lib().MC_FlashReadFloats(handle, 7, 12, back.data(), &count), ERR_FLASH_MORE);
+  EXPECT_EQ(count, 12u);
+  EXPECT_EQ(back[11], block[11]);
+  EXPECT_EQ(back[12], -1.0f);
+  // A maximum above one block asks for one block.
+  EXPECT_EQ(lib().MC_FlashReadFloats(handle, 7, 0xFFFFFFFFu, back.data(), &count), kOk);
+  EXPECT_EQ(count, 40u);
+  EXPECT_EQ(std::vector<float>(back.begin(), back.begin() + 40), block);
+  // Never written: nothing, status 0.
+  EXPECT_EQ(lib().MC_FlashReadFloats(handle, 9, 12, back.data(), &count), kOk);
+  EXPECT_EQ(count, 0u);
+  count = 99;
+  EXPECT_EQ(lib().MC_FlashReadFloats(handle, 256, 12, back.data(), &count), ERR_RANGE);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(lib().MC_FlashWriteFloats(handle, 256, 4, block.data()), ERR_RANGE);
+}
+
+TEST_P(LibraryContract, OutputsReadBackAndStopAtTheLastOne) {
+  EXPECT_EQ(lib().MC_SetOutput(handle, 7, 1), kOk);
+  std::uint32_t value = 5;
+  EXPECT_EQ(lib().MC_GetOutput(handle, 7, &value), kOk);
+  EXPECT_EQ(value, 1u);
+  EXPECT_EQ(lib().MC_SetOutput(handle, 128, 1), ERR_RANGE);
+  value = 5;
+  EXPECT_EQ(lib().MC_GetOutput(handle, 200, &value), ERR_RANGE);
+  EXPECT_EQ(value, 5u);
+}
+
+TEST_P(LibraryContract, ClosedUnknownAndNullHandlesAreRefused) {
+  ControllerHandle closed = handle;
+  ASSERT_EQ(lib().MC_Close(closed), kOk);
+  handle = nullptr;
+  const ControllerHandle madeUp = reinterpret_cast<ControllerHandle>(std::uintptr_t{0x12345});
+  for (const ControllerHandle h : {closed, madeUp, static_cast<ControllerHandle>(nullptr)}) {
+    char reply[8];
+    std::uint16_t w = 0;
+    std::uint8_t b = 0;
+    float f = 0;
+    std::uint32_t n = 0;
+    EXPECT_EQ(lib().MC_Close(h), ERR_BAD_HANDLE);
+    EXPECT_EQ(lib().MC_Execute(h, "?modbus_reg(450)", 100, reply, sizeof reply), ERR_BAD_HANDLE);
+    EXPECT_EQ(lib().MC_ExecuteNoAck(h, "modbus_reg(300) = 1", 100), ERR_BAD_HANDLE);
+    EXPECT_EQ(lib().MC_GetRegisters(h, 0, 1, &w), ERR_BAD_HANDLE);
+    EXPECT_EQ(lib().MC_SetRegisters(h, 0, 1, &w), ERR_BAD_HANDLE);
+    EXPECT_EQ(lib().MC_GetBits(h, 0, 1, &b), ERR_BAD_HANDLE);
+    EXPECT_EQ(lib().MC_SetBits(h, 0, 1, &b), ERR_BAD_HANDLE);
+    EXPECT_EQ(lib().MC_FlashReadFloats(h, 0, 1, &f, &n), ERR_BAD_HANDLE);
+    EXPECT_EQ(lib().MC_FlashWriteFloats(h, 0, 1, &f), ERR_BAD_HANDLE);
+    EXPECT_EQ(lib().MC_GetOutput(h, 0, &n), ERR_BAD_HANDLE);
+    EXPECT_EQ(lib().MC_SetOutput(h, 0, 0), ERR_BAD_HANDLE);
+  }
+  EXPECT_TRUE(controller().Calls().empty());
+}
+
+TEST_P(LibraryContract, SeveralLinksReachTheSameController) {
+  ControllerHandle second = nullptr;
+  ASSERT_EQ(rig->Open(&second), kOk);
+  EXPECT_NE(second, handle);
+  const std::uint16_t a = 111;
+  EXPECT_EQ(lib().MC_SetRegisters(second, 10, 1, &a), kOk);
+  EXPECT_EQ(lib().MC_Close(second), kOk);
+  std::uint16_t got = 0;
+  EXPECT_EQ(lib().MC_GetRegisters(handle, 10, 1, &got), kOk);
+  EXPECT_EQ(got, 111);
+}
+
+TEST_P(LibraryContract, SearchWritesWholeWordsOnly) {
+  const std::string word = rig->PrepareSearch();
+  std::vector<char> fits(word.size() + 1, 'x');
+  EXPECT_EQ(lib().MC_SearchEth(fits.data(), static_cast<std::uint32_t>(fits.size()), 200), kOk);
+  EXPECT_EQ(std::string(fits.data()), word);
+  // One byte short: the word is left out, not cut.
+  std::vector<char> shorter(word.size(), 'x');
+  EXPECT_EQ(lib().MC_SearchEth(shorter.data(), static_cast<std::uint32_t>(shorter.size()), 200), kOk);
+  EXPECT_STREQ(shorter.data(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLibrary, LibraryContract, ::testing::ValuesIn(kRigs), RigName);
+
+}  // namespace
+}  // namespace tolmek::link
