@@ -30,6 +30,16 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
+// Creates the folder and every missing folder above it (a fresh account
+// may have no configuration folder yet). True when it exists afterwards.
+bool MakeFolders(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  const auto slash = folder.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) return false;
+  return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -107,7 +117,7 @@ bool ReadNamesFile(const std::string& path, IoNameTable& table) {
 bool WriteNamesFile(const std::string& path, const std::string& bytes) {
   if (path.empty()) return false;
   std::string folder = FolderOf(path);
-  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  if (!MakeFolders(folder)) return false;
   std::string temp = path + ".tmp." + std::to_string(::getpid());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;

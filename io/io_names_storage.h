@@ -42,7 +42,7 @@ bool DecodeNamesFile(std::string_view bytes, InputArea& inputs, OutputArea& outp
 // or not a valid names file.
 bool ReadNamesFile(const std::string& path, IoNameTable& table);
 // Writes the whole file through a temporary file, fsync and rename, creating
-// the tolmek folder when needed. False when the file cannot be written.
+// the folder and any missing folder above it. False when the file cannot be written.
 bool WriteNamesFile(const std::string& path, const std::string& bytes);
 
 // The flash image (1733 floats): each name byte as its signed 8-bit value.

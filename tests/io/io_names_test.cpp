@@ -139,6 +139,29 @@ TEST_F(NamesFile, MissingFileGivesDefaultsAndIsWritten) {
   EXPECT_EQ(bytes, ValidFile(defaults, 4));
 }
 
+TEST_F(NamesFile, MissingConfigurationFoldersAreCreated) {
+  // A fresh account: neither the configuration folder nor its parents exist.
+  const std::string deep = dir.File("home/op/.config/tolmek/smccustomfile2018.dat");
+  IoNameTable table;
+  EXPECT_FALSE(LoadIoNames(table, 6, deep));
+  EXPECT_EQ(ReadBytes(deep).size(), 1748u);
+  // A later save goes to the same place.
+  IoNameTable edited;
+  edited.SetOutputName(33, "PUMP");
+  NamesResult saved = SaveIoNames(table, edited.inputArea(), edited.outputArea(), 6, deep);
+  EXPECT_EQ(saved.outcome, NamesResult::kDone);
+  EXPECT_EQ(ReadBytes(deep), ValidFile(edited));
+}
+
+TEST_F(NamesFile, AFileInTheWayOfTheFolderFailsTheSave) {
+  WriteBytes(dir.File("blocked"), "x");
+  IoNameTable table;
+  NamesResult saved =
+      SaveIoNames(table, table.inputArea(), table.outputArea(), 6, dir.File("blocked/tolmek/smccustomfile2018.dat"));
+  EXPECT_EQ(saved.outcome, NamesResult::kFailed);
+  EXPECT_EQ(saved.message, kMsgNamesSaveFailed);
+}
+
 TEST_F(NamesFile, WrongFilesAreReplacedByTheDefaults) {
   IoNameTable custom;
   custom.SetInputName(40, "CUSTOM");
@@ -195,7 +218,8 @@ TEST_F(NamesFile, SaveWritesAtomicallyAndOnlyThenTakesTheNames) {
 
   IoNameTable other;
   other.SetInputName(3, "NEW");
-  r = SaveIoNames(table, other.inputArea(), other.outputArea(), 6, dir.File("no/such/folder/file.dat"));
+  WriteBytes(dir.File("blocked"), "x");  // a file where the folder would have to be
+  r = SaveIoNames(table, other.inputArea(), other.outputArea(), 6, dir.File("blocked/folder/file.dat"));
   EXPECT_EQ(r.outcome, NamesResult::kFailed);
   EXPECT_EQ(r.message, "IO名稱保存不成功!");
   EXPECT_EQ(r.caption, "提示");
@@ -262,7 +286,8 @@ TEST_F(NamesFile, UploadFailuresChangeNothing) {
 
   FakeLink fake;
   fake.controller.flash[contract::kBlockIoNames] = DefaultNamesBlock(6);
-  NamesResult r = UploadIoNames(fake.link, table, Answer(true), dir.File("no/such/folder/x.dat"));
+  WriteBytes(dir.File("blocked"), "x");  // a file where the folder would have to be
+  NamesResult r = UploadIoNames(fake.link, table, Answer(true), dir.File("blocked/folder/x.dat"));
   EXPECT_EQ(r.message, "IO名稱保存不成功!");
   EXPECT_EQ(r.caption, "提示");
   EXPECT_EQ(table.InputName(1), "KEEP");
