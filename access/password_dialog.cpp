@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "link/contract.h"
-#include "link/controller_link.h"
+#include "link/command_channel.h"
 #include "link/register_words.h"
 #include "widgets/user_dialogs.h"
 
@@ -39,7 +39,7 @@ QString PasswordPrompt(int kind) {
   }
 }
 
-PasswordDialog::PasswordDialog(link::ControllerLink& link, widgets::UserDialogs& dialogs,
+PasswordDialog::PasswordDialog(link::CommandChannel& link, widgets::UserDialogs& dialogs,
                                std::uint16_t& openDialogFlags, QWidget* parent)
     : PromptDialog(openDialogFlags, kPasswordDialogFlag, parent), link_(link), dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("密碼輸入"));

@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace tolmek::link {
-class ControllerLink;
+class CommandChannel;
 }
 namespace tolmek::widgets {
 class UserDialogs;
@@ -29,7 +29,7 @@ QString PasswordPrompt(int kind);
 class PasswordDialog final : public widgets::PromptDialog {
   Q_OBJECT
  public:
-  PasswordDialog(link::ControllerLink& link, widgets::UserDialogs& dialogs, std::uint16_t& openDialogFlags,
+  PasswordDialog(link::CommandChannel& link, widgets::UserDialogs& dialogs, std::uint16_t& openDialogFlags,
                  QWidget* parent = nullptr);
 
   // Kind and entered value; ResetEntry puts the value back to 0 and the entry
@@ -53,7 +53,7 @@ class PasswordDialog final : public widgets::PromptDialog {
   void OnOpening() override;
   void OperatorCancel() override;
 
-  link::ControllerLink& link_;
+  link::CommandChannel& link_;
   widgets::UserDialogs& dialogs_;
   std::uint16_t kind_ = 0;
   std::uint32_t value_ = 0;

@@ -3,8 +3,8 @@
 // speed selector that the poll keeps in step.
 #include "app/page.h"
 
-namespace tolmek::link {
-class ControllerLink;
+namespace tolmek::session {
+class TeachSpeedDuty;
 }
 
 namespace tolmek::app {
@@ -15,18 +15,18 @@ class TeachSpeedSelector;
 class AlarmPage final : public Page {
   Q_OBJECT
  public:
-  AlarmPage(link::ControllerLink& link, QWidget* parent);
+  AlarmPage(session::TeachSpeedDuty& duty, QWidget* parent);
 
   void SetAxisCount(int axisCount);
   void SetPositions(const float* values, int count);
-  // Entry to screen 100: the selector takes the controller's teach speed.
+  // Entry to screen 100: the selector shows the teach speed the duty read.
   void RefreshAlarmPageEntry();
 
   TeachSpeedSelector* teachSpeed() const { return teachSpeed_; }
   PositionFields* positions() const { return positions_; }
 
  private:
-  link::ControllerLink& link_;
+  session::TeachSpeedDuty& duty_;
   PositionFields* positions_;
   TeachSpeedSelector* teachSpeed_;
 };

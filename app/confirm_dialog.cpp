@@ -6,11 +6,11 @@
 
 #include "app/shared_state.h"
 #include "link/contract.h"
-#include "link/controller_link.h"
+#include "link/command_channel.h"
 
 namespace tolmek::app {
 
-ConfirmDialog::ConfirmDialog(link::ControllerLink& link, std::uint16_t& openDialogFlags, QWidget* parent)
+ConfirmDialog::ConfirmDialog(link::CommandChannel& link, std::uint16_t& openDialogFlags, QWidget* parent)
     : PromptDialog(openDialogFlags, kDialogConfirm, parent), link_(link) {
   setWindowTitle(QStringLiteral("產量清零"));
   label_ = new QLabel(this);

@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 
 namespace tolmek::link {
-class ControllerLink;
+class CommandChannel;
 }
 
 namespace tolmek::app {
@@ -21,7 +21,7 @@ class ConfirmDialog final : public widgets::PromptDialog {
   static constexpr int kModeProductionClear = 0;
   static constexpr int kModeDeleteFile = 1;
 
-  ConfirmDialog(link::ControllerLink& link, std::uint16_t& openDialogFlags, QWidget* parent);
+  ConfirmDialog(link::CommandChannel& link, std::uint16_t& openDialogFlags, QWidget* parent);
 
   void SetQuestion(const QString& question) { question_ = question; }
   void SetMode(int mode) { mode_ = mode; }
@@ -41,7 +41,7 @@ class ConfirmDialog final : public widgets::PromptDialog {
   // "取消" and the close box: command 21 or 213, then closes.
   void OperatorCancel() override;
 
-  link::ControllerLink& link_;
+  link::CommandChannel& link_;
   QString question_;
   int mode_ = kModeProductionClear;
   QLabel* label_;

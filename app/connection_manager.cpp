@@ -95,8 +95,7 @@ void ConnectionManager::RefreshAddressList() {
 
 void ConnectionManager::CloseOpenLink() {
   if (!link_.linked()) return;
-  link_.library().MC_Close(link_.handle());
-  link_.setHandle(nullptr);
+  link_.Close();
   host_.ShowScreen();
 }
 
@@ -106,14 +105,13 @@ void ConnectionManager::SetSerialLine() {
 }
 
 void ConnectionManager::Fail() {
-  link_.setHandle(nullptr);
+  link_.Close();
   dialogs_.Inform(host_.DialogParent(), ApplicationTitle(), LinkFailedMessage());
   host_.SetLinkState(LinkState::Failed);
 }
 
 bool ConnectionManager::FinishOpen() {
   if (host_.ConnectSetup() != link::kOk) {
-    link_.library().MC_Close(link_.handle());
     Fail();
     return false;
   }
@@ -127,12 +125,10 @@ void ConnectionManager::SerialLink() {
   SetSerialLine();
   RefreshingComboBox& ports = *bar_.portSelector();
   const QString text = ports.currentText().left(kMaxSelectorText);
-  link::ControllerHandle handle = nullptr;
-  if (link_.library().MC_OpenCom(PortNumberOfText(text), &handle) != link::kOk || handle == nullptr) {
+  if (link_.OpenSerial(PortNumberOfText(text)) != link::kOk) {
     Fail();
     return;
   }
-  link_.setHandle(handle);
   if (!FinishOpen()) return;
   if (ports.FindPrefix(text) < 0) ports.AddSorted(text);
 }
@@ -142,14 +138,10 @@ void ConnectionManager::AutoSerialLink() {
   SetSerialLine();
   int found = 0;
   for (int port = 1; port <= kLastProbedPort; ++port) {
-    link::ControllerHandle handle = nullptr;
-    if (link_.library().MC_ProbeCom(static_cast<std::uint32_t>(port), kProbeWaitMs, &handle) == link::kOk &&
-        handle != nullptr) {
-      link_.setHandle(handle);
+    if (link_.ProbeSerial(static_cast<std::uint32_t>(port), kProbeWaitMs) == link::kOk) {
       found = port;
       break;
     }
-    link_.setHandle(nullptr);
   }
   if (found == 0) {
     Fail();
@@ -163,12 +155,10 @@ void ConnectionManager::EthernetLink() {
   CloseOpenLink();
   RefreshingComboBox& addresses = *bar_.addressSelector();
   const QByteArray address = SelectorBytes(addresses);
-  link::ControllerHandle handle = nullptr;
-  if (link_.library().MC_OpenEth(address.constData(), &handle) != link::kOk || handle == nullptr) {
+  if (link_.OpenEthernet(address.constData()) != link::kOk) {
     Fail();
     return;
   }
-  link_.setHandle(handle);
   if (!FinishOpen()) return;
   const QString text = addresses.currentText().left(kMaxSelectorText);
   if (addresses.FindPrefix(text) < 0) addresses.AddSorted(text);
@@ -176,8 +166,7 @@ void ConnectionManager::EthernetLink() {
 
 void ConnectionManager::CloseLink() {
   if (link_.linked()) {
-    link_.library().MC_Close(link_.handle());
-    link_.setHandle(nullptr);
+    link_.Close();
     host_.SetLinkState(LinkState::NotLinked);
   }
   host_.ShowScreen();

@@ -21,6 +21,7 @@
 #include "app/run_page.h"
 #include "app/screen_map.h"
 #include "app/tape_wire_dialog.h"
+#include "app/teach_speed.h"
 #include "app/warning_dialog.h"
 #include "io/io_names_storage.h"
 #include "params/parameter_store.h"
@@ -39,12 +40,20 @@ constexpr int kWelcomePixelHeight = 20;
 
 MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialogs, MainWindowOptions options,
                        QWidget* parent)
-    : QMainWindow(parent), link_(library), dialogs_(dialogs), options_(options) {
-  tapeWire_ = std::make_unique<TapeWireDialog>(link_, state_.openDialogFlags, this);
-  warning_ = std::make_unique<WarningDialog>(link_, state_.openDialogFlags, this);
-  confirm_ = std::make_unique<ConfirmDialog>(link_, state_.openDialogFlags, this);
-  password_ = std::make_unique<access::PasswordDialog>(link_, dialogs_, state_.openDialogFlags, this);
-  dispatcher_ = std::make_unique<PromptDispatcher>(link_, Prompts{*confirm_, *warning_, *tapeWire_, *password_});
+    : QMainWindow(parent), session_(library), dialogs_(dialogs), options_(options) {
+  SharedState& state = session_.state();
+  link::CommandChannel& commands = session_.commands();
+  tapeWire_ = std::make_unique<TapeWireDialog>(commands, state.openDialogFlags, this);
+  warning_ = std::make_unique<WarningDialog>(commands, state.openDialogFlags, this);
+  confirm_ = std::make_unique<ConfirmDialog>(commands, state.openDialogFlags, this);
+  password_ = std::make_unique<access::PasswordDialog>(commands, dialogs_, state.openDialogFlags, this);
+  dispatcher_ = std::make_unique<PromptDispatcher>(session_, Prompts{*confirm_, *warning_, *tapeWire_, *password_});
+  for (widgets::PromptDialog* prompt : {static_cast<widgets::PromptDialog*>(tapeWire_.get()),
+                                        static_cast<widgets::PromptDialog*>(warning_.get()),
+                                        static_cast<widgets::PromptDialog*>(confirm_.get()),
+                                        static_cast<widgets::PromptDialog*>(password_.get())}) {
+    connect(prompt, &widgets::PromptDialog::opening, this, &MainWindow::promptOpening);
+  }
 
   // The About item: on this platform an entry of the window's menu bar.
   aboutAction_ = menuBar()->addAction(QStringLiteral("关于 Tolmek(&A)..."));
@@ -52,23 +61,30 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   setWindowIcon(ApplicationIcon());
 
   BuildControls();
-  state_.ResetForStart();
+  state.ResetForStart();
   SetLinkState(LinkState::NotLinked);
   connectBar_->portSelector()->setEditText(QStringLiteral("1"));
   connection_->RefreshPortList();
   connectBar_->addressSelector()->setEditText(QStringLiteral("127.0.0.1"));
 
-  manualPage_ = new ManualPage(link_, client_);
+  manualPage_ = new ManualPage(manualDuty_, client_);
   runPage_ = new RunPage(client_);
-  runPage_->Attach(link_, state_, state_.currentProgram, state_.ioNames, dialogs_);
+  runPage_->Attach(commands, state, runDuty_, state.ioNames, dialogs_);
   ioTest_ = new IoTestDialog(client_);
-  parameterDialog_ = new ParameterDialog(client_);
+  parameterDialog_ = new ParameterDialog(parameterDuty_, client_);
   fileManager_ = new FileManagerPage(client_);
   editor_ = new ProgramEditorPage(client_);
-  alarmPage_ = new AlarmPage(link_, client_);
+  alarmPage_ = new AlarmPage(alarmDuty_, client_);
   inputWait_ = new InputWaitPage(client_);
   resize(1024, 720);
   LayoutClientArea();
+
+  session_.RegisterDuty(ScreenPage::Run, runDuty_);
+  session_.RegisterDuty(ScreenPage::Editor, editorDuty_);
+  session_.RegisterDuty(ScreenPage::Manual, manualDuty_);
+  session_.RegisterDuty(ScreenPage::Alarm, alarmDuty_);
+  session_.RegisterDuty(ScreenPage::Parameters, parameterDuty_);
+  session_.SetView(this);
 
   pollTimer_.setInterval(kPollPeriodMs);
   // Queued: the timer's own activation ends before the tick runs. Qt does
@@ -77,7 +93,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   // open; this way the timer keeps firing inside the prompt's event loop.
   connect(&pollTimer_, &QTimer::timeout, this, &MainWindow::PollTick, Qt::QueuedConnection);
   ShowScreen();
-  io::LoadIoNames(state_.ioNames, state_.axisCount);
+  io::LoadIoNames(state.ioNames, state.axisCount);
 }
 
 MainWindow::~MainWindow() = default;
@@ -86,10 +102,10 @@ void MainWindow::BuildControls() {
   client_ = new QWidget(this);
   setCentralWidget(client_);
   connectBar_ = new ConnectBar(client_);
-  connection_ = std::make_unique<ConnectionManager>(*connectBar_, link_, dialogs_, *this);
+  connection_ = std::make_unique<ConnectionManager>(*connectBar_, session_.link(), dialogs_, *this);
   openFile_ = new QPushButton(QStringLiteral("打開文件"), client_);
   connect(openFile_, &QPushButton::clicked, this,
-          [this] { program::ViewFile(this, dialogs_, state_.axisCount, state_.ioNames); });
+          [this] { program::ViewFile(this, dialogs_, state().axisCount, state().ioNames); });
   welcome_ = new QLabel(QStringLiteral("歡迎使用Varnis全自動繞線系統"), client_);
   QFont font = welcome_->font();
   font.setPixelSize(kWelcomePixelHeight);
@@ -128,99 +144,149 @@ void MainWindow::ShowAbout() {
   about.exec();
 }
 
-void MainWindow::SetLinkState(LinkState state) { setWindowTitle(LinkCaption(state)); }
+void MainWindow::SetLinkState(LinkState state) {
+  setWindowTitle(LinkCaption(state));
+  emit linkStateChanged();
+}
 
-link::Status MainWindow::LoadParameterBlock() {
-  std::optional<std::string> controllerText;
-  const link::Status status = params::LoadParameterBlock(link_, state_.axisCount, state_.parameterBlock,
-                                                         &controllerText);
-  if (status == link::kOk && controllerText) {
-    runPage_->SetControllerText(QString::fromStdString(text::GbkToUtf8(*controllerText)));
-  }
-  return status;
+void MainWindow::ShowControllerText() {
+  runPage_->SetControllerText(QString::fromStdString(text::GbkToUtf8(session_.controllerText())));
 }
 
 link::Status MainWindow::ConnectSetup() {
-  std::uint8_t coils = 0;
-  const link::Status read = link_.GetBits(contract::kBitAxisConfig, 2, &coils);
-  if (read != link::kOk) return read;
-  state_.axisCount = (coils & 0x02u) ? 6 : (coils & 0x01u) ? 5 : 4;
-  runPage_->SetAxisCount(state_.axisCount);
-  manualPage_->SetAxisCount(state_.axisCount);
-  alarmPage_->SetAxisCount(state_.axisCount);
-  const link::Status load = LoadParameterBlock();
-  if (load != link::kOk) return load;
+  const link::Status status = session_.ConnectSetup();
+  if (status != link::kOk) return status;
+  const int axes = session_.axisCount();
+  runPage_->SetAxisCount(axes);
+  manualPage_->SetAxisCount(axes);
+  alarmPage_->SetAxisCount(axes);
+  ShowControllerText();
   if (options_.pollTimer) pollTimer_.start();
   return link::kOk;
 }
 
-void MainWindow::EnterParameterScreens() {
-  const bool reload = state_.loadedDataSet != LoadedDataSet::Parameters;
-  if (reload) {
-    LoadParameterBlock();  // the result is not looked at here
-    state_.loadedDataSet = LoadedDataSet::Parameters;
-    parameterDialog_->SetAxisCount(state_.axisCount);
-    if (state_.screenCode == contract::kScreenPasswordSettings) {
-      parameterDialog_->SelectTab(ParameterDialog::kPasswordTab);
-    }
-  }
-  parameterDialog_->show();
+void MainWindow::LinkLost() {
+  SetLinkState(LinkState::Lost);
+  ShowScreen();
+}
+
+void MainWindow::ShowPage(QWidget* page) {
+  page->show();
+  // The shown page takes the keyboard, so that a stray key does not land in
+  // the connect bar's port selector.
+  page->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::ShowScreen() {
   ioTest_->timer().stop();
   for (QWidget* page : Pages()) page->hide();
   openFile_->hide();
-  if (!link_.linked()) {
-    state_.screenCode = contract::kScreenNotLinked;
+  session_.EnterScreen();
+  if (!session_.linked()) {
     openFile_->show();
     return;
   }
-  switch (PageForScreen(state_.screenCode)) {
+  SharedState& state = session_.state();
+  switch (PageForScreen(state.screenCode)) {
     case ScreenPage::Run:
       openFile_->show();
-      if (state_.loadedDataSet == LoadedDataSet::Parameters) LoadParameterBlock();
-      state_.loadedDataSet = LoadedDataSet::None;
-      runPage_->show();
+      ShowControllerText();
+      ShowPage(runPage_);
       break;
     case ScreenPage::InputWait:
-      if (state_.loadedDataSet != LoadedDataSet::Program) state_.loadedDataSet = LoadedDataSet::None;
-      inputWait_->show();
+      ShowPage(inputWait_);
       break;
     case ScreenPage::Parameters:
-      EnterParameterScreens();
+      if (session_.entry().parametersLoaded) {
+        parameterDialog_->SetAxisCount(state.axisCount);
+        if (state.screenCode == contract::kScreenPasswordSettings) {
+          parameterDialog_->SelectTab(ParameterDialog::kPasswordTab);
+        }
+      }
+      ShowPage(parameterDialog_);
       break;
     case ScreenPage::IoTest:
       ioTest_->timer().start();
-      if (state_.loadedDataSet != LoadedDataSet::Program) state_.loadedDataSet = LoadedDataSet::None;
-      if (state_.listingSync == 0) state_.listingSync = kListingRenderLocal;
-      ioTest_->show();
+      ShowPage(ioTest_);
       break;
     case ScreenPage::FileManager:
-      state_.loadedDataSet = LoadedDataSet::None;
-      fileManager_->show();
+      ShowPage(fileManager_);
       break;
     case ScreenPage::Manual:
-      state_.loadedDataSet = LoadedDataSet::None;
       manualPage_->Enter();
-      manualPage_->show();
+      ShowPage(manualPage_);
       break;
     case ScreenPage::Editor:
-      if (state_.loadedDataSet != LoadedDataSet::Program) {
-        state_.loadedDataSet = LoadedDataSet::Program;
-        state_.testRunPending = kTestRunNone;
-      }
-      editor_->show();
-      state_.listingSync = kListingReload;
+      ShowPage(editor_);
       break;
     case ScreenPage::Alarm:
-      state_.loadedDataSet = LoadedDataSet::None;
       alarmPage_->RefreshAlarmPageEntry();
-      alarmPage_->show();
+      ShowPage(alarmPage_);
       break;
     case ScreenPage::None:
       break;
   }
 }
+
+void MainWindow::TickRead() {
+  const session::TickSnapshot& snapshot = session_.snapshot();
+  const float* positions = snapshot.positions.data();
+  warningKept_ = false;
+  switch (PageForScreen(snapshot.screen)) {
+    case ScreenPage::Run:
+      runPage_->SetPositions(positions, kAxisSlots);
+      runPage_->Render();
+      editor_->SetRunListTopLine(runPage_->FirstVisibleLine());
+      break;
+    case ScreenPage::Manual:
+      manualPage_->teachSpeed()->Render();
+      manualPage_->SetPositions(positions, kAxisSlots);
+      break;
+    case ScreenPage::Editor:
+      RenderEditor();
+      break;
+    case ScreenPage::Alarm:
+      alarmPage_->teachSpeed()->Render();
+      alarmPage_->SetPositions(positions, kAxisSlots);
+      break;
+    case ScreenPage::Parameters:
+      parameterDialog_->workpieceZero()->teachSpeed()->Render();
+      if (parameterDuty_.machineCoordinatesRead()) {
+        parameterDialog_->workpieceZero()->SetMachineCoordinates(parameterDuty_.machineCoordinates().data(),
+                                                                 session_.axisCount());
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::RenderEditor() {
+  editor_->SetStatusPositions(session_.snapshot().positions.data(), session_.axisCount());
+  const session::EditorEvents& events = editorDuty_.events();
+  if (events.lockChanged) editor_->OnRunningChanged(events.lockValue);
+  if (events.testRunAsked && !editor_->testRunScheduled()) editor_->ScheduleTestRun();
+  if (session_.snapshot().testRunNotice) KeepTestRunNotice();
+}
+
+void MainWindow::KeepTestRunNotice() {
+  confirm_->CloseByPoll();
+  password_->CloseByPoll();
+  warningKept_ = true;
+  if (warning_->IsOpen()) {
+    if (warning_->number() != kWarningTestRun) {
+      warning_->SetNumber(kWarningTestRun);
+      warning_->RefreshText();
+    }
+    return;
+  }
+  warning_->SetNumber(kWarningTestRun);
+  warning_->Open();
+  // The ticks that ran inside the notice had their own say; this tick still
+  // kept the warning.
+  warningKept_ = true;
+}
+
+void MainWindow::DispatchPrompt() { dispatcher_->DispatchPrompt(warningKept_); }
 
 }  // namespace tolmek::app

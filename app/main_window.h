@@ -1,8 +1,9 @@
 #pragma once
-// MainWindow: the one window of the operator program. It owns the link to
-// the controller, the shared state, every page and every modal prompt, and
-// runs the poll that keeps the visible page in step with the controller:
-// the controller's screen number decides which page is shown.
+// MainWindow: the one window of the operator program. It owns the
+// controller session (the link, the shared state and the poll), every page
+// and every modal prompt. Its timer runs the session's tick; the window is
+// the session's view: the controller's screen number decides which page is
+// shown, and the shown page renders what the tick read.
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
@@ -10,6 +11,10 @@
 #include "app/captions.h"
 #include "app/connection_manager.h"
 #include "app/prompt_dispatcher.h"
+#include "app/session/controller_session.h"
+#include "app/session/editor_duty.h"
+#include "app/session/page_duties.h"
+#include "app/session/run_duty.h"
 #include "app/shared_state.h"
 #include "link/controller_link.h"
 
@@ -38,7 +43,7 @@ class RunPage;
 class TapeWireDialog;
 class WarningDialog;
 
-inline constexpr int kPollPeriodMs = 600;
+inline constexpr int kPollPeriodMs = contract::kPollPeriodMs;
 
 struct MainWindowOptions {
   // Start the 600 ms poll timer when a link is set up. Tests that drive the
@@ -46,23 +51,25 @@ struct MainWindowOptions {
   bool pollTimer = true;
 };
 
-class MainWindow final : public QMainWindow, public ConnectionHost {
+class MainWindow final : public QMainWindow, public ConnectionHost, public session::SessionView {
   Q_OBJECT
  public:
   MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialogs, MainWindowOptions options = {},
              QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // One poll tick (the timer's handler).
-  void PollTick();
+  // One poll tick (the timer's handler): the session's tick.
+  void PollTick() { session_.Tick(); }
   // Hides every page and shows the one for ScreenCode, with its entry actions.
   void ShowScreen() override;
   // Run right after a link opened: axis count, A/B controls, parameter
   // block, poll timer. 0 or the error that makes the link fail.
   link::Status ConnectSetup() override;
 
-  SharedState& state() { return state_; }
-  link::ControllerLink& controllerLink() { return link_; }
+  session::ControllerSession& session() { return session_; }
+  session::RunDuty& runDuty() { return runDuty_; }
+  SharedState& state() { return session_.state(); }
+  link::ControllerLink& controllerLink() { return session_.link(); }
   QTimer& pollTimer() { return pollTimer_; }
 
   ConnectBar* connectBar() const { return connectBar_; }
@@ -86,33 +93,44 @@ class MainWindow final : public QMainWindow, public ConnectionHost {
   InputWaitPage* inputWaitPage() const { return inputWait_; }
   QList<QWidget*> Pages() const;
 
+ signals:
+  // A modal prompt is about to open over the pages.
+  void promptOpening();
+  // The link opened, closed or was lost.
+  void linkStateChanged();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   // ConnectionHost
   void SetLinkState(LinkState state) override;
-  void RequestListingReload() override { state_.listingSync = kListingReload; }
+  void RequestListingReload() override { session_.state().listingSync = ListingSync::Reload; }
   QWidget* DialogParent() override { return this; }
+
+  // SessionView
+  void LinkLost() override;
+  void TickRead() override;
+  void DispatchPrompt() override;
 
   void BuildControls();
   void LayoutClientArea();
   void ShowAbout();
-  link::Status LoadParameterBlock();
-  void EnterParameterScreens();
+  void ShowControllerText();
+  void ShowPage(QWidget* page);
+  // Shows warning 30 while the editor's test run reports running.
+  void KeepTestRunNotice();
+  void RenderEditor();
 
-  // Poll steps.
-  void LoseLink();
-  void ReadPositions();
-  bool RunScreenDuties();  // true when the warning was kept for this tick
-  void FileCommandHandshake();
-  void MachineCoordinates();
-  bool EditorDuties();
-
-  link::ControllerLink link_;
+  session::ControllerSession session_;
+  session::RunDuty runDuty_{session_};
+  session::EditorDuty editorDuty_;
+  session::TeachSpeedDuty manualDuty_;
+  session::TeachSpeedDuty alarmDuty_;
+  session::ParameterScreensDuty parameterDuty_;
   widgets::UserDialogs& dialogs_;
   MainWindowOptions options_;
-  SharedState state_;
+  bool warningKept_ = false;  // this tick keeps the warning up for the test run
 
   // Prompts, in construction order.
   std::unique_ptr<TapeWireDialog> tapeWire_;

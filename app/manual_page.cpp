@@ -5,17 +5,19 @@
 #include <QGroupBox>
 
 #include "app/position_fields.h"
+#include "app/session/page_duties.h"
 #include "app/teach_speed.h"
 
 namespace tolmek::app {
 
 inline constexpr int kManualTimerMs = 200;
 
-ManualPage::ManualPage(link::ControllerLink& link, QWidget* parent) : Page(parent), link_(link) {
+ManualPage::ManualPage(session::TeachSpeedDuty& duty, QWidget* parent) : Page(parent), duty_(duty) {
   positions_ = new PositionFields(QStringLiteral("工件座標"), "%.3f", this);
   auto* motion = new QGroupBox(QStringLiteral("運動控制"), this);
   auto* form = new QFormLayout(motion);
   teachSpeed_ = new TeachSpeedSelector(motion);
+  teachSpeed_->Bind(duty_.teachSpeed());
   form->addRow(QStringLiteral("示教速度:"), teachSpeed_);
   auto* grid = new QGridLayout(this);
   grid->addWidget(positions_, 0, 0, Qt::AlignTop);
@@ -30,7 +32,7 @@ void ManualPage::SetAxisCount(int axisCount) { positions_->SetAxisCount(axisCoun
 void ManualPage::SetPositions(const float* values, int count) { positions_->SetValues(values, count); }
 
 void ManualPage::Enter() {
-  EnterTeachSpeed(link_, *teachSpeed_);
+  teachSpeed_->Render();
   timer_.start();
 }
 

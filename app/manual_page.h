@@ -5,8 +5,8 @@
 
 #include "app/page.h"
 
-namespace tolmek::link {
-class ControllerLink;
+namespace tolmek::session {
+class TeachSpeedDuty;
 }
 
 namespace tolmek::app {
@@ -17,11 +17,11 @@ class TeachSpeedSelector;
 class ManualPage final : public Page {
   Q_OBJECT
  public:
-  ManualPage(link::ControllerLink& link, QWidget* parent);
+  ManualPage(session::TeachSpeedDuty& duty, QWidget* parent);
 
   void SetAxisCount(int axisCount);
   void SetPositions(const float* values, int count);
-  // The load on entry to screen 30 and the start of the page timer.
+  // Entry to screen 30 (the duty has read what it loads): show it, start the page timer.
   void Enter();
 
   TeachSpeedSelector* teachSpeed() const { return teachSpeed_; }
@@ -29,7 +29,7 @@ class ManualPage final : public Page {
   QTimer& timer() { return timer_; }
 
  private:
-  link::ControllerLink& link_;
+  session::TeachSpeedDuty& duty_;
   PositionFields* positions_;
   TeachSpeedSelector* teachSpeed_;
   QTimer timer_;

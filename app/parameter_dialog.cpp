@@ -6,15 +6,17 @@
 #include <QVBoxLayout>
 
 #include "app/position_fields.h"
+#include "app/session/page_duties.h"
 #include "app/teach_speed.h"
 
 namespace tolmek::app {
 
-WorkpieceZeroPage::WorkpieceZeroPage(QWidget* parent) : QWidget(parent) {
+WorkpieceZeroPage::WorkpieceZeroPage(session::ParameterScreensDuty& duty, QWidget* parent) : QWidget(parent) {
   machine_ = new PositionFields(QStringLiteral("機械座標"), "%.2f", this);
   auto* speedRow = new QWidget(this);
   auto* form = new QFormLayout(speedRow);
   teachSpeed_ = new TeachSpeedSelector(speedRow);
+  teachSpeed_->Bind(duty.teachSpeed());
   form->addRow(QStringLiteral("示教速度:"), teachSpeed_);
   auto* grid = new QGridLayout(this);
   grid->addWidget(machine_, 0, 0, Qt::AlignTop);
@@ -29,9 +31,9 @@ void WorkpieceZeroPage::SetMachineCoordinates(const float* values, int count) {
   machine_->SetValues(values, count);
 }
 
-ParameterDialog::ParameterDialog(QWidget* parent) : Page(parent) {
+ParameterDialog::ParameterDialog(session::ParameterScreensDuty& duty, QWidget* parent) : Page(parent) {
   tabs_ = new QTabWidget(this);
-  workpieceZero_ = new WorkpieceZeroPage(tabs_);
+  workpieceZero_ = new WorkpieceZeroPage(duty, tabs_);
   tabs_->addTab(new QWidget(tabs_), QStringLiteral("速度/補償/脉衝設置"));
   tabs_->addTab(new QWidget(tabs_), QStringLiteral("限位/復位設置"));
   tabs_->addTab(workpieceZero_, QStringLiteral("工件零點"));

@@ -6,6 +6,10 @@
 
 class QTabWidget;
 
+namespace tolmek::session {
+class ParameterScreensDuty;
+}
+
 namespace tolmek::app {
 
 class PositionFields;
@@ -15,7 +19,7 @@ class TeachSpeedSelector;
 class WorkpieceZeroPage final : public QWidget {
   Q_OBJECT
  public:
-  explicit WorkpieceZeroPage(QWidget* parent);
+  WorkpieceZeroPage(session::ParameterScreensDuty& duty, QWidget* parent);
   void SetAxisCount(int axisCount);
   void SetMachineCoordinates(const float* values, int count);
   TeachSpeedSelector* teachSpeed() const { return teachSpeed_; }
@@ -31,7 +35,7 @@ class ParameterDialog final : public Page {
  public:
   static constexpr int kPasswordTab = 5;
 
-  explicit ParameterDialog(QWidget* parent);
+  ParameterDialog(session::ParameterScreensDuty& duty, QWidget* parent);
 
   void SetAxisCount(int axisCount);
   void SelectTab(int index);

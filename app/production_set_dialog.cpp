@@ -8,14 +8,14 @@
 
 #include "app/shared_state.h"
 #include "link/contract.h"
-#include "link/controller_link.h"
+#include "link/command_channel.h"
 #include "link/register_words.h"
 #include "text/number.h"
 #include "widgets/user_dialogs.h"
 
 namespace tolmek::app {
 
-ProductionSetDialog::ProductionSetDialog(link::ControllerLink& link, SharedState& state,
+ProductionSetDialog::ProductionSetDialog(link::CommandChannel& link, SharedState& state,
                                          widgets::UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent), link_(link), state_(state), dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("產量設定"));

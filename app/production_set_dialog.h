@@ -8,7 +8,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace tolmek::link {
-class ControllerLink;
+class CommandChannel;
 }
 namespace tolmek::widgets {
 class UserDialogs;
@@ -23,7 +23,7 @@ inline constexpr std::uint32_t kProductionTargetMax = 100000;
 class ProductionSetDialog final : public QDialog {
   Q_OBJECT
  public:
-  ProductionSetDialog(link::ControllerLink& link, SharedState& state, widgets::UserDialogs& dialogs,
+  ProductionSetDialog(link::CommandChannel& link, SharedState& state, widgets::UserDialogs& dialogs,
                       QWidget* parent);
 
   // Shows the dialog window-modal with the last value entered in this run;
@@ -42,7 +42,7 @@ class ProductionSetDialog final : public QDialog {
  private:
   void OnSet();
 
-  link::ControllerLink& link_;
+  link::CommandChannel& link_;
   SharedState& state_;
   widgets::UserDialogs& dialogs_;
   QLineEdit* field_;

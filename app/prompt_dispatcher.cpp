@@ -4,13 +4,11 @@
 #include "app/confirm_dialog.h"
 #include "app/tape_wire_dialog.h"
 #include "app/warning_dialog.h"
+#include "app/session/controller_session.h"
 #include "link/contract.h"
-#include "link/controller_link.h"
 
 namespace tolmek::app {
 namespace {
-
-constexpr std::uint16_t kPasswordKindUnreadable = 4;
 
 QString ProductionClearQuestion() { return QStringLiteral("產量確定要清零嗎?"); }
 QString DeleteFileQuestion() { return QStringLiteral("確定要刪除當前選擇文件嗎?"); }
@@ -18,24 +16,24 @@ QString DeleteFileQuestion() { return QStringLiteral("確定要刪除當前選�
 }  // namespace
 
 void PromptDispatcher::DispatchPrompt(bool warningKept) {
-  std::uint16_t request = 0;
-  if (link_.ReadRegister(contract::kRegPromptRequest, request) != link::kOk) return;
-  switch (request) {
-    case contract::kPromptPassword: AskPassword(); break;
-    case contract::kPromptTapeWire: ShowTapeWire(); break;
+  // A copy: the ticks that run inside an opened prompt read their own.
+  const session::PromptRead prompt = session_.prompt();
+  if (!prompt.read) return;
+  switch (prompt.request) {
+    case contract::kPromptPassword: AskPassword(prompt); break;
+    case contract::kPromptTapeWire: ShowTapeWire(prompt); break;
     case contract::kPromptProductionClear: AskProductionClear(); break;
-    case contract::kPromptWarning: ShowWarning(); break;
+    case contract::kPromptWarning: ShowWarning(prompt); break;
     case contract::kPromptDeleteConfirm: AskDeleteFile(); break;
     default: CloseAll(warningKept); break;
   }
 }
 
-void PromptDispatcher::AskPassword() {
+void PromptDispatcher::AskPassword(const session::PromptRead& prompt) {
   prompts_.confirm.CloseByPoll();
   prompts_.warning.CloseByPoll();
   prompts_.tapeWire.CloseByPoll();
-  std::uint16_t kind = kPasswordKindUnreadable;
-  if (link_.ReadRegister(contract::kRegPasswordKind, kind) != link::kOk) kind = kPasswordKindUnreadable;
+  const std::uint16_t kind = prompt.passwordKind;
   access::PasswordDialog& dialog = prompts_.password;
   if (dialog.IsOpen()) {
     if (dialog.kind() != kind) {
@@ -50,7 +48,7 @@ void PromptDispatcher::AskPassword() {
   dialog.Open();
 }
 
-void PromptDispatcher::ShowTapeWire() {
+void PromptDispatcher::ShowTapeWire(const session::PromptRead& prompt) {
   prompts_.password.CloseByPoll();
   prompts_.warning.CloseByPoll();
   prompts_.confirm.CloseByPoll();
@@ -59,11 +57,8 @@ void PromptDispatcher::ShowTapeWire() {
     dialog.Open();
     return;
   }
-  std::uint16_t counts[contract::kTapeCountCount] = {};
-  if (link_.GetRegisters(contract::kRegTapeCounts, contract::kTapeCountCount, counts) == link::kOk) {
-    dialog.SetCounts(counts);
-  }
-  dialog.RefreshLamps();
+  if (prompt.tapeCountsRead) dialog.SetCounts(prompt.tapeCounts.data());
+  dialog.SetLamps(prompt.tapeLamps, prompt.tapeLampGroupsRead * 8, prompt.wireBreakRead, prompt.wireBreakLamp);
 }
 
 void PromptDispatcher::AskProductionClear() {
@@ -77,12 +72,12 @@ void PromptDispatcher::AskProductionClear() {
   dialog.Open();
 }
 
-void PromptDispatcher::ShowWarning() {
+void PromptDispatcher::ShowWarning(const session::PromptRead& prompt) {
   prompts_.confirm.CloseByPoll();
   prompts_.password.CloseByPoll();
   prompts_.tapeWire.CloseByPoll();
-  std::uint16_t number = 0;
-  if (link_.ReadRegister(contract::kRegWarningNumber, number) != link::kOk) return;
+  if (!prompt.warningNumber) return;
+  const std::uint16_t number = *prompt.warningNumber;
   WarningDialog& dialog = prompts_.warning;
   if (dialog.IsOpen()) {
     if (dialog.number() != number) {
@@ -118,8 +113,7 @@ void PromptDispatcher::CloseAll(bool keepWarning) {
   prompts_.password.CloseByPoll();
   if (!keepWarning) prompts_.warning.CloseByPoll();
   prompts_.tapeWire.CloseByPoll();
-  const std::uint16_t zero = contract::kPromptNone;
-  link_.SetRegisters(contract::kRegPromptRequest, 1, &zero);
+  session_.AnswerPromptClosed();
 }
 
 }  // namespace tolmek::app

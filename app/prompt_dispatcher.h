@@ -1,11 +1,13 @@
 #pragma once
-// DispatchPrompt: the last step of every poll tick. It reads the controller's
-// prompt request (register 100) and opens, updates or closes the modal
-// prompts so that a prompt stays open exactly as long as it is requested.
+// DispatchPrompt: the last step of every poll tick. From the controller's
+// prompt request that the session read (register 100) it opens, updates or
+// closes the modal prompts so that a prompt stays open exactly as long as it
+// is requested.
 // Opening runs the prompt modally inside the tick; the ticks that run nested
 // in it go through the same table and may update or close it.
-namespace tolmek::link {
-class ControllerLink;
+namespace tolmek::session {
+class ControllerSession;
+struct PromptRead;
 }
 namespace tolmek::access {
 class PasswordDialog;
@@ -26,21 +28,21 @@ struct Prompts {
 
 class PromptDispatcher {
  public:
-  PromptDispatcher(link::ControllerLink& link, Prompts prompts) : link_(link), prompts_(prompts) {}
+  PromptDispatcher(session::ControllerSession& session, Prompts prompts) : session_(session), prompts_(prompts) {}
 
   // warningKept: this tick has just put the warning on the test-run notice,
   // so a request of 0 must not close it.
   void DispatchPrompt(bool warningKept);
 
  private:
-  void AskPassword();
-  void ShowTapeWire();
+  void AskPassword(const session::PromptRead& prompt);
+  void ShowTapeWire(const session::PromptRead& prompt);
   void AskProductionClear();
-  void ShowWarning();
+  void ShowWarning(const session::PromptRead& prompt);
   void AskDeleteFile();
   void CloseAll(bool keepWarning);
 
-  link::ControllerLink& link_;
+  session::ControllerSession& session_;
   Prompts prompts_;
 };
 

@@ -14,8 +14,8 @@
 #include "app/run_listing.h"
 #include "app/shared_state.h"
 #include "link/contract.h"
-#include "link/controller_link.h"
-#include "link/register_words.h"
+#include "app/session/run_duty.h"
+#include "link/command_channel.h"
 #include "program/program_storage.h"
 #include "text/format.h"
 
@@ -28,7 +28,6 @@ constexpr int kStateTextCount = 12;
 constexpr const char* kStateTexts[kStateTextCount] = {
     "正常", "待機", "復位", "運行", "手動", "暫停", "編輯文件", "參數設置", "文件管理", "回零", "軟限位", "正常",
 };
-constexpr std::uint8_t kFileCommandLatched = 2;
 
 
 QLineEdit* ReadOnlyField(int number, QWidget* parent) {
@@ -145,13 +144,13 @@ void RunPage::BuildLayout() {
   grid->setRowStretch(2, 1);
 }
 
-void RunPage::Attach(link::ControllerLink& link, SharedState& state, program::CurrentProgram& program,
+void RunPage::Attach(link::CommandChannel& commands, SharedState& state, session::RunDuty& duty,
                      const io::IoNameTable& names, widgets::UserDialogs& dialogs) {
-  link_ = &link;
+  commands_ = &commands;
   state_ = &state;
-  program_ = &program;
-  listing_ = std::make_unique<RunListing>(link, state, program, names, *programList_, *headerLabel_);
-  productionSet_ = new ProductionSetDialog(link, state, dialogs, this);
+  duty_ = &duty;
+  listing_ = std::make_unique<RunListing>(state, duty.listing(), names, *programList_, *headerLabel_);
+  productionSet_ = new ProductionSetDialog(commands, state, dialogs, this);
 }
 
 void RunPage::SetAxisCount(int axisCount) { positions_->SetAxisCount(axisCount); }
@@ -160,45 +159,35 @@ void RunPage::SetPositions(const float* values, int count) { positions_->SetValu
 
 void RunPage::SetControllerText(const QString& text) { controllerText_->setText(text); }
 
-void RunPage::RefreshRunPage() {
-  if (link_ == nullptr) return;
-  std::uint8_t bits = 0;
-  if (link_->GetBits(kBitSingleStep, 2, &bits) == link::kOk) {
-    stepModeButton_->setText((bits & 0x01) != 0 ? QStringLiteral("單步") : QStringLiteral("自動"));
-    ShowReservation((bits & 0x02) != 0);
-  }
+void RunPage::Render() {
+  if (duty_ == nullptr) return;
+  RenderRunStatus();
+  listing_->Apply(duty_->TakeListingUpdate());
+}
 
-  std::uint16_t regs[kRunBlockCount] = {};
-  if (link_->GetRegisters(kRegRunBlock, kRunBlockCount, regs) == link::kOk) {
-    const auto reg = [&regs](int number) { return regs[number - kRegRunBlock]; };
+void RunPage::RenderRunStatus() {
+  const session::RunStatus& status = duty_->status();
+  if (status.bitsRead) {
+    stepModeButton_->setText(status.singleStep ? QStringLiteral("單步") : QStringLiteral("自動"));
+    ShowReservation(status.reserved);
+  }
+  if (status.blockRead) {
     char text[96];
-    std::snprintf(text, sizeof text, "單次%02d個  耗時%03d分%02d秒", reg(kRegCyclePieces), reg(kRegCycleMinutes),
-                  reg(kRegCycleSeconds));
+    std::snprintf(text, sizeof text, "單次%02d個  耗時%03d分%02d秒", status.cyclePieces, status.cycleMinutes,
+                  status.cycleSeconds);
     cycleLabel_->setText(QString::fromUtf8(text));
-    const float spindleSpeed = link::FloatFromWords(reg(kRegSpindleSpeed), reg(kRegSpindleSpeed + 1));
-    spindleSpeed_->setText(QString::fromStdString(text::FormatNumber("%.1f", spindleSpeed)));
-    const float turns = link::FloatFromWords(reg(kRegTurns), reg(kRegTurns + 1));
-    turns_->setText(QString::fromStdString(text::FormatNumber("%.1f", turns)));
-
-    production_ = link::UnsignedFromWords(reg(kRegProduction), reg(kRegProduction + 1));
-    productionTarget_ = link::UnsignedFromWords(reg(kRegProductionTarget), reg(kRegProductionTarget + 1));
-    program_->currentLine = reg(kRegCurrentLine);
-
-    const std::uint8_t state = static_cast<std::uint8_t>(reg(kRegSystemState) & 0xFF);
-    const int line = program_->currentLine;
-    const bool running = state_->lastSystemState == kStateRunning || state == kStateRunning || state == kStatePaused;
-    if (running && line > 0 && line - 1 < programList_->count()) programList_->setCurrentRow(line - 1);
-    state_->lastSystemState = state;
-    if (state < kStateTextCount) stateText_ = SystemStateText(state);
+    spindleSpeed_->setText(QString::fromStdString(text::FormatNumber("%.1f", status.spindleSpeed)));
+    turns_->setText(QString::fromStdString(text::FormatNumber("%.1f", status.turns)));
+    production_ = status.production;
+    productionTarget_ = status.productionTarget;
+    if (status.highlightRow >= 0 && status.highlightRow < programList_->count()) {
+      programList_->setCurrentRow(status.highlightRow);
+    }
+    if (status.systemState < kStateTextCount) stateText_ = SystemStateText(status.systemState);
   }
-
   productionField_->setText(QString::number(production_));
   targetField_->setText(QString::number(productionTarget_));
   stateField_->setText(stateText_);
-}
-
-void RunPage::RefreshListing() {
-  if (listing_) listing_->RefreshListing();
 }
 
 int RunPage::FirstVisibleLine() const {
@@ -207,18 +196,16 @@ int RunPage::FirstVisibleLine() const {
 }
 
 void RunPage::PostCommand(int command) {
-  if (link_ != nullptr && link_->linked()) link_->PostCommand(command);
+  if (commands_ != nullptr) commands_->PostCommand(command);
 }
 
 void RunPage::PostFileCommand(int normal, int alternative) {
   if (state_ == nullptr) return;
-  PostCommand(state_->fileCommandLatch == kFileCommandLatched ? alternative : normal);
+  PostCommand(state_->fileCommandLatch == FileCommandLatch::Latched ? alternative : normal);
 }
 
 void RunPage::WriteReservation(bool on) {
-  if (link_ == nullptr || !link_->linked()) return;
-  const std::uint8_t bit = on ? 1 : 0;
-  link_->SetBits(kBitReservation, 1, &bit);
+  if (commands_ != nullptr) commands_->SetBit(kBitReservation, on);
 }
 
 void RunPage::OpenProductionSet() {

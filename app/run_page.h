@@ -17,7 +17,10 @@ namespace tolmek::io {
 class IoNameTable;
 }
 namespace tolmek::link {
-class ControllerLink;
+class CommandChannel;
+}
+namespace tolmek::session {
+class RunDuty;
 }
 namespace tolmek::program {
 struct CurrentProgram;
@@ -43,9 +46,9 @@ class RunPage final : public Page {
   explicit RunPage(QWidget* parent);
   ~RunPage() override;
 
-  // Connects the page to the controller link and the shared state; the
-  // buttons, the refresh and the listing work from then on.
-  void Attach(link::ControllerLink& link, SharedState& state, program::CurrentProgram& program,
+  // Connects the page to the session's commands, the shared state and the
+  // run duty whose reads it shows; the buttons and the refresh work from then on.
+  void Attach(link::CommandChannel& commands, SharedState& state, session::RunDuty& duty,
               const io::IoNameTable& names, widgets::UserDialogs& dialogs);
 
   void SetAxisCount(int axisCount);
@@ -53,9 +56,8 @@ class RunPage final : public Page {
   // Label 1435: the controller's text, set after each good parameter load.
   void SetControllerText(const QString& text);
 
-  // The poll's duties on screen 11, after the positions.
-  void RefreshRunPage();
-  void RefreshListing();
+  // Shows what the tick on screen 11 read: the run block, then the listing.
+  void Render();
   // Index of the program list's first visible line (0 when it is empty).
   int FirstVisibleLine() const;
 
@@ -77,9 +79,11 @@ class RunPage final : public Page {
   void OpenProductionSet();
   void ShowReservation(bool reserved);
 
-  link::ControllerLink* link_ = nullptr;
+  void RenderRunStatus();
+
+  link::CommandChannel* commands_ = nullptr;
   SharedState* state_ = nullptr;
-  program::CurrentProgram* program_ = nullptr;
+  session::RunDuty* duty_ = nullptr;
   std::unique_ptr<RunListing> listing_;
   ProductionSetDialog* productionSet_ = nullptr;
 

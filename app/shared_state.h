@@ -1,6 +1,7 @@
 #pragma once
 // The small shared state by which the poll, the pages and the dialogs
-// coordinate. One instance, owned by MainWindow; pages get a reference.
+// coordinate. One instance, owned by the controller session; pages get a
+// reference.
 #include <array>
 #include <cstdint>
 
@@ -11,8 +12,8 @@
 
 namespace tolmek::app {
 
-inline constexpr int kAxisSlots = 6;  // X, Y, Z, U, A, B
-inline constexpr int kAxisU = 3;
+inline constexpr int kAxisSlots = contract::kAxisSlots;  // X, Y, Z, U, A, B
+inline constexpr int kAxisU = contract::kIndexU;
 
 enum class LoadedDataSet : std::uint8_t { None, Parameters, Program };
 
@@ -27,9 +28,22 @@ inline constexpr std::uint16_t kDialogWarning = 0x0040;
 inline constexpr std::uint16_t kDialogTapeWire = 0x0200;
 
 inline constexpr int kTestRunNone = -1;
-inline constexpr std::uint8_t kListingReload = 1;
-inline constexpr std::uint8_t kListingRenderLocal = 2;
 inline constexpr std::uint8_t kSystemStateUnknown = 50;
+
+// What the run page's listing does on its next tick.
+enum class ListingSync : std::uint8_t {
+  Idle = 0,         // watch the controller's current file number
+  Reload = 1,       // read the program again from the start
+  RenderLocal = 2,  // show the shared program again from memory (IO names may have changed)
+  Incremental = 3,  // read the next lines
+};
+
+// The register-496 handshake that decides the run page's file commands.
+enum class FileCommandLatch : std::uint8_t {
+  Unseen = 0,   // register 496 not yet seen at 0
+  Armed = 1,    // seen at 0: the next non-zero value latches
+  Latched = 2,  // the alternative file commands apply; 496 is no longer read
+};
 
 struct SharedState {
   std::int16_t screenCode = contract::kScreenNotLinked;
@@ -37,9 +51,9 @@ struct SharedState {
   std::array<float, kAxisSlots> positionCache{};
   std::uint16_t openDialogFlags = 0;
   LoadedDataSet loadedDataSet = LoadedDataSet::None;
-  std::uint8_t listingSync = kListingReload;
+  ListingSync listingSync = ListingSync::Reload;
   std::uint8_t lastSystemState = kSystemStateUnknown;
-  std::uint8_t fileCommandLatch = 0;  // register-496 handshake: 0, 1, 2
+  FileCommandLatch fileCommandLatch = FileCommandLatch::Unseen;
   std::uint8_t editorLock = 0;        // last low byte of register 497 on the editor screens
   int testRunPending = kTestRunNone;
 
@@ -49,10 +63,10 @@ struct SharedState {
 
   // The reset made when the main window initialises.
   void ResetForStart() {
-    fileCommandLatch = 0;
+    fileCommandLatch = FileCommandLatch::Unseen;
     editorLock = 0;
     testRunPending = kTestRunNone;
-    listingSync = kListingReload;
+    listingSync = ListingSync::Reload;
     openDialogFlags = 0;
     loadedDataSet = LoadedDataSet::None;
   }

@@ -8,7 +8,7 @@
 
 #include "app/shared_state.h"
 #include "link/contract.h"
-#include "link/controller_link.h"
+#include "link/command_channel.h"
 
 namespace tolmek::app {
 namespace {
@@ -29,6 +29,12 @@ void Lamp::SetOn(bool on) {
   update();
 }
 
+void Lamp::Reset() {
+  on_ = false;
+  drawn_ = false;
+  update();
+}
+
 void Lamp::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -37,7 +43,7 @@ void Lamp::paintEvent(QPaintEvent*) {
   painter.drawEllipse(rect().center() + QPointF(0.5, 0.5), kLampRadius, kLampRadius);
 }
 
-TapeWireDialog::TapeWireDialog(link::ControllerLink& link, std::uint16_t& openDialogFlags, QWidget* parent)
+TapeWireDialog::TapeWireDialog(link::CommandChannel& link, std::uint16_t& openDialogFlags, QWidget* parent)
     : PromptDialog(openDialogFlags, kDialogTapeWire, parent), link_(link) {
   setWindowTitle(QStringLiteral("漏包膠&斷線提示  燈亮紅色表示漏包膠"));
   auto* grid = new QGridLayout(this);
@@ -69,17 +75,17 @@ void TapeWireDialog::SetCounts(const std::uint16_t* counts) {
   for (int k = 0; k < kChannels; ++k) counts_[static_cast<std::size_t>(k)]->setText(QString::number(counts[k]));
 }
 
-void TapeWireDialog::RefreshLamps() {
-  constexpr int kFirstLampOutput = contract::kOutputTapeLampFirst;
-  std::uint8_t bits = 0;
-  for (int group = 0; group < 2; ++group) {
-    const int first = kFirstLampOutput + 8 * group;
-    if (link_.ReadOutputBits(first, first + 7, &bits) != link::kOk) return;
-    for (int i = 0; i < 8; ++i) lamps_[static_cast<std::size_t>(8 * group + i)]->SetOn((bits >> i) & 1u);
+void TapeWireDialog::SetLamps(std::uint32_t channelLamps, int channels, bool wireBreakRead, bool wireBreak) {
+  for (int k = 0; k < channels && k < kChannels; ++k) {
+    lamps_[static_cast<std::size_t>(k)]->SetOn(((channelLamps >> k) & 1u) != 0);
   }
-  const int first = contract::kOutputWireBreakLamp;  // only its bit of this read is used
-  if (link_.ReadOutputBits(first, first + 7, &bits) != link::kOk) return;
-  wireBreak_->SetOn(bits & 1u);
+  if (wireBreakRead) wireBreak_->SetOn(wireBreak);
+}
+
+void TapeWireDialog::OnOpening() {
+  for (QLineEdit* count : counts_) count->clear();
+  for (Lamp* lamp : lamps_) lamp->Reset();
+  wireBreak_->Reset();
 }
 
 void TapeWireDialog::OperatorCancel() {

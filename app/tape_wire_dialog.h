@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace tolmek::link {
-class ControllerLink;
+class CommandChannel;
 }
 
 namespace tolmek::app {
@@ -21,6 +21,8 @@ class Lamp final : public QWidget {
  public:
   explicit Lamp(QWidget* parent);
   void SetOn(bool on);
+  // Back to blank: off and not yet given a state.
+  void Reset();
   bool on() const { return on_; }
   bool drawn() const { return drawn_; }
   QSize sizeHint() const override { return {24, 24}; }
@@ -38,13 +40,13 @@ class TapeWireDialog final : public widgets::PromptDialog {
  public:
   static constexpr int kChannels = 16;
 
-  TapeWireDialog(link::ControllerLink& link, std::uint16_t& openDialogFlags, QWidget* parent);
+  TapeWireDialog(link::CommandChannel& link, std::uint16_t& openDialogFlags, QWidget* parent);
 
   // Count field 1484 + k shows register 900 + k.
   void SetCounts(const std::uint16_t* counts);
-  // Reads outputs 96 to 103, 104 to 111 and 112 to 119 and lights the lamps
-  // after each read; a failed read ends the refresh.
-  void RefreshLamps();
+  // The first `channels` lamps show their bits of channelLamps (bit k:
+  // output 96 + k); the wire-break lamp shows output 112 when it was read.
+  void SetLamps(std::uint32_t channelLamps, int channels, bool wireBreakRead, bool wireBreak);
 
   QLineEdit* countField(int k) const { return counts_[static_cast<std::size_t>(k)]; }
   Lamp* channelLamp(int k) const { return lamps_[static_cast<std::size_t>(k)]; }
@@ -54,8 +56,10 @@ class TapeWireDialog final : public widgets::PromptDialog {
  private:
   // "退 出" and the close box: register 100 := 0, then close.
   void OperatorCancel() override;
+  // Opens blank: counts and lamps of an earlier prompt are not shown again.
+  void OnOpening() override;
 
-  link::ControllerLink& link_;
+  link::CommandChannel& link_;
   std::array<QLineEdit*, kChannels> counts_{};
   std::array<Lamp*, kChannels> lamps_{};
   Lamp* wireBreak_;

@@ -1,11 +1,10 @@
 #pragma once
-// The teach speed selector (control 1036, "低速", "中速", "高速") and the one
-// routine that keeps it in step with the controller's register 87.
+// The teach speed selector (control 1036, "低速", "中速", "高速"). It shows a
+// page duty's TeachSpeedChoice; the operator's pick changes the choice, and
+// the duty's tick does the rest (there is no handler on the selector).
 #include <QComboBox>
 
-namespace tolmek::link {
-class ControllerLink;
-}
+#include "app/session/teach_speed_sync.h"
 
 namespace tolmek::app {
 
@@ -13,21 +12,16 @@ class TeachSpeedSelector final : public QComboBox {
   Q_OBJECT
  public:
   explicit TeachSpeedSelector(QWidget* parent = nullptr);
-  // The item last synchronised with the controller.
-  int remembered() const { return remembered_; }
-  void setRemembered(int index) { remembered_ = index; }
+
+  // The choice this selector shows and changes.
+  void Bind(session::TeachSpeedChoice& choice);
+  // Shows the choice's item.
+  void Render();
+  int remembered() const { return choice_ != nullptr ? choice_->remembered : 0; }
 
  private:
-  int remembered_ = 0;
+  session::TeachSpeedChoice* choice_ = nullptr;
+  bool rendering_ = false;
 };
-
-// On entering a page: select the controller's teach speed and remember it.
-// A failed read leaves the selector as it is.
-void EnterTeachSpeed(link::ControllerLink& link, TeachSpeedSelector& selector);
-
-// Each tick on a page with a selector: follow a change made by the
-// controller, or step the controller (command 30, one step a tick) towards
-// the operator's choice.
-void SyncTeachSpeed(link::ControllerLink& link, TeachSpeedSelector& selector);
 
 }  // namespace tolmek::app

@@ -6,7 +6,7 @@
 
 #include "app/shared_state.h"
 #include "link/contract.h"
-#include "link/controller_link.h"
+#include "link/command_channel.h"
 
 namespace tolmek::app {
 
@@ -30,7 +30,7 @@ QString WarningText(int number) {
   }
 }
 
-WarningDialog::WarningDialog(link::ControllerLink& link, std::uint16_t& openDialogFlags, QWidget* parent)
+WarningDialog::WarningDialog(link::CommandChannel& link, std::uint16_t& openDialogFlags, QWidget* parent)
     : PromptDialog(openDialogFlags, kDialogWarning, parent), link_(link) {
   setWindowTitle(QStringLiteral("警告"));
   label_ = new QLabel(this);

@@ -11,7 +11,7 @@ class QLabel;
 class QPushButton;
 
 namespace tolmek::link {
-class ControllerLink;
+class CommandChannel;
 }
 
 namespace tolmek::app {
@@ -24,7 +24,7 @@ QString WarningText(int number);
 class WarningDialog final : public widgets::PromptDialog {
   Q_OBJECT
  public:
-  WarningDialog(link::ControllerLink& link, std::uint16_t& openDialogFlags, QWidget* parent);
+  WarningDialog(link::CommandChannel& link, std::uint16_t& openDialogFlags, QWidget* parent);
 
   void SetNumber(int number) { number_ = number; }
   int number() const { return number_; }
@@ -40,7 +40,7 @@ class WarningDialog final : public widgets::PromptDialog {
   void OnClosed() override;
   void Stop();
 
-  link::ControllerLink& link_;
+  link::CommandChannel& link_;
   int number_ = 0;
   QLabel* label_;
   QPushButton* ok_;

@@ -5,6 +5,27 @@
 
 namespace tolmek::contract {
 
+// Timing of the poll and of the homing heartbeat.
+inline constexpr int kPollPeriodMs = 600;               // the main window's poll tick
+inline constexpr std::uint32_t kHomingHeartbeatTimeoutMs = 3000;  // homing stops without command 232 for this long
+
+// Axes: index of an axis in positions and parameter arrays. The axis mask
+// bits of a step record are a different thing (program/instruction.h).
+enum AxisIndex : int { kIndexX = 0, kIndexY = 1, kIndexZ = 2, kIndexU = 3, kIndexA = 4, kIndexB = 5 };
+inline constexpr int kAxisSlots = 6;
+inline constexpr int kMinAxisCount = 4;
+// Axis count from the two configuration bits 90 (bit 0) and 91 (bit 1).
+constexpr int AxisCountFromConfig(std::uint8_t bits) { return (bits & 0x02u) ? 6 : (bits & 0x01u) ? 5 : 4; }
+
+// Steps with five slots (WaitInput's inputs, Output's outputs and delays).
+inline constexpr int kStepSlots = 5;
+
+// Inputs and outputs that the listing shows by name; others by number.
+inline constexpr int kListedInputLowLast = 23;     // inputs 0 .. 23
+inline constexpr int kListedOutputLowLast = 7;     // outputs 0 .. 7
+inline constexpr int kListedIoHighFirst = 32;      // and 32 .. 95 of both
+inline constexpr int kListedIoHighLast = 95;
+
 // Access layer constants.
 inline constexpr std::uint32_t kTextTimeoutMs = 1000;
 inline constexpr std::uint32_t kReplyBufferSize = 2048;
@@ -156,6 +177,7 @@ inline constexpr std::uint16_t kAlarmWireBreak = 363;
 // Test run status (register 840) and the tape fault lamps.
 inline constexpr std::uint16_t kTestRunDone = 0;
 inline constexpr std::uint16_t kTestRunRunning = 2;
+inline constexpr std::uint16_t kTestRunNothing = 255;      // counted when the read delivers nothing
 inline constexpr std::uint16_t kOutputTapeLampFirst = 96;  // outputs 96 .. 111, channel 1 .. 16
 inline constexpr std::uint16_t kOutputWireBreakLamp = 112;
 inline constexpr std::uint16_t kInputResetFirst = 32;      // inputs 32 .. 63 of the reset mask

@@ -36,6 +36,47 @@ bool ParseLeadingInt(const char* text, int& value) {
   return true;
 }
 
+Status ControllerLink::TakeOpened(Status status, ControllerHandle handle) {
+  if (status != kOk || handle == nullptr) {
+    if (handle != nullptr) library_->MC_Close(handle);
+    return status != kOk ? status : ERR_REFUSED;
+  }
+  handle_ = handle;
+  return kOk;
+}
+
+Status ControllerLink::OpenEthernet(const char* address) {
+  Close();
+  ControllerHandle handle = nullptr;
+  const Status status = library_->MC_OpenEth(address, &handle);
+  return TakeOpened(status, handle);
+}
+
+Status ControllerLink::OpenSerial(std::uint32_t port) {
+  Close();
+  ControllerHandle handle = nullptr;
+  const Status status = library_->MC_OpenCom(port, &handle);
+  return TakeOpened(status, handle);
+}
+
+Status ControllerLink::ProbeSerial(std::uint32_t port, std::uint32_t waitMs) {
+  Close();
+  ControllerHandle handle = nullptr;
+  const Status status = library_->MC_ProbeCom(port, waitMs, &handle);
+  return TakeOpened(status, handle);
+}
+
+void ControllerLink::Adopt(ControllerHandle handle) {
+  if (handle_ != nullptr && handle_ != handle) library_->MC_Close(handle_);
+  handle_ = handle;
+}
+
+void ControllerLink::Close() {
+  if (handle_ == nullptr) return;
+  library_->MC_Close(handle_);
+  handle_ = nullptr;
+}
+
 Status ControllerLink::Query(const char* command, char* reply) {
   reply[0] = '\0';
   const Status status = library_->MC_Execute(handle_, command, kTextTimeoutMs, reply, kReplyBufferSize);

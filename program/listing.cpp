@@ -1,5 +1,7 @@
 #include "program/listing.h"
 
+#include "link/contract.h"
+
 #include <algorithm>
 
 #include "text/format.h"
@@ -97,7 +99,7 @@ void WrapPin(std::string& out, const InstructionRecord& s, int line) {
 
 void Output(std::string& out, const InstructionRecord& s, int line, const io::IoNameTable& names) {
   AppendFormat(out, "%03d 輸出     ", line);
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < contract::kStepSlots; ++k) {
     int v = I(s.para(OutputFields::output1 + k));
     int port = v / 10;
     if (port < 0) continue;
@@ -247,8 +249,14 @@ void MoveOutput(std::string& out, const InstructionRecord& s, int line, const io
 
 }  // namespace
 
-bool IsListedInput(int n) { return (n >= 0 && n <= 23) || (n >= 32 && n <= 95); }
-bool IsListedOutput(int n) { return (n >= 0 && n <= 7) || (n >= 32 && n <= 95); }
+bool IsListedInput(int n) {
+  return (n >= 0 && n <= contract::kListedInputLowLast) ||
+         (n >= contract::kListedIoHighFirst && n <= contract::kListedIoHighLast);
+}
+bool IsListedOutput(int n) {
+  return (n >= 0 && n <= contract::kListedOutputLowLast) ||
+         (n >= contract::kListedIoHighFirst && n <= contract::kListedIoHighLast);
+}
 
 void AppendStep(std::string& out, const InstructionRecord& s, int r, int axisCount, const io::IoNameTable& names) {
   auto type = InstructionTypeOf(s.type());

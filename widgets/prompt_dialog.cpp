@@ -11,6 +11,7 @@ void PromptDialog::Open() {
   if (running_) return;
   running_ = true;
   *openDialogFlags_ |= flagBit_;
+  emit opening();
   OnOpening();
   exec();
   running_ = false;
@@ -19,6 +20,11 @@ void PromptDialog::Open() {
 
 void PromptDialog::Close(int result) {
   *openDialogFlags_ &= static_cast<std::uint16_t>(~flagBit_);
+  // A message the prompt opened over itself (an entry error) goes with it,
+  // or it would stay on screen and block the next prompt.
+  for (QDialog* child : findChildren<QDialog*>()) {
+    if (child->isVisible()) child->reject();
+  }
   done(result);
 }
 

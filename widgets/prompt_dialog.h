@@ -25,6 +25,11 @@ class PromptDialog : public QDialog {
   // The close box and Escape: the operator's cancel.
   void reject() final;
 
+ signals:
+  // The prompt is about to run: whatever the operator held (a jog button)
+  // must let go now.
+  void opening();
+
  protected:
   // Ends the dialog: clears the open bit, then leaves the modal loop.
   void Close(int result);

@@ -154,15 +154,15 @@ struct Bench {
 Bench* bench = nullptr;
 
 void TickUntilIdle(app::MainWindow& window) {
-  for (int i = 0; i < 200 && window.state().listingSync != 0; ++i) window.PollTick();
+  for (int i = 0; i < 200 && window.state().listingSync != app::ListingSync::Idle; ++i) window.PollTick();
 }
 
 // A tick that reads 12 lines: the listing restarts whenever it became idle
 // (outside the timing).
 void StartLoadingIfIdle(app::MainWindow& window, benchmark::State* state) {
-  if (window.state().listingSync != 0) return;
+  if (window.state().listingSync != app::ListingSync::Idle) return;
   if (state != nullptr) state->PauseTiming();
-  window.state().listingSync = app::kListingReload;
+  window.state().listingSync = app::ListingSync::Reload;
   window.PollTick();  // the reload tick: header and the first 12 lines
   if (state != nullptr) state->ResumeTiming();
 }
@@ -221,7 +221,7 @@ struct TickCost {
 TickCost MeasureTick(app::MainWindow& window, CountingRelay& relay, bool loading) {
   if (loading) {
     StartLoadingIfIdle(window, nullptr);
-    if (window.state().listingSync != app::kListingIncremental) window.state().listingSync = app::kListingReload;
+    if (window.state().listingSync != app::ListingSync::Incremental) window.state().listingSync = app::ListingSync::Reload;
   } else {
     TickUntilIdle(window);
   }

@@ -6,6 +6,7 @@
 // reset timing itself belong to the machine program that calls this.
 #include <cstdint>
 
+#include "link/contract.h"
 #include "sim/run/axis_move.h"
 #include "sim/run/flow_steps.h"
 #include "sim/run/input_wait.h"
@@ -15,7 +16,7 @@
 
 namespace tolmek::sim::run {
 
-inline constexpr std::uint32_t kHomingHeartbeatMs = 3000;
+inline constexpr std::uint32_t kHomingHeartbeatMs = contract::kHomingHeartbeatTimeoutMs;
 
 class RunControl {
  public:

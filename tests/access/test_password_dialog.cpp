@@ -20,7 +20,7 @@ struct Bench {
   Bench() : controller(sim::ControllerOptions{6, false, 0}), library(controller), link(library) {
     link::ControllerHandle handle = nullptr;
     library.MC_OpenEth("127.0.0.1", &handle);
-    link.setHandle(handle);
+    link.Adopt(handle);
     controller.ClearCalls();
   }
   int Posted(int code) const {

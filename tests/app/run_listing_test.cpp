@@ -56,7 +56,7 @@ class RunListingTest : public QObject {
         QCOMPARE(rig.QueriesOf(testing::ColumnQuery(column, start, expectedCounts[tick])), 1);
       }
       QCOMPARE(ColumnQueries(rig), 11);
-      QCOMPARE(rig.window->state().listingSync, tick < 2 ? app::kListingIncremental : app::kListingIdle);
+      QCOMPARE(rig.window->state().listingSync, tick < 2 ? app::ListingSync::Incremental : app::ListingSync::Idle);
     }
     for (int r = 0; r < 30; ++r) QCOMPARE(List(rig)->item(r)->text(), Line(block, r, rig));
     QCOMPARE(rig.window->state().currentProgram.stepCount, 30);
@@ -79,7 +79,7 @@ class RunListingTest : public QObject {
     QCOMPARE(testing::QueriesStartingWith(rig.controller, "?g_fileflag,g_filevesion,").size(), std::size_t{1});
     QCOMPARE(ColumnQueries(rig), 0);
     QCOMPARE(List(rig)->count(), 0);
-    QCOMPARE(rig.window->state().listingSync, app::kListingIdle);
+    QCOMPARE(rig.window->state().listingSync, app::ListingSync::Idle);
     QCOMPARE(HeaderText(rig), QStringLiteral("文件號:03 文件名:EMPTY    指令數:000"));
   }
 
@@ -106,7 +106,7 @@ class RunListingTest : public QObject {
     rig.window->PollTick();
     QCOMPARE(List(rig)->count(), 12);
     QCOMPARE(Listing(rig).LoadedLines(), 12);
-    QCOMPARE(rig.window->state().listingSync, app::kListingIncremental);
+    QCOMPARE(rig.window->state().listingSync, app::ListingSync::Incremental);
     // The columns after the failed one were not asked for.
     QCOMPARE(rig.QueriesOf(testing::ColumnQuery(5, 12, 20)), 0);
 
@@ -114,7 +114,7 @@ class RunListingTest : public QObject {
     rig.window->PollTick();
     QCOMPARE(rig.QueriesOf(testing::ColumnQuery(0, 12, 20)), 1);
     QCOMPARE(List(rig)->count(), 20);
-    QCOMPARE(rig.window->state().listingSync, app::kListingIdle);
+    QCOMPARE(rig.window->state().listingSync, app::ListingSync::Idle);
   }
 
   void newFileNumberRestartsTheReading() {
@@ -123,7 +123,7 @@ class RunListingTest : public QObject {
     QVERIFY(rig.Link());
     rig.window->PollTick();
     QCOMPARE(List(rig)->count(), 5);
-    QCOMPARE(rig.window->state().listingSync, app::kListingIdle);
+    QCOMPARE(rig.window->state().listingSync, app::ListingSync::Idle);
 
     const program::ProgramBlock second = testing::MakeMoveProgram("SECOND", 3);
     testing::StoreAndSelect(rig.controller, 2, second);
@@ -159,7 +159,7 @@ class RunListingTest : public QObject {
     QCOMPARE(List(rig)->count(), 0);
     QCOMPARE(testing::QueriesStartingWith(rig.controller, "?g_fileflag,").size(), std::size_t{0});
     // Until something asks for a reload.
-    rig.window->state().listingSync = app::kListingReload;
+    rig.window->state().listingSync = app::ListingSync::Reload;
     rig.window->PollTick();
     QCOMPARE(List(rig)->count(), 3);
   }
@@ -176,14 +176,15 @@ class RunListingTest : public QObject {
     const program::ProgramBlock edited = testing::MakeMoveProgram("P", 40);
     current.block = edited;
     current.stepCount = 40;
-    rig.window->state().listingSync = app::kListingRenderLocal;
+    rig.window->state().listingSync = app::ListingSync::RenderLocal;
     rig.controller.ClearCalls();
-    rig.window->runPage()->RefreshListing();
+    rig.window->runDuty().ReadListing();
+    rig.window->runPage()->Render();
     QCOMPARE(rig.controller.Calls().size(), std::size_t{0});
     QCOMPARE(List(rig)->count(), 40);
     QCOMPARE(List(rig)->item(39)->text(), Line(edited, 39, rig));
     QCOMPARE(HeaderText(rig), QStringLiteral("文件號:01 文件名:P        指令數:040"));
-    QCOMPARE(rig.window->state().listingSync, app::kListingIdle);
+    QCOMPARE(rig.window->state().listingSync, app::ListingSync::Idle);
   }
 
   void namesFromTheHeaderFloats_data() {
@@ -217,10 +218,10 @@ class RunListingTest : public QObject {
     block.header(program::ProgramHeader::kTotalLines) = 5000.0f;
     testing::StoreAndSelect(rig.controller, 1, block);
     QVERIFY(rig.Link());
-    for (int tick = 0; tick < 84 && rig.window->state().listingSync != app::kListingIdle; ++tick) {
+    for (int tick = 0; tick < 84 && rig.window->state().listingSync != app::ListingSync::Idle; ++tick) {
       rig.window->PollTick();
     }
-    QCOMPARE(rig.window->state().listingSync, app::kListingIdle);
+    QCOMPARE(rig.window->state().listingSync, app::ListingSync::Idle);
     QCOMPARE(List(rig)->count(), 1000);
     QCOMPARE(rig.window->state().currentProgram.stepCount, 1000);
   }
@@ -239,7 +240,8 @@ class RunListingTest : public QObject {
     QCOMPARE(List(rig)->item(2)->text(), Line(block, 2, rig));
     rig.controller.SetRegister(contract::kRegSystemState, 3);
     rig.controller.SetRegister(contract::kRegCurrentLine, 3);
-    rig.window->runPage()->RefreshRunPage();
+    rig.window->runDuty().ReadRunBlock(rig.window->session());
+    rig.window->runPage()->Render();
     QCOMPARE(List(rig)->currentRow(), 2);
     QVERIFY(List(rig)->currentItem()->text().startsWith(QStringLiteral("003 ")));
   }

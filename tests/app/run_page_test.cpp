@@ -92,7 +92,8 @@ class RunPageTest : public QObject {
     rig.page().programList()->setCurrentRow(-1);
     rig.window->state().lastSystemState = static_cast<std::uint8_t>(lastState);
     rig.SetState(state, line);
-    rig.page().RefreshRunPage();
+    rig.window->runDuty().ReadRunBlock(rig.window->session());
+    rig.page().Render();
     QCOMPARE(rig.selectedRow(), selected);
     QCOMPARE(rig.window->state().lastSystemState, static_cast<std::uint8_t>(state & 0xFF));
     QCOMPARE(rig.window->state().currentProgram.currentLine, line);
@@ -128,9 +129,11 @@ class RunPageTest : public QObject {
     QFETCH(QString, text);
     RunRig rig;
     rig.SetState(5, 0);
-    rig.page().RefreshRunPage();
+    rig.window->runDuty().ReadRunBlock(rig.window->session());
+    rig.page().Render();
     rig.SetState(state, 0);
-    rig.page().RefreshRunPage();
+    rig.window->runDuty().ReadRunBlock(rig.window->session());
+    rig.page().Render();
     QCOMPARE(FieldText(rig, 1021), text);
   }
 
@@ -209,7 +212,7 @@ class RunPageTest : public QObject {
     RunRig rig;
     rig.controller.SetRegister(contract::kRegFileCommandHandshake, 0);
     rig.window->PollTick();
-    QCOMPARE(rig.window->state().fileCommandLatch, 1);
+    QCOMPARE(rig.window->state().fileCommandLatch, app::FileCommandLatch::Armed);
     Control<QPushButton>(rig, 1028)->click();
     Control<QPushButton>(rig, 1277)->click();
     QCOMPARE(rig.Posted(contract::kCmdFileManager), 1);
@@ -217,7 +220,7 @@ class RunPageTest : public QObject {
 
     rig.controller.SetRegister(contract::kRegFileCommandHandshake, 7);
     rig.window->PollTick();
-    QCOMPARE(rig.window->state().fileCommandLatch, 2);
+    QCOMPARE(rig.window->state().fileCommandLatch, app::FileCommandLatch::Latched);
     rig.controller.ClearCalls();
     Control<QPushButton>(rig, 1028)->click();
     Control<QPushButton>(rig, 1277)->click();

@@ -244,7 +244,7 @@ class ConnectionTest : public QObject {
     }
     QVERIFY(rig.window->controllerLink().linked());
     QCOMPARE(rig.window->windowTitle(), kLinkedCaption);
-    QCOMPARE(rig.window->state().listingSync, std::uint8_t{1});
+    QCOMPARE(rig.window->state().listingSync, app::ListingSync::Reload);
     QVERIFY(rig.window->connectBar()->addressSelector()->FindPrefix(address) >= 0);
   }
 

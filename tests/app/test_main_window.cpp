@@ -257,19 +257,19 @@ class MainWindowTest : public QObject {
     rig.controller.SetRegister(contract::kRegFileCommandHandshake, 5);
     rig.window->PollTick();
     QCOMPARE(rig.controller.Register(contract::kRegFileCommandHandshake), std::uint16_t{0});
-    QCOMPARE(int(state.fileCommandLatch), 0);
+    QCOMPARE(state.fileCommandLatch, app::FileCommandLatch::Unseen);
     rig.window->PollTick();  // reads the 0 just written
-    QCOMPARE(int(state.fileCommandLatch), 1);
+    QCOMPARE(state.fileCommandLatch, app::FileCommandLatch::Armed);
     rig.controller.SetRegister(contract::kRegFileCommandHandshake, 7);
     rig.window->PollTick();
-    QCOMPARE(int(state.fileCommandLatch), 2);
+    QCOMPARE(state.fileCommandLatch, app::FileCommandLatch::Latched);
     rig.controller.ClearCalls();
     rig.window->PollTick();
     QCOMPARE(rig.ReadsOf(sim::CallKind::GetRegisters, contract::kRegFileCommandHandshake), 0);
     QCOMPARE(rig.controller.Register(contract::kRegFileCommandHandshake), std::uint16_t{7});
     // A new link keeps the latch.
     QVERIFY(rig.Link());
-    QCOMPARE(int(state.fileCommandLatch), 2);
+    QCOMPARE(state.fileCommandLatch, app::FileCommandLatch::Latched);
   }
 
   void homingScreenPostsTheHeartbeatEveryTick() {

@@ -95,7 +95,7 @@ class FakeController final : public link::ClientLibrary {
 struct FakeLink {
   FakeController controller;
   link::ControllerLink link{controller};
-  FakeLink() { link.setHandle(reinterpret_cast<link::ControllerHandle>(&controller)); }
+  FakeLink() { link.Adopt(reinterpret_cast<link::ControllerHandle>(&controller)); }
 };
 
 }  // namespace tolmek::testing

@@ -24,7 +24,7 @@ struct Controller {
   Controller() {
     link::ControllerHandle handle = nullptr;
     EXPECT_EQ(library.MC_OpenEth("127.0.0.1", &handle), link::kOk);
-    link.setHandle(handle);
+    link.Adopt(handle);
   }
 };
 

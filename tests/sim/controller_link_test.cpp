@@ -19,7 +19,7 @@ class ControllerLinkTest : public ::testing::Test {
   ControllerLinkTest() : controller_(ControllerOptions{6, false, 0}), library_(controller_), link_(library_) {
     link::ControllerHandle handle = nullptr;
     EXPECT_EQ(library_.MC_OpenEth("127.0.0.1", &handle), link::kOk);
-    link_.setHandle(handle);
+    link_.Adopt(handle);
     controller_.ClearCalls();
   }
 

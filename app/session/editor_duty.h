@@ -1,0 +1,30 @@
+#pragma once
+// EditorDuty: what a tick on an editor screen reads and answers: the editor
+// lock (register 497), the editor request (106), the controller's test-run
+// request (809) and the watch of a pending test run (840).
+#include <cstdint>
+
+#include "app/session/screen_duty.h"
+
+namespace tolmek::session {
+
+// What the last editor tick found for the page to act on.
+struct EditorEvents {
+  bool lockChanged = false;   // EditorLock took a new value: show or hide the buttons, relist
+  int lockValue = 0;          // the register-497 value read
+  bool testRunAsked = false;  // register 809 asked for a test run of the selected step
+  bool testRunEnded = false;  // the pending test run reported 0: move the selection on
+};
+
+class EditorDuty : public ScreenDuty {
+ public:
+  void Tick(ControllerSession& session) override;
+  const EditorEvents& events() const { return events_; }
+
+ private:
+  void WatchTestRun(ControllerSession& session);
+
+  EditorEvents events_;
+};
+
+}  // namespace tolmek::session

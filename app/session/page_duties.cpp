@@ -1,0 +1,18 @@
+#include "app/session/page_duties.h"
+
+#include "app/session/controller_session.h"
+
+namespace tolmek::session {
+
+void TeachSpeedDuty::Enter(ControllerSession& session) { EnterTeachSpeed(session.link(), teachSpeed_); }
+
+void TeachSpeedDuty::Tick(ControllerSession& session) { SyncTeachSpeed(session.link(), teachSpeed_); }
+
+void ParameterScreensDuty::Tick(ControllerSession& session) {
+  SyncTeachSpeed(session.link(), teachSpeed_);
+  const auto count = static_cast<std::uint16_t>(session.axisCount());
+  machineRead_ =
+      session.link().ReadFloatRegisters(contract::kFloatMachineCoordinates, count, machine_.data()) == link::kOk;
+}
+
+}  // namespace tolmek::session
