@@ -22,7 +22,7 @@ class Directory : public ::testing::Test {
   Directory() {
     link::ControllerHandle handle = nullptr;
     EXPECT_EQ(library.MC_OpenEth("127.0.0.1", &handle), link::kOk);
-    link.setHandle(handle);
+    link.Adopt(handle);
   }
 
   // A valid file of `steps` steps (Delay steps of 1..steps seconds).
