@@ -14,9 +14,7 @@
 #include "link/wire_client.h"
 #include "link/wire_codec.h"
 
-#ifdef TOLMEK_HAVE_DAT_COMMAND
 #include "tools/dat_command.h"
-#endif
 
 namespace {
 
@@ -244,13 +242,7 @@ int Search(WireClientLibrary& library) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string first = argv[1];
-  if (first == "dat") {
-#ifdef TOLMEK_HAVE_DAT_COMMAND
-    return RunDatCommand(argc - 1, argv + 1);
-#else
-    return Usage();
-#endif
-  }
+  if (first == "dat") return RunDatCommand(argc - 1, argv + 1);
   WireClientLibrary library;
   if (first == "search") return argc == 2 ? Search(library) : Usage();
 

@@ -4,10 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -21,6 +18,8 @@
 #include "app/run_page.h"
 #include "app_rig.h"
 #include "link/wire_client.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
 #include "widgets/user_dialogs.h"
 
 using namespace tolmek;
@@ -36,19 +35,11 @@ class RunEndToEndTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    QVERIFY(dir_.isValid());
-    sim_ = std::make_unique<QProcess>();
-    sim_->setProgram(QStringLiteral(TOLMEK_SIM_PATH));
-    sim_->setArguments({"--listen", "127.0.0.1:0", "--speed", "20", "--seed", "1", "--flash",
-                        dir_.filePath("flash.bin")});
-    sim_->start();
-    QVERIFY(sim_->waitForStarted(5000));
-    QVERIFY(sim_->waitForReadyRead(5000));
-    const QString first = QString::fromUtf8(sim_->readLine()).trimmed();
-    const QRegularExpression listening(QStringLiteral("^listening 127\\.0\\.0\\.1:(\\d+)$"));
-    const auto match = listening.match(first);
-    QVERIFY2(match.hasMatch(), qPrintable(first));
-    address_ = QStringLiteral("127.0.0.1:") + match.captured(1);
+    QVERIFY(dir_.valid());
+    QVERIFY2(sim_.Start({"--listen", "127.0.0.1:0", "--speed", "20", "--seed", "1", "--flash", dir_ / "flash.bin"}),
+             sim_.problem().c_str());
+    address_ = QString::fromStdString(sim_.address());
+    QVERIFY(address_.startsWith(QStringLiteral("127.0.0.1:")));
 
     app::MainWindowOptions options;
     options.pollTimer = false;
@@ -58,12 +49,7 @@ class RunEndToEndTest : public QObject {
 
   void cleanup() {
     window_.reset();
-    if (sim_) {
-      sim_->terminate();
-      if (!sim_->waitForFinished(5000)) sim_->kill();
-      sim_->waitForFinished(2000);
-      sim_.reset();
-    }
+    sim_.Stop();
   }
 
   void resetStartPauseStopClear() {
@@ -141,8 +127,8 @@ class RunEndToEndTest : public QObject {
     return false;
   }
 
-  QTemporaryDir dir_;
-  std::unique_ptr<QProcess> sim_;
+  testing::TempDir dir_;
+  testing::SimProcess sim_;
   QString address_;
   link::WireClientLibrary library_;
   widgets::ScriptedDialogs dialogs_;

@@ -2,22 +2,12 @@
 // tolmek-sim process over TCP and over a pseudo-terminal, following screen
 // changes made from the simulator's console and answering a password
 // request. Every wait is bounded.
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <cstring>
 
 #include "access/password_dialog.h"
 #include "app/connect_bar.h"
@@ -26,46 +16,13 @@
 #include "app/parameter_dialog.h"
 #include "app/run_page.h"
 #include "link/wire_client.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
 #include "widgets/user_dialogs.h"
 
 using namespace tolmek;
 
 namespace {
-
-// One console line to the simulator's control socket; the reply line, or
-// an empty text when it did not answer within 2 s.
-QString Console(const QString& socketPath, const QString& line) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  if (fd < 0) return {};
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const QByteArray path = socketPath.toUtf8();
-  if (path.size() >= static_cast<int>(sizeof address.sun_path)) {
-    ::close(fd);
-    return {};
-  }
-  std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-  QString reply;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    const QByteArray text = line.toUtf8() + '\n';
-    if (::send(fd, text.constData(), static_cast<std::size_t>(text.size()), MSG_NOSIGNAL) == text.size()) {
-      QByteArray got;
-      QElapsedTimer clock;
-      clock.start();
-      while (!got.contains('\n') && clock.elapsed() < 2000) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        char buffer[256];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        got.append(buffer, static_cast<int>(n));
-      }
-      reply = QString::fromUtf8(got).trimmed();
-    }
-  }
-  ::close(fd);
-  return reply;
-}
 
 // Ticks until condition holds, at most about 5 s.
 bool TickUntil(app::MainWindow& window, const std::function<bool()>& condition) {
@@ -77,59 +34,23 @@ bool TickUntil(app::MainWindow& window, const std::function<bool()>& condition) 
   return false;
 }
 
+// tolmek-sim with its serial line as COM5 and its console socket in dir.
 class Simulator {
  public:
-  explicit Simulator(const QTemporaryDir& dir) : dir_(dir) {}
-  ~Simulator() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-      process_.kill();
-      process_.waitForFinished(5000);
-    }
-  }
+  explicit Simulator(const testing::TempDir& dir) : dir_(dir) {}
 
   bool Start() {
-    controlPath_ = dir_.path() + "/control";
-    const QStringList arguments{"--listen", "127.0.0.1:0",
-                                "--pty", dir_.path() + "/com5",
-                                "--control", controlPath_,
-                                "--flash", dir_.path() + "/flash.bin"};
-    process_.setProgram(QStringLiteral(TOLMEK_SIM_PATH));
-    process_.setArguments(arguments);
-    process_.start();
-    if (!process_.waitForStarted(5000)) return false;
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray out;
-    static const QRegularExpression listening(QStringLiteral("^listening (\\S+):(\\d+)$"),
-                                              QRegularExpression::MultilineOption);
-    while (clock.elapsed() < 5000) {
-      process_.waitForReadyRead(200);
-      out += process_.readAllStandardOutput();
-      const auto match = listening.match(QString::fromUtf8(out));
-      if (match.hasMatch() && out.contains("pty ")) {
-        address_ = match.captured(1) + ":" + match.captured(2);
-        break;
-      }
-    }
-    if (address_.isEmpty()) return false;
-    // The control socket is there once the console answers.
-    while (clock.elapsed() < 5000) {
-      if (Console(controlPath_, QStringLiteral("help")).size() > 0) return true;
-      QTest::qWait(50);
-    }
-    return false;
+    const bool started = process_.Start(
+        {"--listen", "127.0.0.1:0", "--pty", dir_ / "com5", "--control", dir_ / "control", "--flash", dir_ / "flash.bin"});
+    if (!started) qWarning("%s", process_.problem().c_str());
+    return started;
   }
-
-  QString address() const { return address_; }
-  QString Command(const QString& line) const { return Console(controlPath_, line); }
+  QString address() const { return QString::fromStdString(process_.address()); }
+  QString Command(const QString& line) const { return QString::fromStdString(process_.Command(line.toStdString())); }
 
  private:
-  const QTemporaryDir& dir_;
-  QProcess process_;
-  QString address_;
-  QString controlPath_;
+  const testing::TempDir& dir_;
+  testing::SimProcess process_;
 };
 
 }  // namespace
@@ -138,10 +59,11 @@ class EndToEndTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QDir(dir_->path()).mkpath(QStringLiteral("config"));
-    qputenv("XDG_CONFIG_HOME", (dir_->path() + "/config").toUtf8());
-    qputenv("TOLMEK_COM_PATTERN", (dir_->path() + "/com%d").toUtf8());
+    dir_ = std::make_unique<testing::TempDir>();
+    QVERIFY(dir_->valid());
+    QDir().mkpath(QString::fromStdString(dir_->File("config")));
+    qputenv("XDG_CONFIG_HOME", dir_->File("config").c_str());
+    qputenv("TOLMEK_COM_PATTERN", dir_->File("com%d").c_str());
   }
 
   void linksOverTcpFollowsTheConsoleAndAnswersAPassword() {
@@ -219,7 +141,7 @@ class EndToEndTest : public QObject {
   }
 
  private:
-  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<testing::TempDir> dir_;
 };
 
 QTEST_MAIN(EndToEndTest)

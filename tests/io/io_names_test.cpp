@@ -8,7 +8,7 @@
 #include "io/io_names_storage.h"
 #include "link/contract.h"
 #include "tests/program/fake_controller.h"
-#include "tests/program/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "text/gbk.h"
 
 namespace tolmek::io {

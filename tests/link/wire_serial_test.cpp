@@ -20,27 +20,16 @@
 #include "link/wire_client.h"
 #include "link/wire_codec.h"
 #include "sim/endpoints/endpoints.h"
+#include "tests/support/temp_dir.h"
 
 using namespace tolmek::link;
 namespace fs = std::filesystem;
 using tolmek::sim::EndpointOptions;
 using tolmek::sim::Endpoints;
 using tolmek::testing::FakeService;
+using tolmek::testing::TempDir;
 
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/tolmek-serial-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 class ComPattern {
  public:

@@ -99,7 +99,8 @@ TEST_P(DefaultBlockTest, SelectionsAndIntegersLieInThePagesRanges) {
   EXPECT_TRUE(u >= 0.0f && u < 360.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(AxisCounts, DefaultBlockTest, ::testing::Values(4, 5, 6));
+INSTANTIATE_TEST_SUITE_P(AxisCounts, DefaultBlockTest, ::testing::Values(4, 5, 6),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Axes"; });
 
 TEST(DefaultBlockRangeTest, AxisCountOutsideFourToSixGivesABlockThatFailsTheCheck) {
   for (int n : {0, 3, 7, 12, -1}) {

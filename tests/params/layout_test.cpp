@@ -1,6 +1,8 @@
 // Index arithmetic of the parameter block for four, five and six axes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 #include <set>
 #include <vector>
@@ -17,6 +19,7 @@ struct LayoutCase {
   int used;
   int min101, min102, min103, min104;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.n << " axes"; }
 
 class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -60,13 +63,19 @@ TEST_P(LayoutTest, NamedFieldsTileTheUsedLength) {
 INSTANTIATE_TEST_SUITE_P(AxisCounts, LayoutTest,
                          ::testing::Values(LayoutCase{4, 66, 98, 104, 98, 100, 102, 104},
                                            LayoutCase{5, 81, 114, 120, 114, 116, 118, 120},
-                                           LayoutCase{6, 96, 130, 136, 130, 132, 134, 136}));
+                                           LayoutCase{6, 96, 130, 136, 130, 132, 134, 136}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                           return std::to_string(info.param.n) + "Axes";
+                         });
 
 struct IndexCase {
   int n;
   int index;
   int expected;
 };
+void PrintTo(const IndexCase& c, std::ostream* os) {
+  *os << c.n << " axes: index " << c.index << ", expected " << c.expected;
+}
 
 class WorkedIndexTest : public ::testing::TestWithParam<IndexCase> {};
 
@@ -105,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{4, ScalarIndex(4, Scalar::headCount), 80},
         IndexCase{4, ServoAlarmLevelIndex(4, 0), 94},
         IndexCase{4, ServoAlarmLevelIndex(4, 3), 97},
-        IndexCase{4, TailIndex(4, Tail::lowAirPort), 98}));
+        IndexCase{4, TailIndex(4, Tail::lowAirPort), 98}),
+    [](const ::testing::TestParamInfo<IndexCase>& info) {
+      return std::to_string(info.param.n) + "AxesFloat" + std::to_string(info.param.expected);
+    });
 
 TEST(TailVersionTest, FieldsAppearPairwiseFrom102To104) {
   EXPECT_EQ(TailFirstVersion(Tail::lowAirPort), 102);

@@ -1,6 +1,8 @@
 // Loading, checking and saving the parameter block through a fake flash.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -42,6 +44,7 @@ struct LoadCase {
   float blockAxes;
   link::Status expected;
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadCheckTest : public StoreTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -114,6 +117,7 @@ struct ReadFault {
   const char* name;
   link::Status status;
 };
+void PrintTo(const ReadFault& c, std::ostream* os) { *os << c.name; }
 
 class ReadFaultTest : public StoreTest, public ::testing::WithParamInterface<ReadFault> {};
 

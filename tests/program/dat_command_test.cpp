@@ -9,7 +9,7 @@
 #include "io/io_names_storage.h"
 #include "program/exchange_file.h"
 #include "program/listing.h"
-#include "tests/program/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "text/gbk.h"
 #include "tools/dat_command.h"
 

@@ -6,7 +6,7 @@
 #include "program/exchange_file.h"
 #include "program/program_storage.h"
 #include "tests/program/fake_controller.h"
-#include "tests/program/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "text/gbk.h"
 
 namespace tolmek::program {

@@ -11,7 +11,7 @@
 #include "sim/default_flash.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
-#include "tests/program/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "text/gbk.h"
 
 namespace tolmek {

@@ -11,7 +11,7 @@
 #include "program/ui/exchange_ui.h"
 #include "program/ui/file_viewer_dialog.h"
 #include "tests/program/fake_controller.h"
-#include "tests/program/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using namespace tolmek;
 using program::FileViewerDialog;

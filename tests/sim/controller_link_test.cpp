@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "tests/support/case_name.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -186,6 +190,9 @@ struct QueryCase {
   int count;
   std::vector<float> values;
 };
+void PrintTo(const QueryCase& c, std::ostream* os) {
+  *os << "reply \"" << c.reply << "\", at most " << c.maximum << ", expected " << c.count;
+}
 
 class QueryFloatsTest : public ControllerLinkTest, public ::testing::WithParamInterface<QueryCase> {};
 
@@ -204,7 +211,11 @@ INSTANTIATE_TEST_SUITE_P(Replies, QueryFloatsTest,
                          ::testing::Values(QueryCase{"1.5\t2.5\t3.5", 2, 2, {1.5f, 2.5f, -1.0f}},
                                            QueryCase{"1.5\tabc\t3.5", 3, 1, {1.5f, -1.0f}},
                                            QueryCase{"x1\t2", 2, 0, {-1.0f}},
-                                           QueryCase{"4\t5\t6", 4, 3, {4.0f, 5.0f, 6.0f, -1.0f}}));
+                                           QueryCase{"4\t5\t6", 4, 3, {4.0f, 5.0f, 6.0f, -1.0f}}),
+                         [](const ::testing::TestParamInfo<QueryCase>& info) {
+                           return "Reply_" + testing::NameFromText(info.param.reply) + "_AtMost" +
+                                  std::to_string(info.param.maximum);
+                         });
 
 TEST_F(ControllerLinkTest, QueryFloatsOverProgramVariables) {
   std::vector<float> file(contract::kProgramBlockFloats, 0.0f);

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace tolmek::sim {
 namespace {
 
@@ -16,16 +18,10 @@ namespace fs = std::filesystem;
 
 class FlashFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tolmek-flash-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    path_ = (dir_ / "sub" / "flash.bin").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(dir_.valid()); }
 
-  fs::path dir_;
-  std::string path_;
+  tolmek::testing::TempDir dir_;
+  std::string path_ = dir_ / "sub/flash.bin";
 };
 
 TEST(FlashStoreTest, ReadDeliversWhatFits) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -82,6 +84,10 @@ struct NavCase {
   int requestAfter;  // register 100 after the command
   int argAfter;      // register 101 (password) or 104 (warning), -1 not looked at
 };
+void PrintTo(const NavCase& c, std::ostream* os) {
+  *os << "command " << c.code << " on screen " << c.screenBefore << " in state " << c.stateBefore << " -> screen "
+      << c.screenAfter << ", request " << c.requestAfter << ", argument " << c.argAfter;
+}
 
 class NavigationTest : public MachineProgramTest, public ::testing::WithParamInterface<NavCase> {};
 
@@ -115,7 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
         NavCase{9, 30, 1, 30, 54, 2}, NavCase{9, 11, 1, 11, 53, -1}, NavCase{4, 30, 3, 30, 0, -1},
         NavCase{30, 27, 1, 27, 0, -1}, NavCase{21, 30, 1, 30, 0, -1}, NavCase{286, 11, 1, 11, 54, 2},
         NavCase{288, 30, 1, 30, 54, 2}, NavCase{287, 11, 1, 11, 54, 2}, NavCase{287, 32, 1, 32, 0, -1},
-        NavCase{286, 32, 1, 32, 0, -1}));
+        NavCase{286, 32, 1, 32, 0, -1}),
+    [](const ::testing::TestParamInfo<NavCase>& info) {
+      const NavCase& c = info.param;
+      return "Command" + std::to_string(c.code) + "OnScreen" + std::to_string(c.screenBefore) + "InState" +
+             std::to_string(c.stateBefore);
+    });
 
 TEST_F(MachineProgramTest, RejectedCommandChangesNothingElse) {
   ShowScreen(30);
@@ -179,6 +190,10 @@ struct PasswordCase {
   std::uint32_t password;
   int screenAfter;  // after a right password
 };
+void PrintTo(const PasswordCase& c, std::ostream* os) {
+  *os << "command " << c.openCode << " on screen " << c.screenBefore << ", password " << c.password << " -> screen "
+      << c.screenAfter;
+}
 
 class PasswordTest : public MachineProgramTest, public ::testing::WithParamInterface<PasswordCase> {};
 
@@ -200,7 +215,11 @@ TEST_P(PasswordTest, WrongKeepsTheRequestRightOpensTheScreen) {
 // Passwords of the block: 222 password settings, 111 parameters, 70000 programmer.
 INSTANTIATE_TEST_SUITE_P(Kinds, PasswordTest,
                          ::testing::Values(PasswordCase{13, 11, 111, 13}, PasswordCase{106, 13, 222, 25},
-                                           PasswordCase{14, 11, 70000, 27}, PasswordCase{17, 11, 70000, 27}));
+                                           PasswordCase{14, 11, 70000, 27}, PasswordCase{17, 11, 70000, 27}),
+                         [](const ::testing::TestParamInfo<PasswordCase>& info) {
+                           return "Command" + std::to_string(info.param.openCode) + "OnScreen" +
+                                  std::to_string(info.param.screenBefore);
+                         });
 
 TEST_F(MachineProgramTest, PasswordsComparedAsFloats) {
   // 16777217 is stored as the float 16777216; both numbers match it.

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "tests/support/case_name.h"
+
 #include <string>
 #include <vector>
 
@@ -45,6 +49,7 @@ struct QueryCase {
   const char* text;
   const char* reply;
 };
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << "\"" << c.text << "\" -> \"" << c.reply << "\""; }
 
 class QueryTest : public TextInterpreterTest, public ::testing::WithParamInterface<QueryCase> {};
 
@@ -67,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                       QueryCase{"?g_curfilename(0),g_curfilename(7),", "-66\t0"},
                       QueryCase{"?g_atype(999),g_apara10(0),g_apara1(0)", "18\t2.5\t0"},
                       QueryCase{"? modbus_reg( 450 ) , MPOS(2) ,", "11\t12.75"},
-                      QueryCase{"?modbus_reg(450)\r\n", "11"}));
+                      QueryCase{"?modbus_reg(450)\r\n", "11"}),
+    [](const ::testing::TestParamInfo<QueryCase>& info) {
+      return testing::NumberedName(info.index, info.param.text);
+    });
 
 TEST_F(TextInterpreterTest, RefusedTextsChangeNothing) {
   const char* texts[] = {
@@ -95,6 +103,9 @@ struct AssignCase {
   std::uint32_t reg;
   std::uint16_t word;
 };
+void PrintTo(const AssignCase& c, std::ostream* os) {
+  *os << "\"" << c.text << "\" -> register " << c.reg << " = " << c.word;
+}
 
 class AssignTest : public TextInterpreterTest, public ::testing::WithParamInterface<AssignCase> {};
 
@@ -112,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Registers, AssignTest,
                                            AssignCase{"modbus_reg(74) = -2", 74, 0xFFFE},
                                            AssignCase{"modbus_reg(29) = 70000", 29, 70000 & 0xFFFF},
                                            AssignCase{"modbus_reg(65535) = 65535", 65535, 65535},
-                                           AssignCase{"modbus_reg(0)= 0", 0, 0}));
+                                           AssignCase{"modbus_reg(0)= 0", 0, 0}),
+                         [](const ::testing::TestParamInfo<AssignCase>& info) {
+                           return testing::NumberedName(info.index, info.param.text);
+                         });
 
 TEST_F(TextInterpreterTest, FloatAssignmentWritesBothHalves) {
   struct Case {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -17,24 +20,12 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using tolmek::testing::TempDir;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr auto kProcessWait = std::chrono::seconds(10);
-
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/tolmekctl-e2e-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 std::vector<char*> Argv(std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -43,76 +34,20 @@ std::vector<char*> Argv(std::vector<std::string>& args) {
   return argv;
 }
 
-// The virtual controller as a child process.
+// The virtual controller as a child process, on a fresh flash file (and a
+// pseudo-terminal when pty is given).
 class Simulator {
  public:
-  Simulator(const std::string& flash, const std::string& pty = "") {
-    std::vector<std::string> args = {TOLMEK_SIM_PATH, "--listen", "127.0.0.1:0", "--flash", flash};
-    if (!pty.empty()) {
-      args.push_back("--pty");
-      args.push_back(pty);
-    }
-    int out[2];
-    if (::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::close(out[1]);
-      const int null = ::open("/dev/null", O_RDONLY);
-      ::dup2(null, STDIN_FILENO);
-      auto argv = Argv(args);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    out_ = out[0];
-    // First line: "listening ADDR:PORT".
-    const std::string line = ReadLine();
-    const std::string prefix = "listening ";
-    if (line.rfind(prefix, 0) == 0) address_ = line.substr(prefix.size());
-    if (!pty.empty()) ReadLine();  // "pty PATH -> DEVICE"
+  explicit Simulator(const std::string& flash, const std::string& pty = "") {
+    std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--flash", flash};
+    if (!pty.empty()) args.insert(args.end(), {"--pty", pty});
+    if (!process_.Start(args)) ADD_FAILURE() << process_.problem();
   }
-  ~Simulator() { Kill(SIGKILL); }
-
-  const std::string& address() const { return address_; }
-
-  void Kill(int signal) {
-    if (pid_ <= 0) return;
-    ::kill(pid_, signal);
-    // Bounded: a child that ignores SIGTERM gets SIGKILL after the wait.
-    const auto deadline = Clock::now() + kProcessWait;
-    while (::waitpid(pid_, nullptr, WNOHANG) == 0) {
-      if (Clock::now() > deadline) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        break;
-      }
-      ::usleep(10000);
-    }
-    pid_ = -1;
-    if (out_ >= 0) ::close(out_);
-    out_ = -1;
-  }
+  const std::string& address() const { return process_.address(); }
+  void Kill(int signal) { process_.Stop(signal); }
 
  private:
-  std::string ReadLine() {
-    std::string line;
-    const auto deadline = Clock::now() + kProcessWait;
-    while (Clock::now() < deadline) {
-      pollfd pfd{out_, POLLIN, 0};
-      if (::poll(&pfd, 1, 100) <= 0) continue;
-      char c;
-      if (::read(out_, &c, 1) != 1) break;
-      if (c == '\n') return line;
-      line += c;
-    }
-    return line;
-  }
-
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string address_;
+  tolmek::testing::SimProcess process_;
 };
 
 struct CtlRun {

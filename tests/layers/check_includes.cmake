@@ -1,0 +1,26 @@
+# cmake -DDIRS="dir1|dir2" -P check_includes.cmake
+# Fails when a C++ file directly in one of the folders includes a Qt header
+# or a header of the Qt layers (app/, widgets/, access/, program/ui/).
+string(REPLACE "|" ";" dirs "${DIRS}")
+set(found "")
+set(count 0)
+foreach(dir IN LISTS dirs)
+  file(GLOB files ${dir}/*.cpp ${dir}/*.h)
+  foreach(file IN LISTS files)
+    math(EXPR count "${count} + 1")
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "#[ \t]*include[ \t]*[<\"](Q[A-Za-z]*|Qt[A-Za-z]*/[^>\"]*)[>\"]"
+         OR line MATCHES "#[ \t]*include[ \t]*[<\"](app|widgets|access|program/ui)/")
+        string(APPEND found "\n  ${file}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "no sources found in ${DIRS}")
+endif()
+if(found)
+  message(FATAL_ERROR "Qt or the Qt layers included below them:${found}")
+endif()
+message(STATUS "${count} files include no Qt")

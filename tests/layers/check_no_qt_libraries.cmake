@@ -1,0 +1,15 @@
+# cmake -DPROGRAMS="prog1|prog2" -P check_no_qt_libraries.cmake
+# Fails when ldd shows a Qt library among what a program loads.
+string(REPLACE "|" ";" programs "${PROGRAMS}")
+foreach(program IN LISTS programs)
+  execute_process(COMMAND ldd ${program} OUTPUT_VARIABLE libraries RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT libraries MATCHES "libc\\.so")
+    message(FATAL_ERROR "ldd ${program} failed: ${result}")
+  endif()
+  string(REGEX MATCHALL "libQt[^ \t\n]*" qt "${libraries}")
+  if(qt)
+    list(REMOVE_DUPLICATES qt)
+    message(FATAL_ERROR "${program} loads Qt: ${qt}")
+  endif()
+  message(STATUS "${program}: no Qt")
+endforeach()
