@@ -1,24 +1,27 @@
-# cmake -DDIRS="dir1|dir2" -P check_includes.cmake
-# Fails when a C++ file directly in one of the folders includes a Qt header
-# or a header of the Qt layers (app/, widgets/, access/, program/ui/).
-string(REPLACE "|" ";" dirs "${DIRS}")
+# cmake -DFILES=list.txt -DROOT=source-dir -P check_includes.cmake
+# list.txt holds the files of the plain C++ targets (a CMake list). Fails
+# when one of them includes a Qt header, or a header from the folders of the
+# Qt layers (app/, widgets/, access/, program/ui/) that is not itself one of
+# the listed files.
+cmake_minimum_required(VERSION 3.22)
+file(READ ${FILES} files)
 set(found "")
 set(count 0)
-foreach(dir IN LISTS dirs)
-  file(GLOB files ${dir}/*.cpp ${dir}/*.h)
-  foreach(file IN LISTS files)
-    math(EXPR count "${count} + 1")
-    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
-    foreach(line IN LISTS lines)
-      if(line MATCHES "#[ \t]*include[ \t]*[<\"](Q[A-Za-z]*|Qt[A-Za-z]*/[^>\"]*)[>\"]"
-         OR line MATCHES "#[ \t]*include[ \t]*[<\"](app|widgets|access|program/ui)/")
+foreach(file IN LISTS files)
+  math(EXPR count "${count} + 1")
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "#[ \t]*include[ \t]*[<\"](Q[A-Za-z]*|Qt[A-Za-z]*/[^>\"]*)[>\"]")
+      string(APPEND found "\n  ${file}: ${line}")
+    elseif(line MATCHES "#[ \t]*include[ \t]*[<\"]((app|widgets|access|program/ui)/[^>\"]*)[>\"]")
+      if(NOT "${ROOT}/${CMAKE_MATCH_1}" IN_LIST files)
         string(APPEND found "\n  ${file}: ${line}")
       endif()
-    endforeach()
+    endif()
   endforeach()
 endforeach()
 if(count EQUAL 0)
-  message(FATAL_ERROR "no sources found in ${DIRS}")
+  message(FATAL_ERROR "no files listed in ${FILES}")
 endif()
 if(found)
   message(FATAL_ERROR "Qt or the Qt layers included below them:${found}")

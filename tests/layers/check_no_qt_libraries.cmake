@@ -1,5 +1,6 @@
 # cmake -DPROGRAMS="prog1|prog2" -P check_no_qt_libraries.cmake
 # Fails when ldd shows a Qt library among what a program loads.
+cmake_minimum_required(VERSION 3.22)
 string(REPLACE "|" ";" programs "${PROGRAMS}")
 foreach(program IN LISTS programs)
   execute_process(COMMAND ldd ${program} OUTPUT_VARIABLE libraries RESULT_VARIABLE result)
