@@ -1,6 +1,8 @@
 // PasswordDialog on its own: the prompt of each kind, the 32-bit value in
 // registers 102 and 103, the commands 22 and 21, and the entry check.
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -177,6 +179,42 @@ class PasswordDialogTest : public QObject {
     }));
     QCOMPARE(bench.controller.Register(contract::kRegPasswordValue), std::uint16_t{42});
     QCOMPARE(bench.Posted(22), 1);
+  }
+
+  // The real message box of a wrong entry is modal over the dialog; when the
+  // poll closes the dialog, the box goes with it instead of blocking the
+  // next prompt.
+  void entryErrorBoxClosesWithItsDialog() {
+    Bench bench;
+    widgets::PlatformDialogs platform;
+    access::PasswordDialog dialog{bench.link, platform, bench.flags};
+    bool boxSeen = false;
+    QTimer::singleShot(0, [&] {
+      QTimer::singleShot(50, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          if (qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible()) boxSeen = true;
+        }
+        dialog.CloseByPoll();
+      });
+      dialog.entryField()->setText(QStringLiteral("x"));
+      dialog.okButton()->click();  // runs the message box until the poll closes it
+    });
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) box->done(0);
+      }
+      dialog.done(QDialog::Rejected);
+    });
+    rescue.start(5000);
+    dialog.Open();
+    QVERIFY(rescue.isActive());  // closed by the poll, not by the rescue
+    QVERIFY(boxSeen);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMessageBox*>(w) != nullptr) QVERIFY(!w->isVisible());
+    }
+    QCOMPARE(bench.flags, std::uint16_t{0});
   }
 
   void closeByPollPostsNothing() {

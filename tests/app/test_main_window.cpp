@@ -1,3 +1,4 @@
+#include <QApplication>
 // The shell: captions, pages, the screen switch and the poll's duties.
 #include <QAction>
 #include <QComboBox>
@@ -37,6 +38,23 @@ QString RunField(const Rig& rig, int axis) { return rig.window->runPage()->posit
 class MainWindowTest : public QObject {
   Q_OBJECT
  private slots:
+  // After a page change the shown page has the keyboard, not the connect
+  // bar's port selector, where a stray key would overwrite the port.
+  void shownPageTakesTheFocus() {
+    Rig rig;
+    rig.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    rig.window->connectBar()->portSelector()->setFocus();
+    QVERIFY(rig.Link());
+    rig.controller.SetRegister(contract::kRegScreenCode, contract::kScreenManual);
+    rig.window->PollTick();
+    QVERIFY(rig.window->manualPage()->isVisible());
+    QVERIFY(!rig.window->connectBar()->portSelector()->hasFocus());
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus != nullptr);
+    QVERIFY(focus == rig.window->manualPage() || rig.window->manualPage()->isAncestorOf(focus));
+  }
+
   void initTestCase() { testing::UseTestSerialDirectory(serialDir_); }
 
   void startsUnlinkedWithEveryPageHidden() {

@@ -172,6 +172,32 @@ class PromptTest : public QObject {
     QCOMPARE(rig.controller.Register(contract::kRegPromptRequest), std::uint16_t{0});
   }
 
+  void tapeWireOpensBlankAfterAnEarlierPrompt() {
+    Rig rig;
+    QVERIFY(rig.Link());
+    app::TapeWireDialog& dialog = rig.window->tapeWireDialog();
+    rig.controller.SetRegister(contract::kRegTapeCounts + 2, 17);
+    rig.controller.SetBit(contract::kBitOutputBase + contract::kOutputTapeLampFirst, true);
+    Request(rig, contract::kPromptTapeWire);
+    WhileOpen([&] { rig.window->PollTick(); },
+              [&] {
+                rig.window->PollTick();
+                QCOMPARE(dialog.countField(2)->text(), QStringLiteral("17"));
+                QVERIFY(dialog.channelLamp(0)->on());
+                Request(rig, 0);
+                rig.window->PollTick();
+              });
+    Request(rig, contract::kPromptTapeWire);
+    WhileOpen([&] { rig.window->PollTick(); },
+              [&] {
+                QCOMPARE(dialog.countField(2)->text(), QString());
+                QVERIFY(!dialog.channelLamp(0)->on());
+                QVERIFY(!dialog.channelLamp(0)->drawn());
+                Request(rig, 0);
+                rig.window->PollTick();
+              });
+  }
+
   void tapeWireLampsStopAtAFailedRead() {
     Rig rig;
     QVERIFY(rig.Link());
