@@ -7,7 +7,9 @@
 
 namespace tolmek::text {
 
-double ReadLeadingNumber(std::string_view text) {
+double ReadLeadingNumber(std::string_view text) { return ScanLeadingNumber(text).value_or(0.0); }
+
+std::optional<double> ScanLeadingNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   std::size_t start = i;
@@ -18,7 +20,7 @@ double ReadLeadingNumber(std::string_view text) {
     ++i;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') { ++i; ++digits; }
   }
-  if (digits == 0) return 0.0;
+  if (digits == 0) return std::nullopt;
   // from_chars does not take a leading '+'.
   std::size_t from = start;
   if (text[from] == '+') ++from;
@@ -36,7 +38,7 @@ double ReadLeadingNumber(std::string_view text) {
     double magnitude = large ? HUGE_VAL : 0.0;
     return negative ? -magnitude : magnitude;
   }
-  if (ec != std::errc()) return 0.0;
+  if (ec != std::errc()) return std::nullopt;
   (void)ptr;
   return value;
 }

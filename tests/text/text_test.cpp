@@ -70,5 +70,15 @@ TEST(Truncate, TowardZeroAndSafeAtTheEdges) {
   EXPECT_EQ(TruncateToInt(-1e30), std::numeric_limits<int>::min());
 }
 
+TEST(NumberTest, ScanTellsATextWithoutANumberFromZero) {
+  EXPECT_EQ(ScanLeadingNumber("  12.5mm"), std::optional<double>(12.5));
+  EXPECT_EQ(ScanLeadingNumber("0"), std::optional<double>(0.0));
+  EXPECT_EQ(ScanLeadingNumber("-.5"), std::optional<double>(-0.5));
+  EXPECT_EQ(ScanLeadingNumber(""), std::nullopt);
+  EXPECT_EQ(ScanLeadingNumber("abc"), std::nullopt);
+  EXPECT_EQ(ScanLeadingNumber("-"), std::nullopt);
+  EXPECT_EQ(ScanLeadingNumber("."), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tolmek::text

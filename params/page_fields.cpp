@@ -1,0 +1,183 @@
+#include "params/page_fields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "text/format.h"
+#include "text/number.h"
+
+namespace tolmek::params {
+
+bool FieldPresent(const FieldSpec& field, int axisCount, int layoutVersion, int axis) {
+  if (field.perAxis && (axis < 0 || axis >= axisCount)) return false;
+  return layoutVersion >= field.fromVersion;
+}
+
+std::int64_t TruncateToWhole(float value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLimit = 9.2e18;  // inside the int64 range
+  const double v = value;
+  if (v >= kLimit) return static_cast<std::int64_t>(kLimit);
+  if (v <= -kLimit) return -static_cast<std::int64_t>(kLimit);
+  return static_cast<std::int64_t>(v);
+}
+
+std::optional<std::int64_t> ReadWholeNumber(std::string_view text, bool allowSign) {
+  std::size_t i = 0;
+  std::size_t end = text.size();
+  while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (end > i && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  bool negative = false;
+  if (i < end && (text[i] == '-' || text[i] == '+')) {
+    if (!allowSign) return std::nullopt;
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == end) return std::nullopt;
+  std::int64_t value = 0;
+  // Beyond this every range is exceeded; more digits keep the value there.
+  constexpr std::int64_t kSaturated = std::numeric_limits<std::int64_t>::max() / 10 - 9;
+  for (; i < end; ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value >= kSaturated ? kSaturated : value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+std::string NotAWholeNumberMessage(std::string_view subject) {
+  std::string out(subject);
+  out += "：請輸入一個整數。";
+  return out;
+}
+
+std::string OutOfRangeMessage(std::string_view subject, std::int64_t minimum, std::int64_t maximum) {
+  std::string out(subject);
+  text::AppendFormat(out, "：請輸入一個介於 %lld 和 %lld 之間的整數。", static_cast<long long>(minimum),
+                     static_cast<long long>(maximum));
+  return out;
+}
+
+namespace {
+
+int ChoiceCount(const FieldSpec& field) { return static_cast<int>(field.choices.size()); }
+
+int LoadChoice(const FieldSpec& field, float& stored) {
+  const int count = ChoiceCount(field);
+  switch (field.rule) {
+    case ChoiceRule::Truncate: {
+      // NaN is no position at all (a damaged block), not position 0.
+      const std::int64_t v = TruncateToWhole(stored);
+      if (!std::isnan(stored) && v >= 0 && v < count) return static_cast<int>(v);
+      break;
+    }
+    case ChoiceRule::Exact:
+      for (int p = 0; p < count; ++p) {
+        if (stored == static_cast<float>(p)) return p;
+      }
+      break;
+    case ChoiceRule::OneIsFirst:
+      if (stored == 1.0f) return 0;
+      stored = 0.0f;
+      return 1;
+  }
+  stored = static_cast<float>(field.defaultChoice);
+  return field.defaultChoice;
+}
+
+float StoredChoice(const FieldSpec& field, int choice) {
+  if (field.rule == ChoiceRule::OneIsFirst) return choice == 1 ? 0.0f : 1.0f;
+  return static_cast<float>(choice);
+}
+
+}  // namespace
+
+void LoadField(const FieldSpec& field, ParameterBlock& block, int axisCount, int axis, FieldValue& value) {
+  float& stored = block[field.slot.Index(axisCount, axis)];
+  switch (field.kind) {
+    case FieldKind::Decimal:
+      value.text = text::FormatNumber(field.format, stored);
+      break;
+    case FieldKind::Whole: {
+      value.text.clear();
+      text::AppendFormat(value.text, "%lld", static_cast<long long>(TruncateToWhole(stored)));
+      break;
+    }
+    case FieldKind::Choice:
+      value.choice = LoadChoice(field, stored);
+      break;
+  }
+}
+
+std::optional<std::string> StoreField(const FieldSpec& field, const FieldValue& value, ParameterBlock& block,
+                                      int axisCount, int axis, std::string_view subject) {
+  float& stored = block[field.slot.Index(axisCount, axis)];
+  switch (field.kind) {
+    case FieldKind::Decimal:
+      if (const auto number = text::ScanLeadingNumber(value.text)) stored = static_cast<float>(*number);
+      return std::nullopt;
+    case FieldKind::Whole: {
+      const auto number = ReadWholeNumber(value.text, field.minimum < 0);
+      if (!number) return NotAWholeNumberMessage(subject);
+      if (*number < field.minimum || *number > field.maximum) {
+        return OutOfRangeMessage(subject, field.minimum, field.maximum);
+      }
+      stored = static_cast<float>(*number);
+      return std::nullopt;
+    }
+    case FieldKind::Choice:
+      if (value.choice >= 0 && value.choice < ChoiceCount(field)) stored = StoredChoice(field, value.choice);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+FieldForm::FieldForm(std::span<const FieldSpec> fields) : fields_(fields), values_(fields.size()) {}
+
+int FieldForm::Find(std::string_view name) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string FieldForm::Subject(int field, int axis) const {
+  const FieldSpec& spec = fields_[static_cast<std::size_t>(field)];
+  std::string out;
+  if (spec.perAxis) {
+    out += kAxisRowLabels[static_cast<std::size_t>(axis)];
+    out += ' ';
+  }
+  out += spec.label;
+  return out;
+}
+
+void FieldForm::LoadAll(ParameterBlock& block, int axisCount) {
+  const int version = block.layoutVersion();
+  for (std::size_t f = 0; f < fields_.size(); ++f) {
+    const FieldSpec& spec = fields_[f];
+    const int rows = spec.perAxis ? std::min(axisCount, kAxisRows) : 1;
+    for (int a = 0; a < rows; ++a) {
+      if (!FieldPresent(spec, axisCount, version, a)) continue;
+      LoadField(spec, block, axisCount, a, values_[f][static_cast<std::size_t>(a)]);
+    }
+  }
+}
+
+void FieldForm::StoreAll(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const {
+  const int version = block.layoutVersion();
+  for (std::size_t f = 0; f < fields_.size(); ++f) {
+    const FieldSpec& spec = fields_[f];
+    const int rows = spec.perAxis ? std::min(axisCount, kAxisRows) : 1;
+    for (int a = 0; a < rows; ++a) {
+      if (!FieldPresent(spec, axisCount, version, a)) continue;
+      if (auto message = StoreField(spec, values_[f][static_cast<std::size_t>(a)], block, axisCount, a,
+                                    Subject(static_cast<int>(f), a))) {
+        messages.push_back(std::move(*message));
+      }
+    }
+  }
+}
+
+}  // namespace tolmek::params

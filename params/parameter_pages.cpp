@@ -1,0 +1,272 @@
+#include "params/parameter_pages.h"
+
+#include "text/format.h"
+#include "text/number.h"
+
+namespace tolmek::params {
+namespace {
+
+using V = std::string_view;
+
+// Control numbers of a per-axis column, X to B.
+constexpr std::array<int, kAxisRows> Run(int first) {
+  return {first, first + 1, first + 2, first + 3, first + 4, first + 5};
+}
+constexpr std::array<int, kAxisRows> One(int id) { return {id, 0, 0, 0, 0, 0}; }
+
+constexpr std::int64_t kUnsigned32 = 4294967295LL;
+
+// ---- Tab 0: axis speeds, ramps, mechanics; move, wrap and teach speeds.
+
+constexpr FieldSpec kAxisParameterFields[] = {
+    {.name = "maxSpeed", .label = "最高速度(轉/分)", .slot = At(AxisArray::maxSpeed), .perAxis = true,
+     .controls = Run(1140)},
+    {.name = "homingSpeed", .label = "回零速度(轉/分)", .slot = At(AxisArray::homingSpeed), .perAxis = true,
+     .controls = Run(1146)},
+    {.name = "axisAccelTime", .label = "加速時間(S)", .slot = At(AxisArray::axisAccelTime), .perAxis = true,
+     .controls = Run(1152)},
+    {.name = "axisDecelTime", .label = "減速時間(S)", .slot = At(AxisArray::axisDecelTime), .perAxis = true,
+     .controls = Run(1158)},
+    {.name = "backlash", .label = "反向间隙补偿(mm)", .slot = At(AxisArray::backlash), .perAxis = true,
+     .format = "%.3f", .controls = Run(1167)},
+    {.name = "pulsesPerRev", .label = "电机每转脉冲数(p/r)", .slot = At(AxisArray::pulsesPerRev), .perAxis = true,
+     .kind = FieldKind::Whole, .minimum = 0, .maximum = kUnsigned32, .controls = Run(1173)},
+    {.name = "lead", .label = "传动比(mm/r)", .slot = At(AxisArray::lead), .perAxis = true, .controls = Run(1179)},
+    {.name = "teachSpeedHigh", .label = "高速", .unit = "%", .slot = At(Scalar::teachSpeedHigh), .format = "%.3f",
+     .controls = One(1164)},
+    {.name = "teachSpeedMedium", .label = "中速", .unit = "%", .slot = At(Scalar::teachSpeedMedium),
+     .format = "%.3f", .controls = One(1165)},
+    {.name = "teachSpeedLow", .label = "低速", .unit = "%", .slot = At(Scalar::teachSpeedLow), .format = "%.3f",
+     .controls = One(1166)},
+    {.name = "moveRefSpeed", .label = "移動步序參考速度", .unit = "mm/s", .slot = At(Scalar::moveRefSpeed),
+     .controls = One(1185)},
+    {.name = "moveAccelTime", .label = "移動步序加減速時間", .slot = At(Scalar::moveAccelTime), .controls = One(1186)},
+    {.name = "wrapRefSpeed", .label = "纏腳步序參考速度", .unit = "mm/s", .slot = At(Scalar::wrapRefSpeed),
+     .controls = One(1187)},
+    {.name = "wrapAccelTime", .label = "纏腳步序加減速時間", .slot = At(Scalar::wrapAccelTime), .controls = One(1188)},
+};
+
+// ---- Tab 1: soft limits and homing.
+
+constexpr V kOnOffLimits[] = {"開啟", "關閉"};
+constexpr V kHomingModes[] = {"清除軸錯誤",     "正向EZ回零",
+                              "反向EZ回零",     "正向回零+反找",
+                              "反向回零+正找",  "正向回零+反找+反向EZ回零",
+                              "反向回零+正找+正向EZ回零"};
+constexpr V kHomingLevels[] = {"低電平", "高電平"};
+constexpr V kHomingOrders[] = {"復位順序1", "復位順序2", "復位順序3", "復位順序4", "復位順序5", "復位順序6"};
+constexpr int kHomingModeDefault = 4;  // "反向回零+正找"
+
+constexpr FieldSpec kLimitsHomingFields[] = {
+    {.name = "softLimitPlus", .label = "軟件正限位(mm)", .slot = At(AxisArray::softLimitPlus), .perAxis = true,
+     .controls = Run(1179)},
+    {.name = "softLimitMinus", .label = "軟件負限位(mm)", .slot = At(AxisArray::softLimitMinus), .perAxis = true,
+     .controls = Run(1185)},
+    {.name = "softLimitSwitch", .label = "軟件限位開關", .slot = At(AxisArray::softLimitSwitch), .perAxis = true,
+     .kind = FieldKind::Choice, .choices = kOnOffLimits, .controls = Run(1213)},
+    {.name = "homingMode", .label = "復位方式", .slot = At(AxisArray::homingMode), .perAxis = true,
+     .kind = FieldKind::Choice, .choices = kHomingModes, .defaultChoice = kHomingModeDefault,
+     .controls = {1198, 1208, 1209, 1210, 1211, 1212}},
+    {.name = "homingLevel", .label = "復位電平", .slot = At(AxisArray::homingLevel), .perAxis = true,
+     .kind = FieldKind::Choice, .choices = kHomingLevels, .controls = Run(1219)},
+    {.name = "homingOrder", .label = "復位順序", .slot = At(AxisArray::homingOrder), .perAxis = true,
+     .kind = FieldKind::Choice, .choices = kHomingOrders, .controls = Run(1225)},
+};
+
+// ---- Tab 4: other settings.
+
+constexpr V kHandwheel[] = {"不用手柄", "使用手柄"};
+constexpr V kPauseModes[] = {"邊界暫停", "立即暫停"};
+constexpr V kOffOn[] = {"關閉", "開啟"};
+constexpr V kInProcessReset[] = {"不復位", "定量", "定期"};
+constexpr std::int64_t kPortMin = -1;
+constexpr std::int64_t kPortMax = 99;
+
+constexpr FieldSpec Port(V name, V label, Scalar j, int control) {
+  return {.name = name, .label = label, .slot = At(j), .kind = FieldKind::Whole, .minimum = kPortMin,
+          .maximum = kPortMax, .controls = One(control)};
+}
+constexpr FieldSpec Level(V name, V label, Slot slot, int control, int fromVersion = kLayout101) {
+  return {.name = name, .label = label, .slot = slot, .kind = FieldKind::Choice, .choices = kActiveLevelItems,
+          .rule = ChoiceRule::Exact, .fromVersion = fromVersion, .controls = One(control)};
+}
+constexpr FieldSpec Switch(V name, V label, Scalar j, std::span<const V> items, int control) {
+  return {.name = name, .label = label, .slot = At(j), .kind = FieldKind::Choice, .choices = items,
+          .rule = ChoiceRule::Exact, .controls = One(control)};
+}
+
+constexpr FieldSpec kOtherSettingsFields[] = {
+    // Left column.
+    {.name = "headCount", .label = "頭  數", .slot = At(Scalar::headCount), .kind = FieldKind::Whole, .minimum = 0,
+     .maximum = 1000, .controls = One(1231)},
+    Switch("handwheelMode", "手柄功能", Scalar::handwheelMode, kHandwheel, 1222),
+    Switch("pauseMode", "暫停模式", Scalar::pauseMode, kPauseModes, 1223),
+    Switch("statusLamp", "狀態燈開關", Scalar::statusLamp, kOffOn, 1225),
+    Switch("homeAfterReset", "復位后自動回零", Scalar::homeAfterReset, kOffOn, 1226),
+    {.name = "notInPlaceTime", .label = "不到位檢測時間", .unit = "秒", .slot = At(Scalar::notInPlaceTime),
+     .maxLength = 10, .controls = One(1229)},
+    Port("wireBreakLampPort", "斷線檢測報警燈(端口)", Scalar::wireBreakLampPort, 1009),
+    Switch("parallelServoAlarm", "并行伺服報警開關", Scalar::parallelServoAlarm, kOffOn, 1224),
+    {.name = "inProcessResetMode", .label = "加工中复位方式", .slot = At(Tail::inProcessResetMode),
+     .kind = FieldKind::Choice, .choices = kInProcessReset, .rule = ChoiceRule::Exact,
+     .fromVersion = TailFirstVersion(Tail::inProcessResetMode), .controls = One(1241)},
+    {.name = "inProcessResetValue", .label = "加工中复位方式", .slot = At(Tail::inProcessResetValue),
+     .kind = FieldKind::Whole, .minimum = 0, .maximum = 999999,
+     .fromVersion = TailFirstVersion(Tail::inProcessResetValue), .controls = One(1012)},
+    // The two radii are shown and stored whatever the layout version.
+    {.name = "chamferRadius", .label = "倒角半径", .unit = "mm", .slot = At(Tail::chamferRadius),
+     .kind = FieldKind::Whole, .minimum = 1, .maximum = 1000, .controls = One(1242)},
+    {.name = "smallCircleRadius", .label = "小圆限速半径", .unit = "mm", .slot = At(Tail::smallCircleRadius),
+     .kind = FieldKind::Whole, .minimum = 1, .maximum = 1000, .controls = One(1243)},
+    // Right column: detection inputs and their active levels.
+    {.name = "lowAirPort", .label = "低氣壓檢測(端口/有效電平）", .slot = At(Tail::lowAirPort),
+     .kind = FieldKind::Whole, .minimum = kPortMin, .maximum = kPortMax,
+     .fromVersion = TailFirstVersion(Tail::lowAirPort), .controls = One(1239)},
+    Level("lowAirLevel", "低氣壓檢測(端口/有效電平）", At(Tail::lowAirLevel), 1240, TailFirstVersion(Tail::lowAirLevel)),
+    Port("wireBreakPort", "斷線檢測(端口/有效電平）", Scalar::wireBreakPort, 1227),
+    Level("wireBreakLevel", "斷線檢測(端口/有效電平）", At(Scalar::wireBreakLevel), 1230),
+    Port("reserveKeyPort", "預約按鍵(端口/有效電平)", Scalar::reserveKeyPort, 1228),
+    Level("reserveKeyLevel", "預約按鍵(端口/有效電平)", At(Scalar::reserveKeyLevel), 1220),
+    Port("tapeDoorPort", "包膠門檢測(端口/有效電平)", Scalar::tapeDoorPort, 1008),
+    Level("tapeDoorLevel", "包膠門檢測(端口/有效電平)", At(Scalar::tapeDoorLevel), 1221),
+    Port("serialServoAlarmPort", "串行伺服報警檢測(端口)", Scalar::serialServoAlarmPort, 1010),
+};
+
+// The servo alarm level of one axis: stored 1 is "高電平有效", the first item.
+constexpr FieldSpec kServoAlarmLevel = {.name = "servoAlarmLevel", .label = "并行伺服報警有效電平",
+                                        .slot = AtServoAlarmLevel(), .perAxis = true, .kind = FieldKind::Choice,
+                                        .choices = kActiveLevelItems, .rule = ChoiceRule::OneIsFirst,
+                                        .controls = Run(1233)};
+
+// ---- Tab 5: passwords. The password prompt takes 0 to 99999999, so every
+// password is kept inside that range: a larger one could never be entered.
+constexpr std::int64_t kPasswordMax = 99999999;
+
+constexpr FieldSpec kPasswordFields[] = {
+    {.name = "programmerPassword", .label = "程序員編輯密碼", .slot = At(Header::programmerPassword),
+     .kind = FieldKind::Whole, .minimum = 0, .maximum = kPasswordMax},
+    {.name = "parameterPassword", .label = "參數設置密碼", .slot = At(Header::parameterPassword),
+     .kind = FieldKind::Whole, .minimum = 0, .maximum = kPasswordMax},
+    {.name = "passwordSettingsPassword", .label = "密碼設置密碼", .slot = At(Header::passwordSettingsPassword),
+     .kind = FieldKind::Whole, .minimum = 0, .maximum = kPasswordMax},
+};
+
+}  // namespace
+
+std::span<const FieldSpec> AxisParameterFields() { return kAxisParameterFields; }
+std::span<const FieldSpec> LimitsHomingFields() { return kLimitsHomingFields; }
+std::span<const FieldSpec> OtherSettingsFields() { return kOtherSettingsFields; }
+std::span<const FieldSpec> PasswordSettingsFields() { return kPasswordFields; }
+const FieldSpec& ServoAlarmLevelField() { return kServoAlarmLevel; }
+
+// ---- Other settings.
+
+void OtherSettingsForm::LoadFromBlock(ParameterBlock& block, int axisCount) {
+  axisCount_ = axisCount;
+  form_.LoadAll(block, axisCount);
+  for (int a = 0; a < axisCount && a < kAxisRows; ++a) {
+    FieldValue level;
+    LoadField(kServoAlarmLevel, block, axisCount, a, level);
+    parallelLevels_[static_cast<std::size_t>(a)] = level.choice;
+  }
+  serialLevel_ = parallelLevels_[0];
+  const int version = block.layoutVersion();
+  lowAirShown_ = version >= TailFirstVersion(Tail::lowAirPort);
+  inProcessShown_ = version >= TailFirstVersion(Tail::inProcessResetMode);
+}
+
+void OtherSettingsForm::StoreToBlock(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const {
+  form_.StoreAll(block, axisCount, messages);
+  // The X level comes from the row that belongs to the switch just stored.
+  const bool parallel = block.scalar(axisCount, Scalar::parallelServoAlarm) != 0.0f;
+  for (int a = 0; a < axisCount && a < kAxisRows; ++a) {
+    FieldValue level;
+    level.choice = a == 0 && !parallel ? serialLevel_ : parallelLevels_[static_cast<std::size_t>(a)];
+    StoreField(kServoAlarmLevel, level, block, axisCount, a, {});
+  }
+}
+
+bool OtherSettingsForm::parallelOn() const { return form_.value("parallelServoAlarm").choice == 1; }
+
+bool OtherSettingsForm::inProcessValueShown() const {
+  return inProcessShown_ && form_.value("inProcessResetMode").choice != 0;
+}
+
+// ---- Workpiece zero.
+
+void WorkpieceZeroForm::LoadFromBlock(const ParameterBlock& block, int axisCount) {
+  for (int a = 0; a < kAxisRows; ++a) {
+    // An absent axis's entry holds no number, so positioning sends a
+    // defined value for it.
+    zero_[static_cast<std::size_t>(a)] =
+        a < axisCount ? text::FormatNumber("%.2f", block.axis(axisCount, AxisArray::workpieceZero, a)) : std::string();
+  }
+}
+
+void WorkpieceZeroForm::StoreToBlock(ParameterBlock& block, int axisCount) const {
+  for (int a = 0; a < axisCount && a < kAxisRows; ++a) {
+    if (const auto v = text::ScanLeadingNumber(zero_[static_cast<std::size_t>(a)])) {
+      block.axis(axisCount, AxisArray::workpieceZero, a) = static_cast<float>(*v);
+    }
+  }
+}
+
+void WorkpieceZeroForm::SetCoordinates(const float* values, int count) {
+  for (int a = 0; a < count && a < kAxisRows; ++a) {
+    coordinates_[static_cast<std::size_t>(a)] = text::FormatNumber(a == 3 ? "%.1f" : "%.2f", values[a]);
+  }
+}
+
+bool UWorkpieceZeroInRange(std::string_view text) {
+  const double u = text::ReadLeadingNumber(text);
+  return u >= 0.0 && u < 360.0;
+}
+
+// ---- Reset inputs.
+
+namespace {
+constexpr int kLowMask = 2;   // inputs 32 to 47
+constexpr int kHighMask = 3;  // inputs 48 to 63
+}  // namespace
+
+void ResetInputsForm::LoadFromBlock(const ParameterBlock& block, int axisCount) {
+  const auto low = static_cast<unsigned>(text::TruncateToInt(block.resetInputMask(axisCount, kLowMask)));
+  const auto high = static_cast<unsigned>(text::TruncateToInt(block.resetInputMask(axisCount, kHighMask)));
+  for (int i = 0; i < kInputs; ++i) {
+    const unsigned mask = i < kResetMaskInputsPerMask ? low : high;
+    ticked_[static_cast<std::size_t>(i)] = ((mask >> (i % kResetMaskInputsPerMask)) & 1u) != 0;
+  }
+}
+
+void ResetInputsForm::StoreToBlock(ParameterBlock& block, int axisCount) const {
+  unsigned masks[2] = {0, 0};
+  for (int i = 0; i < kInputs; ++i) {
+    if (ticked_[static_cast<std::size_t>(i)]) masks[i / kResetMaskInputsPerMask] |= 1u << (i % kResetMaskInputsPerMask);
+  }
+  block.resetInputMask(axisCount, 0) = 0.0f;
+  block.resetInputMask(axisCount, 1) = 0.0f;
+  block.resetInputMask(axisCount, kLowMask) = static_cast<float>(masks[0]);
+  block.resetInputMask(axisCount, kHighMask) = static_cast<float>(masks[1]);
+}
+
+// ---- All pages.
+
+void ParameterForms::LoadFromBlock(ParameterBlock& block, int axisCount) {
+  axes.LoadFromBlock(block, axisCount);
+  limits.LoadFromBlock(block, axisCount);
+  other.LoadFromBlock(block, axisCount);
+  workpieceZero.LoadFromBlock(block, axisCount);
+  passwords.LoadFromBlock(block, axisCount);
+  resetInputs.LoadFromBlock(block, axisCount);
+}
+
+void ParameterForms::StoreToBlock(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const {
+  axes.StoreToBlock(block, axisCount, messages);
+  limits.StoreToBlock(block, axisCount, messages);
+  other.StoreToBlock(block, axisCount, messages);
+  workpieceZero.StoreToBlock(block, axisCount);
+  passwords.StoreToBlock(block, axisCount, messages);
+  resetInputs.StoreToBlock(block, axisCount);
+}
+
+}  // namespace tolmek::params

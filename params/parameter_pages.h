@@ -1,0 +1,177 @@
+#pragma once
+// What the six pages of the parameter dialog show, without the widgets: each
+// page's fields as a table, its values as text and list positions, and its
+// LoadFromBlock and StoreToBlock for the machine's axis count and the
+// block's layout version. The Qt pages show these values and hand the
+// operator's edits back before a store.
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "params/page_fields.h"
+#include "params/parameter_block.h"
+
+namespace tolmek::params {
+
+// Tab 0, "速度/補償/脉衝設置": seven columns per axis, then seven single fields.
+std::span<const FieldSpec> AxisParameterFields();
+// Tab 1, "限位/復位設置": six columns per axis.
+std::span<const FieldSpec> LimitsHomingFields();
+// Tab 4, "其它設置": the fields of both columns except the servo alarm levels.
+std::span<const FieldSpec> OtherSettingsFields();
+// Tab 5, "密碼設置".
+std::span<const FieldSpec> PasswordSettingsFields();
+
+// The item texts of the two-state level lists of the other settings page.
+inline constexpr std::array<std::string_view, 2> kActiveLevelItems = {"高電平有效", "低電平有效"};
+// The servo alarm level of one axis (per axis, stored 1 is the first item),
+// edited by the parallel rows and, for X, by the serial row's list.
+const FieldSpec& ServoAlarmLevelField();
+inline constexpr std::array<std::string_view, kAxisRows> kParallelServoLabels = {
+    "X軸并行伺服報警有效電平", "Y軸并行伺服報警有效電平", "Z軸并行伺服報警有效電平",
+    "U軸并行伺服報警有效電平", "A軸并行伺服報警有效電平", "B軸并行伺服報警有效電平"};
+inline constexpr int kParallelServoLabelFirst = 1369;  // 1369 .. 1374
+inline constexpr int kSerialServoLevelControl = 1232;
+
+class AxisParametersForm {
+ public:
+  AxisParametersForm() : form_(AxisParameterFields()) {}
+  void LoadFromBlock(ParameterBlock& block, int axisCount) { form_.LoadAll(block, axisCount); }
+  void StoreToBlock(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const {
+    form_.StoreAll(block, axisCount, messages);
+  }
+  FieldForm& form() { return form_; }
+  const FieldForm& form() const { return form_; }
+
+ private:
+  FieldForm form_;
+};
+
+class LimitsHomingForm {
+ public:
+  LimitsHomingForm() : form_(LimitsHomingFields()) {}
+  void LoadFromBlock(ParameterBlock& block, int axisCount) { form_.LoadAll(block, axisCount); }
+  void StoreToBlock(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const {
+    form_.StoreAll(block, axisCount, messages);
+  }
+  FieldForm& form() { return form_; }
+  const FieldForm& form() const { return form_; }
+
+ private:
+  FieldForm form_;
+};
+
+// The other settings. Besides the table's fields: the servo alarm level of
+// every axis in the parallel rows (stored 1 is "高電平有效"), and the serial
+// row's level list, which shows and edits the X level. The rows shown depend
+// on the layout version, the parallel switch and the in-process reset mode.
+class OtherSettingsForm {
+ public:
+  OtherSettingsForm() : form_(OtherSettingsFields()) {}
+
+  void LoadFromBlock(ParameterBlock& block, int axisCount);
+  void StoreToBlock(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const;
+
+  FieldForm& form() { return form_; }
+  const FieldForm& form() const { return form_; }
+  // List positions: 0 "高電平有效", 1 "低電平有效".
+  int parallelLevel(int axis) const { return parallelLevels_[static_cast<std::size_t>(axis)]; }
+  void setParallelLevel(int axis, int position) { parallelLevels_[static_cast<std::size_t>(axis)] = position; }
+  int serialLevel() const { return serialLevel_; }
+  void setSerialLevel(int position) { serialLevel_ = position; }
+
+  // Visibility, after a load and after the operator changed a list.
+  bool lowAirShown() const { return lowAirShown_; }            // label 1417, entry 1239, list 1240
+  bool inProcessResetShown() const { return inProcessShown_; } // label 1436, list 1241
+  bool inProcessValueShown() const;                            // entry 1012: mode 1 or 2
+  bool parallelOn() const;                                     // the switch's selection is "開啟"
+  bool serialRowShown() const { return !parallelOn(); }        // label 1375, entry 1010, list 1232
+  bool parallelRowShown(int axis) const { return parallelOn() && axis < axisCount_; }
+
+ private:
+  FieldForm form_;
+  std::array<int, kAxisRows> parallelLevels_{};
+  int serialLevel_ = 0;
+  int axisCount_ = kMaxAxisCount;
+  bool lowAirShown_ = true;
+  bool inProcessShown_ = true;
+};
+
+// The workpiece zero entries, one per present axis, and the machine
+// coordinate texts the page shows beside them.
+class WorkpieceZeroForm {
+ public:
+  static constexpr std::array<std::string_view, kAxisRows> kZeroLabels = {"X(mm):", "Y(mm):", "Z(mm):",
+                                                                          "U(°):",  "A(mm):", "B(mm):"};
+
+  // Only the entries: the coordinates and the teach speed come from the
+  // controller (WorkpieceZeroLink).
+  void LoadFromBlock(const ParameterBlock& block, int axisCount);
+  void StoreToBlock(ParameterBlock& block, int axisCount) const;
+
+  std::string& zero(int axis) { return zero_[static_cast<std::size_t>(axis)]; }
+  const std::string& zero(int axis) const { return zero_[static_cast<std::size_t>(axis)]; }
+  const std::string& coordinate(int axis) const { return coordinates_[static_cast<std::size_t>(axis)]; }
+
+  // Formats count machine coordinates ("%.2f", U "%.1f").
+  void SetCoordinates(const float* values, int count);
+  // "載入": the coordinate texts become the zero entries as they are.
+  void TakeCoordinates() { zero_ = coordinates_; }
+
+ private:
+  std::array<std::string, kAxisRows> zero_{};
+  std::array<std::string, kAxisRows> coordinates_{};
+};
+
+// Whether a U workpiece zero text lies in [0, 360); a text without a
+// number counts as 0.
+bool UWorkpieceZeroInRange(std::string_view text);
+
+// The inputs 32 to 63 the controller must find in place before a reset.
+class ResetInputsForm {
+ public:
+  static constexpr int kFirstInput = kResetMaskFirstInput;  // 32
+  static constexpr int kInputs = 32;                        // 32 to 63
+
+  void LoadFromBlock(const ParameterBlock& block, int axisCount);
+  void StoreToBlock(ParameterBlock& block, int axisCount) const;
+
+  bool ticked(int input) const { return ticked_[static_cast<std::size_t>(input - kFirstInput)]; }
+  void setTicked(int input, bool on) { ticked_[static_cast<std::size_t>(input - kFirstInput)] = on; }
+
+ private:
+  std::array<bool, kInputs> ticked_{};
+};
+
+class PasswordSettingsForm {
+ public:
+  PasswordSettingsForm() : form_(PasswordSettingsFields()) {}
+  void LoadFromBlock(ParameterBlock& block, int axisCount) { form_.LoadAll(block, axisCount); }
+  void StoreToBlock(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const {
+    form_.StoreAll(block, axisCount, messages);
+  }
+  FieldForm& form() { return form_; }
+  const FieldForm& form() const { return form_; }
+
+ private:
+  FieldForm form_;
+};
+
+// The six pages together, loaded and stored in the dialog's order.
+struct ParameterForms {
+  AxisParametersForm axes;
+  LimitsHomingForm limits;
+  WorkpieceZeroForm workpieceZero;
+  ResetInputsForm resetInputs;
+  OtherSettingsForm other;
+  PasswordSettingsForm passwords;
+
+  // Axis, limits, other, workpiece zero, passwords, reset inputs.
+  void LoadFromBlock(ParameterBlock& block, int axisCount);
+  // The same order; the operator's messages of refused entries are appended.
+  void StoreToBlock(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const;
+};
+
+}  // namespace tolmek::params
