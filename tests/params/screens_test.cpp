@@ -61,7 +61,7 @@ class ScreensTest : public ::testing::Test {
   void SetUp() override {
     link::ControllerHandle handle = nullptr;
     ASSERT_EQ(library.MC_OpenEth("127.0.0.1", &handle), link::kOk);
-    link.setHandle(handle);
+    link.Adopt(handle);
     block = MakeDefaultParameterBlock(kAxes, 1, 2, 3);
     controller.flashForSetup().Write(c::kBlockParameters, kBlockFloats, block.data());
     forms.LoadFromBlock(block, kAxes);
