@@ -12,10 +12,11 @@
 #include "sim/machine_extension.h"
 #include "sim/memory.h"
 #include "sim/program_variables.h"
+#include "sim/run/machine_io.h"
 
 namespace tolmek::sim {
 
-inline constexpr std::uint32_t kScanPeriodMs = 10;
+inline constexpr std::uint32_t kScanPeriodMs = run::kScanPeriodMs;
 inline constexpr std::uint32_t kResetDurationMs = 1000;
 
 class MachineProgram {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "params/parameter_block.h"
 #include "program/program_block.h"
 #include "program/program_storage.h"
+#include "sim/run/machine_settings.h"
 
 namespace tolmek::sim {
 
@@ -53,37 +53,9 @@ bool MachineProgramIo::ReadProgramFile(int fileId, ProgramImage* image) const {
 }
 
 MachineSettings MachineProgramIo::Settings() const {
-  using params::AxisArray;
-  using params::Scalar;
   const Memory& m = machine_.memory();
   const int n = m.Bit(c::kBitAxisConfig + 1) ? 6 : m.Bit(c::kBitAxisConfig) ? 5 : 4;
-  auto p = [this](int index) { return machine_.Parameter(static_cast<std::uint32_t>(index)); };
-  MachineSettings s;
-  s.axisCount = n;
-  for (int a = 0; a < n; ++a) {
-    const auto i = static_cast<std::size_t>(a);
-    s.maxSpeed[i] = p(params::AxisArrayIndex(n, AxisArray::maxSpeed, a));
-    s.homingSpeed[i] = p(params::AxisArrayIndex(n, AxisArray::homingSpeed, a));
-    s.lead[i] = p(params::AxisArrayIndex(n, AxisArray::lead, a));
-    s.softLimitPlus[i] = p(params::AxisArrayIndex(n, AxisArray::softLimitPlus, a));
-    s.softLimitMinus[i] = p(params::AxisArrayIndex(n, AxisArray::softLimitMinus, a));
-    s.softLimitOn[i] = p(params::AxisArrayIndex(n, AxisArray::softLimitSwitch, a)) == 0.0f;  // 0 "開啟"
-  }
-  s.moveRefSpeed = p(params::ScalarIndex(n, Scalar::moveRefSpeed));
-  s.wrapRefSpeed = p(params::ScalarIndex(n, Scalar::wrapRefSpeed));
-  s.teachSpeedHigh = p(params::ScalarIndex(n, Scalar::teachSpeedHigh));
-  s.teachSpeedMedium = p(params::ScalarIndex(n, Scalar::teachSpeedMedium));
-  s.teachSpeedLow = p(params::ScalarIndex(n, Scalar::teachSpeedLow));
-  s.headCount = static_cast<int>(p(params::ScalarIndex(n, Scalar::headCount)));
-  s.pauseMode = static_cast<int>(p(params::ScalarIndex(n, Scalar::pauseMode)));
-  s.homeAfterReset = p(params::ScalarIndex(n, Scalar::homeAfterReset)) == 1.0f;
-  s.notInPlaceTime = p(params::ScalarIndex(n, Scalar::notInPlaceTime));
-  for (int k = 0; k < params::kResetInputMasks; ++k) {
-    const float mask = p(params::ResetInputMaskIndex(n, k));
-    s.resetInputMask[static_cast<std::size_t>(k)] =
-        mask > 0.0f && mask <= 65535.0f ? static_cast<std::uint16_t>(mask) : 0;
-  }
-  return s;
+  return run::SettingsFromParameters(n, [this](int index) { return machine_.Parameter(static_cast<std::uint32_t>(index)); });
 }
 
 MachineRun::MachineRun(MachineProgram& machine) : io_(machine), control_(io_) {

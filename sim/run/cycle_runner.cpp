@@ -32,10 +32,19 @@ StepRecord CycleRunner::Fetch(int line) const {
   return source_.current ? io_.CurrentStep(row) : source_.image.steps[static_cast<std::size_t>(row)];
 }
 
-void CycleRunner::PublishLine() {
+int CycleRunner::ShownLine() const {
   // A called file runs under the line of its CallFile step.
-  const int shown = calls_.empty() ? line_ : calls_.front().line;
-  io_.SetRegister(c::kRegCurrentLine, static_cast<std::uint16_t>(std::clamp(shown, 0, 0xFFFF)));
+  return calls_.empty() ? line_ : calls_.front().line;
+}
+
+void CycleRunner::PublishLine() {
+  io_.SetRegister(c::kRegCurrentLine, static_cast<std::uint16_t>(std::clamp(ShownLine(), 0, 0xFFFF)));
+}
+
+void CycleRunner::Notify(const StepRecord& step) {
+  if (observer_ == nullptr) return;
+  observer_->OnStep(StepPlace{ShownLine(), source_.current ? 0 : source_.fileId, line_, static_cast<int>(calls_.size())},
+                    step);
 }
 
 void CycleRunner::StartCycle() {
@@ -51,7 +60,7 @@ void CycleRunner::StartCycle() {
 
 void CycleRunner::Resume() {
   const int shown = io_.Register(c::kRegCurrentLine);
-  const int ours = calls_.empty() ? line_ : calls_.front().line;
+  const int ours = ShownLine();
   if (shown != ours && shown >= 1) {
     // The operator chose another line while paused: go on from there in the
     // current program.
@@ -126,8 +135,12 @@ CycleRunner::Outcome CycleRunner::Scan(std::uint32_t dtMs, Mode mode) {
       }
       const StepRecord step = Fetch(line_);
       const auto type = program::InstructionTypeOf(step.type());
+      const bool machineStep = type && StepExecutor::IsMachineStep(*type);
+      // The next machine step starts on the next scan.
+      if (machineStep && ticked) return Outcome::kRunning;
+      Notify(step);
       if (!type) return RaiseFault(kFaultStepType);
-      if (!StepExecutor::IsMachineStep(*type)) {
+      if (!machineStep) {
         switch (RunFlowStep(*type, step)) {
           case Flow::kNext: break;
           case Flow::kPaused: return Outcome::kPaused;
@@ -138,7 +151,6 @@ CycleRunner::Outcome CycleRunner::Scan(std::uint32_t dtMs, Mode mode) {
         if (mode == Mode::kSingleStep) return Outcome::kStepDone;
         continue;
       }
-      if (ticked) return Outcome::kRunning;
       st = executor_.Begin(step, dtMs);
       ticked = true;
     }
@@ -214,7 +226,8 @@ CycleRunner::Flow CycleRunner::RunFlowStep(InstructionType type, const StepRecor
       if (static_cast<int>(calls_.size()) >= kMaxCallDepth) return fail(kFaultNesting);
       Source called;
       called.current = false;
-      if (!io_.ReadProgramFile(Int(step.para(program::CallFileFields::fileId)), &called.image)) {
+      called.fileId = Int(step.para(program::CallFileFields::fileId));
+      if (!io_.ReadProgramFile(called.fileId, &called.image)) {
         return fail(kFaultBadFile);
       }
       calls_.push_back(CallFrame{std::move(source_), line_, std::move(loops_), sync_});

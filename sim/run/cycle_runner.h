@@ -14,6 +14,23 @@
 
 namespace tolmek::sim::run {
 
+// Where a step runs: the line shown in register 26 (a called file runs under
+// the line of its CallFile step), and the file and line the step itself sits
+// in (file 0: the current program).
+struct StepPlace {
+  int shownLine = 0;
+  int fileId = 0;
+  int line = 0;
+  int callDepth = 0;
+};
+
+// Told of every step as it starts, before it acts.
+class StepObserver {
+ public:
+  virtual ~StepObserver() = default;
+  virtual void OnStep(const StepPlace& place, const StepRecord& step) = 0;
+};
+
 class CycleRunner {
  public:
   enum class Outcome {
@@ -39,11 +56,15 @@ class CycleRunner {
   void Stop();
   bool StepActive() const { return executor_.Active(); }
   int line() const { return line_; }
+  // The fault of the last kFault outcome.
+  Fault fault() const { return fault_; }
+  void SetObserver(StepObserver* observer) { observer_ = observer; }
 
  private:
   struct Source {
     bool current = true;  // the current program, read row by row
     ProgramImage image;   // a called file
+    int fileId = 0;       // the called file's id
   };
   struct LoopFrame {
     int loopLine, startLine, passes;
@@ -64,6 +85,8 @@ class CycleRunner {
   void NextLine();
   void GoTo(int line);
   void PublishLine();
+  int ShownLine() const;
+  void Notify(const StepRecord& step);
   Outcome RaiseFault(Fault f);
   Flow RunFlowStep(program::InstructionType type, const StepRecord& step);
   Flow FinishCycle();
@@ -79,6 +102,7 @@ class CycleRunner {
   std::vector<CallFrame> calls_;
   std::uint64_t cycleStartMs_ = 0;
   Fault fault_{};
+  StepObserver* observer_ = nullptr;
 };
 
 }  // namespace tolmek::sim::run

@@ -13,6 +13,8 @@
 namespace tolmek::sim::run {
 
 inline constexpr int kMaxAxes = 6;
+// The machine program scans every 10 ms of simulated time.
+inline constexpr std::uint32_t kScanPeriodMs = 10;
 enum Axis : int { kAxisX = 0, kAxisY = 1, kAxisZ = 2, kAxisU = 3, kAxisA = 4, kAxisB = 5 };
 
 // One program step as stored: fields[0] the type, para(n) the n-th parameter.

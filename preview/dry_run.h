@@ -1,0 +1,124 @@
+#pragma once
+// The dry run of a winding program: the steps run with the meaning the
+// machine gives them (the run library's cycle runner and step executor, the
+// same code the virtual controller runs), against a machine of its own that
+// moves nothing: it records the axis path step by step, counts the spindle's
+// turns and keeps the simulated clock of the machine's 10 ms scans. What only
+// the machine can know (inputs, the operator's answers) takes a stated
+// default, and each step that relied on one is listed.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "params/parameter_block.h"
+#include "program/program_block.h"
+#include "program/instruction.h"
+#include "sim/run/cycle_runner.h"
+#include "sim/run/machine_io.h"
+#include "sim/run/run_faults.h"
+
+namespace tolmek::preview {
+
+using sim::run::Fault;
+using sim::run::MachineSettings;
+using sim::run::StepRecord;
+
+using AxisPosition = std::array<float, sim::run::kMaxAxes>;
+
+// A point of the path in X, Y, Z.
+struct PathPoint {
+  float x = 0, y = 0, z = 0;
+  friend bool operator==(const PathPoint&, const PathPoint&) = default;
+};
+
+// Where a step sits: the listing line of the program (a called file's steps
+// sit under the line of their CallFile step), and the file (0: the program
+// itself) and line of the step.
+struct StepWhere {
+  int listingLine = 0;
+  int fileId = 0;
+  int line = 0;
+  friend bool operator==(const StepWhere&, const StepWhere&) = default;
+};
+
+// The path one run of a step made, as a polyline in X, Y, Z.
+struct Segment {
+  StepWhere where;
+  program::InstructionType type = program::InstructionType::Move;
+  std::vector<PathPoint> points;  // at least two
+  AxisPosition end{};             // every axis where the step left it
+  std::uint64_t startMs = 0, endMs = 0;
+};
+
+// The defaults the dry run takes for what it cannot know.
+enum class Assumption {
+  kInputsPresent,      // WaitInput: every input is there at once
+  kJumpOnInputNotTaken,  // Jump on an input: the condition does not hold
+  kNoWireBreak,        // WireBreakCheck: the watched input stays at its good level
+  kTapeCountsEnough,   // TapeCheck off: every channel counted enough pulses
+  kPauseResumed,       // Pause (effective): the operator starts again at once
+  kCalledFileUnknown,  // CallFile of a file the dry run cannot read: taken as empty
+};
+
+struct AssumedStep {
+  StepWhere where;
+  program::InstructionType type = program::InstructionType::WaitInput;
+  Assumption assumption = Assumption::kInputsPresent;
+  int fileId = 0;  // kCalledFileUnknown: the file called
+  int times = 0;   // how often the step ran on the default
+};
+
+// How the dry run ended.
+enum class DryRunEnd {
+  kCycleEnd,    // an End step finished the cycle
+  kProgramEnd,  // ran past the last line without End (the machine stops there too)
+  kFault,       // the program raised a fault; the machine would stop with its alarm
+  kStepBudget,  // more steps than the budget without reaching the end
+  kTimeBudget,  // more simulated time than the budget without reaching the end
+};
+
+// The answer of a file lookup: the file, no such file (the machine raises
+// its fault), or not known here (taken as an empty file and marked).
+enum class FileLookup { kFound, kMissing, kUnknown };
+using FileSource = std::function<FileLookup(int fileId, std::vector<StepRecord>* steps)>;
+
+struct DryRunOptions {
+  MachineSettings settings;  // SettingsFor() of a parameter block
+  // Where every axis stands when the cycle starts.
+  AxisPosition start{};
+  // The files a CallFile may name; none: every called file is unknown.
+  FileSource files;
+  // Limits that keep a program that never ends from hanging the dry run.
+  int stepBudget = 200000;
+  std::uint64_t timeBudgetMs = 24ull * 3600 * 1000;
+};
+
+struct DryRunResult {
+  DryRunEnd end = DryRunEnd::kCycleEnd;
+  Fault fault;          // kFault: the machine's alarm and warning
+  StepWhere faultWhere;  // kFault: the step that raised it
+  std::vector<Segment> segments;
+  std::vector<AssumedStep> assumed;
+  std::uint64_t cycleMs = 0;  // simulated time from the start to the end
+  double spindleTurns = 0;    // turns wound by every Wind step together
+  int stepsRun = 0;           // steps started, each pass counted
+  // Steps started per listing line (index 0 unused): loop and jump passes.
+  std::vector<int> runsPerLine;
+  AxisPosition finalPosition{};
+
+  // The segments made by the steps of a listing line.
+  std::vector<const Segment*> SegmentsOfLine(int listingLine) const;
+};
+
+// The settings of a parameter block laid out for axisCount axes.
+MachineSettings SettingsFor(const params::ParameterBlock& block, int axisCount);
+
+DryRunResult DryRun(const std::vector<StepRecord>& program, const DryRunOptions& options);
+
+// The steps of a program block, as many as its header counts.
+std::vector<StepRecord> StepsOf(const program::ProgramBlock& block);
+
+}  // namespace tolmek::preview

@@ -1,0 +1,104 @@
+// The dry run's cycle time of the demo programs against the cycle the
+// virtual controller runs and reports in registers 33 and 34, at the same
+// parameters, from the same start position.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "link/contract.h"
+#include "params/parameter_block.h"
+#include "preview/dry_run.h"
+#include "program/program_block.h"
+#include "sim/default_flash.h"
+#include "sim/virtual_controller.h"
+
+namespace tolmek::preview {
+namespace {
+
+namespace c = contract;
+using params::AxisArray;
+using params::Scalar;
+
+constexpr int kAxes = 6;
+
+// The demo programs take a second or two at the factory speeds, and
+// registers 33 and 34 count whole seconds; at these slow speeds every demo
+// cycle lasts well over 20 s, so a second's truncation stays under 5 %.
+params::ParameterBlock SlowParameters() {
+  params::ParameterBlock block = params::MakeDefaultParameterBlock(kAxes, 0, 0, 0);
+  block.scalar(kAxes, Scalar::moveRefSpeed) = 0.4f;
+  block.scalar(kAxes, Scalar::wrapRefSpeed) = 0.5f;
+  block.axis(kAxes, AxisArray::maxSpeed, 3) = 60.0f;  // U: one turn a second at full speed
+  return block;
+}
+
+struct DemoCase {
+  const char* name;
+  std::uint32_t fileId;
+};
+
+class DemoCycle : public ::testing::TestWithParam<DemoCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(sim::WriteDefaultFlash(vc.flashForSetup(), kAxes, sim::Passwords{0, 0, 0}), link::kOk);
+    ASSERT_EQ(vc.FlashWriteFloats(c::kBlockParameters, params::kBlockFloats, parameters.data()), link::kOk);
+    vc.Boot();
+  }
+  void Post(int code) { ASSERT_EQ(vc.Execute("modbus_reg(164) = " + std::to_string(code), nullptr), link::kOk); }
+  std::uint32_t Production() const {
+    return vc.Register(c::kRegProduction) | (static_cast<std::uint32_t>(vc.Register(c::kRegProduction + 1)) << 16);
+  }
+  std::vector<StepRecord> FileSteps(std::uint32_t id) {
+    auto block = std::make_unique<program::ProgramBlock>();
+    std::uint32_t count = 0;
+    EXPECT_EQ(vc.FlashReadFloats(id, c::kProgramBlockFloats, block->floats.data(), &count), link::kOk);
+    return StepsOf(*block);
+  }
+
+  params::ParameterBlock parameters = SlowParameters();
+  sim::VirtualController vc{sim::ControllerOptions{kAxes, true, 3}};
+};
+
+TEST_P(DemoCycle, EstimateIsWithinFivePercentOfTheControllersCycleTime) {
+  const std::uint32_t id = GetParam().fileId;
+  vc.SetCurrentFile(id);
+  Post(c::kCmdReset);
+  vc.Advance(1100);
+  ASSERT_EQ(vc.Register(c::kRegSystemState) & 0xFF, c::kStateIdle);
+
+  DryRunOptions options;
+  options.settings = SettingsFor(parameters, kAxes);
+  for (int a = 0; a < kAxes; ++a) options.start[static_cast<std::size_t>(a)] = vc.Position(static_cast<std::uint32_t>(a));
+  options.files = [this](int fileId, std::vector<StepRecord>* steps) {
+    *steps = FileSteps(static_cast<std::uint32_t>(fileId));
+    return steps->empty() ? FileLookup::kMissing : FileLookup::kFound;
+  };
+  const DryRunResult estimate = DryRun(FileSteps(id), options);
+  ASSERT_EQ(estimate.end, DryRunEnd::kCycleEnd);
+
+  // One cycle on the controller, scan by scan, bounded at ten minutes.
+  Post(c::kCmdStart);
+  ASSERT_EQ(vc.Register(c::kRegSystemState) & 0xFF, c::kStateRunning);
+  std::uint64_t ranMs = 0;
+  while (Production() == 0 && ranMs < 600'000) {
+    vc.Advance(sim::kScanPeriodMs);
+    ranMs += sim::kScanPeriodMs;
+  }
+  ASSERT_EQ(Production(), 1u) << "no cycle ended";
+  const double reported = vc.Register(c::kRegCycleMinutes) * 60.0 + vc.Register(c::kRegCycleSeconds);
+  ASSERT_GE(reported, 20.0);
+
+  const double estimated = static_cast<double>(estimate.cycleMs) / 1000.0;
+  EXPECT_LE(std::fabs(estimated - reported), 0.05 * reported)
+      << "estimated " << estimated << " s, the controller reports " << reported << " s";
+  // Both run the same steps at the same scan: the cycles agree to a scan.
+  EXPECT_NEAR(static_cast<double>(estimate.cycleMs), static_cast<double>(ranMs), sim::kScanPeriodMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, DemoCycle, ::testing::Values(DemoCase{"Winding", 1}, DemoCase{"Loops", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tolmek::preview
