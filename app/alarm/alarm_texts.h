@@ -1,0 +1,11 @@
+#pragma once
+// The texts of the alarm coils 330 to 399.
+#include <string_view>
+
+namespace tolmek::alarm {
+
+// UTF-8 text of an alarm coil; empty for the coils without a text and for
+// numbers outside 330 to 399.
+std::string_view AlarmText(int coil);
+
+}  // namespace tolmek::alarm
