@@ -1,5 +1,7 @@
 #include "manual/manual_control.h"
 
+#include "app/session/controller_session.h"
+#include "link/command_channel.h"
 #include "link/contract.h"
 #include "link/controller_link.h"
 #include "text/format.h"
@@ -35,7 +37,7 @@ std::string SetpointText(int axis, float value) {
 
 std::string SpeedText(float value) { return text::FormatNumber("%.3f", static_cast<double>(value)); }
 
-void SendPositionMove(link::ControllerLink& channel, const ManualSetpoints& values) {
+void SendPositionMove(link::CommandChannel& channel, const ManualSetpoints& values) {
   for (int axis = 0; axis < kAxes; ++axis) {
     channel.WriteFloatRegisters(c::kFloatManualSetPosition + 2 * axis, 1, &values.positions[static_cast<std::size_t>(axis)]);
   }
@@ -44,7 +46,7 @@ void SendPositionMove(link::ControllerLink& channel, const ManualSetpoints& valu
   channel.PostCommand(c::kCmdManualMove);
 }
 
-void HomeAxis(link::ControllerLink& channel, int axis) {
+void HomeAxis(link::CommandChannel& channel, int axis) {
   if (axis < 0 || axis >= kAxes) return;
   channel.PostCommand(c::kCmdHomeAxisFirst + axis);
 }
@@ -59,6 +61,15 @@ ManualSetpoints ParseSetpoints(const std::array<std::string, kAxes>& positions, 
   values.speed = static_cast<float>(text::ReadLeadingNumber(speed));
   values.spindleItem = spindleItem;
   return values;
+}
+
+void ManualDuty::Enter(session::ControllerSession& session) {
+  ++entries_;
+  ManualSetpoints values;
+  loaded_ = LoadSetpoints(session.link(), session.axisCount(), values);
+  if (!loaded_) return;  // the load stops at the failed step; the teach speed is not read
+  setpoints_ = values;
+  TeachSpeedDuty::Enter(session);
 }
 
 }  // namespace tolmek::manual

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "app/session/page_duties.h"
+
 namespace tolmek::link {
+class CommandChannel;
 class ControllerLink;
-}
+}  // namespace tolmek::link
 
 namespace tolmek::manual {
 
@@ -43,13 +46,32 @@ std::string SpeedText(float value);
 // "定位": each of the six positions and the speed written by itself to its
 // float register, the direction to register 74, then command 150. The
 // results are not looked at; the command is posted in any case.
-void SendPositionMove(link::ControllerLink& channel, const ManualSetpoints& values);
+void SendPositionMove(link::CommandChannel& channel, const ManualSetpoints& values);
 // "X軸復位" .. "B軸復位": commands 151 .. 156.
-void HomeAxis(link::ControllerLink& channel, int axis);
+void HomeAxis(link::CommandChannel& channel, int axis);
 
 // The texts of the entries read as their longest leading number (no number
 // reads as 0).
 ManualSetpoints ParseSetpoints(const std::array<std::string, kAxes>& positions, const std::string& speed,
                                int spindleItem);
+
+// The manual page's poll duty (screen 30). Entry: the set position, speed
+// and direction, then the teach speed; each tick the teach speed in step.
+class ManualDuty final : public session::TeachSpeedDuty {
+ public:
+  void Enter(session::ControllerSession& session) override;
+
+  // True when the last entry's load went through; the page shows the
+  // values only then.
+  bool loaded() const { return loaded_; }
+  const ManualSetpoints& setpoints() const { return setpoints_; }
+  // Counts the entries, so the page knows a load is new.
+  int entries() const { return entries_; }
+
+ private:
+  bool loaded_ = false;
+  ManualSetpoints setpoints_;
+  int entries_ = 0;
+};
 
 }  // namespace tolmek::manual

@@ -16,7 +16,7 @@ struct LinkedController {
       : controller(sim::ControllerOptions{axes, machineProgram, 0}), library(controller), link(library) {
     link::ControllerHandle handle = nullptr;
     library.MC_OpenEth("127.0.0.1", &handle);
-    link.setHandle(handle);
+    link.Adopt(handle);
     controller.ClearCalls();
   }
 
