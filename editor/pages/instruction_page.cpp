@@ -1,0 +1,174 @@
+#include "editor/pages/instruction_page.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cerrno>
+#include <cstdlib>
+
+#include "link/contract.h"
+#include "text/format.h"
+#include "text/number.h"
+
+namespace tolmek::editor {
+
+QString WholeNumberMessage() { return QStringLiteral("請輸入一個不小於 0 的整數。"); }
+
+QString RangeMessage(int minimum, int maximum) {
+  return QStringLiteral("請輸入一個介於 %1 和 %2 之間的整數。").arg(minimum).arg(maximum);
+}
+
+QString NumberMessage() { return QStringLiteral("請輸入一個數字。"); }
+
+float ReadField(const QLineEdit* field) {
+  return static_cast<float>(text::ReadLeadingNumber(field->text().toStdString()));
+}
+
+void WriteField(QLineEdit* field, const char* format, double value) {
+  field->setText(QString::fromStdString(text::FormatNumber(format, value)));
+}
+
+void WriteWhole(QLineEdit* field, float value) { field->setText(QString::number(text::TruncateToInt(value))); }
+
+std::optional<long long> ParseWhole(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty() || trimmed.size() > 10) return std::nullopt;
+  for (QChar c : trimmed)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+  return trimmed.toLongLong();
+}
+
+std::optional<FieldProblem> CheckWhole(QLineEdit* field, std::optional<std::pair<int, int>> range) {
+  const std::optional<long long> value = ParseWhole(field->text());
+  if (range) {
+    if (!value || *value < range->first || *value > range->second)
+      return FieldProblem{field, RangeMessage(range->first, range->second)};
+    return std::nullopt;
+  }
+  if (!value) return FieldProblem{field, WholeNumberMessage()};
+  return std::nullopt;
+}
+
+std::optional<double> ParseNumber(const QString& text) {
+  const std::string s = text.trimmed().toStdString();
+  if (s.empty()) return std::nullopt;
+  // Decimal numbers only: no hexadecimal, infinity or NaN spellings.
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || errno == ERANGE) return std::nullopt;
+  return value;
+}
+
+std::optional<FieldProblem> CheckNumber(QLineEdit* field) {
+  if (!ParseNumber(field->text())) return FieldProblem{field, NumberMessage()};
+  return std::nullopt;
+}
+
+void WriteNumber(QLineEdit* field, float value) { WriteField(field, "%g", value); }
+
+float ReadNumber(const QLineEdit* field) {
+  const std::optional<double> value = ParseNumber(field->text());
+  return value ? static_cast<float>(*value) : 0.0f;
+}
+
+std::optional<FieldProblem> FirstProblem(std::initializer_list<std::optional<FieldProblem>> checks) {
+  for (const auto& check : checks)
+    if (check) return check;
+  return std::nullopt;
+}
+
+InstructionPage::InstructionPage(PageHost& host, program::InstructionType type, const QString& title,
+                                 QWidget* parent)
+    : QWidget(parent), host_(host), type_(type) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  group_ = new QGroupBox(title, this);
+  outer->addWidget(group_);
+  grid_ = new QGridLayout(group_);
+  grid_->setColumnStretch(6, 1);
+  grid_->setRowStretch(40, 1);
+  const char* name = program::InstructionDisplayName(static_cast<int>(type));
+  setAccessibleName(title.isEmpty() ? QString::fromUtf8(name) : title);
+}
+
+void InstructionPage::Open() {
+  RefillIoLists();
+  const bool locked = host_.editorLocked();
+  if (testRun_ != nullptr) testRun_->setVisible(!locked);
+  if (stop_ != nullptr) stop_->setVisible(!locked);
+  ApplyOpeningLayout();
+}
+
+void InstructionPage::TestRun() {
+  if (const std::optional<FieldProblem> problem = CheckFields()) {
+    host_.Inform(problem->message);
+    problem->field->setFocus();
+    return;
+  }
+  const program::InstructionRecord record = BuildRecord();
+  if (!TestRunAllowed(record)) {
+    host_.Inform(QStringLiteral("指令參數錯誤!"));
+    return;
+  }
+  host_.TestRunExchange(record);
+}
+
+QLineEdit* InstructionPage::AddTextField(int row, int column, const QString& label, const char* id, int maxLength,
+                                         const QString& unit) {
+  auto* caption = new QLabel(label, group_);
+  auto* field = new QLineEdit(group_);
+  field->setObjectName(QString::fromLatin1(id));
+  if (maxLength > 0) field->setMaxLength(maxLength);
+  caption->setBuddy(field);
+  field->setAccessibleName(label);
+  grid_->addWidget(caption, row, column);
+  grid_->addWidget(field, row, column + 1);
+  if (!unit.isEmpty()) grid_->addWidget(new QLabel(unit, group_), row, column + 2);
+  return field;
+}
+
+QComboBox* InstructionPage::AddList(int row, int column, const QString& label, const char* id,
+                                    const QStringList& items) {
+  auto* list = new QComboBox(group_);
+  list->setObjectName(QString::fromLatin1(id));
+  list->addItems(items);
+  if (!label.isEmpty()) {
+    auto* caption = new QLabel(label, group_);
+    caption->setBuddy(list);
+    grid_->addWidget(caption, row, column);
+    list->setAccessibleName(label);
+  }
+  grid_->addWidget(list, row, column + 1);
+  return list;
+}
+
+QLabel* InstructionPage::AddText(int row, int column, const QString& text, int columnSpan) {
+  auto* label = new QLabel(text, group_);
+  grid_->addWidget(label, row, column, 1, columnSpan);
+  return label;
+}
+
+QPushButton* InstructionPage::AddButton(int row, int column, const QString& text, const char* id) {
+  auto* button = new QPushButton(text, group_);
+  button->setObjectName(QString::fromLatin1(id));
+  button->setAutoDefault(false);
+  grid_->addWidget(button, row, column);
+  return button;
+}
+
+void InstructionPage::AddTestButtons(int row, bool withStop, bool stopWorks) {
+  testRun_ = AddButton(row, 1, QStringLiteral("試運行"), "1292");
+  connect(testRun_, &QPushButton::clicked, this, [this] { TestRun(); });
+  if (withStop) {
+    stop_ = AddButton(row, 2, QStringLiteral("停止"), "1050");
+    if (stopWorks) connect(stop_, &QPushButton::clicked, this, [this] { host_.PostCommand(contract::kCmdStop); });
+  }
+}
+
+}  // namespace tolmek::editor

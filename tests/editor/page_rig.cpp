@@ -1,0 +1,40 @@
+#include "page_rig.h"
+
+#include <string>
+
+#include "link/contract.h"
+
+namespace tolmek::testing {
+
+PageRig::PageRig(int axes, bool machineProgram)
+    : controller(sim::ControllerOptions{axes, machineProgram, 0}) {
+  link::ControllerHandle handle = nullptr;
+  library.MC_OpenEth("127.0.0.1", &handle);
+  link.setHandle(handle);
+  state->axisCount = static_cast<std::uint16_t>(axes);
+  pages = std::make_unique<editor::PageSet>(host, &frame);
+}
+
+int PageRig::Posted(int code) const {
+  const std::string text = "modbus_reg(" + std::to_string(contract::kRegCommand) + ") = " + std::to_string(code);
+  int n = 0;
+  for (const sim::CallEntry& call : controller.Calls())
+    if (call.kind == sim::CallKind::ExecuteNoAck && call.command == text) ++n;
+  return n;
+}
+
+int PageRig::CommandsPosted() const {
+  const std::string prefix = "modbus_reg(" + std::to_string(contract::kRegCommand) + ") = ";
+  int n = 0;
+  for (const sim::CallEntry& call : controller.Calls())
+    if (call.kind == sim::CallKind::ExecuteNoAck && call.command.rfind(prefix, 0) == 0) ++n;
+  return n;
+}
+
+std::array<float, 11> PageRig::StepRegisters() const {
+  std::array<float, 11> floats{};
+  for (std::uint32_t i = 0; i < 11; ++i) floats[i] = controller.Float(contract::kFloatStepRecord + 2 * i);
+  return floats;
+}
+
+}  // namespace tolmek::testing
