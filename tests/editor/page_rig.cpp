@@ -10,7 +10,7 @@ PageRig::PageRig(int axes, bool machineProgram)
     : controller(sim::ControllerOptions{axes, machineProgram, 0}) {
   link::ControllerHandle handle = nullptr;
   library.MC_OpenEth("127.0.0.1", &handle);
-  link.setHandle(handle);
+  link.Adopt(handle);
   state->axisCount = static_cast<std::uint16_t>(axes);
   pages = std::make_unique<editor::PageSet>(host, &frame);
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/shared_state.h"
-#include "editor/controller_page_host.h"
+#include "editor/dialog/controller_page_host.h"
 #include "editor/pages/page_table.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"

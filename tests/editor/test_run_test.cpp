@@ -52,7 +52,7 @@ struct Controller {
   Controller() {
     link::ControllerHandle handle = nullptr;
     EXPECT_EQ(library.MC_OpenEth("127.0.0.1", &handle), link::kOk);
-    link.setHandle(handle);
+    link.Adopt(handle);
   }
   // A program of `count` delay steps with `step` at row.
   void Program(int count, int row, const InstructionRecord& step) {
@@ -334,7 +334,7 @@ TEST(TestRunOnTheMachine, MoveArrivesAndTheStatusReturnsToZero) {
   link::ControllerLink link{library};
   link::ControllerHandle handle = nullptr;
   ASSERT_EQ(library.MC_OpenEth("127.0.0.1", &handle), link::kOk);
-  link.setHandle(handle);
+  link.Adopt(handle);
   ASSERT_EQ(link.PostCommand(contract::kCmdEditFile), link::kOk);
   controller.Advance(50);
   ASSERT_EQ(controller.Register(contract::kRegScreenCode), contract::kScreenEditor);

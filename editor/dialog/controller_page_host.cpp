@@ -1,4 +1,4 @@
-#include "editor/controller_page_host.h"
+#include "editor/dialog/controller_page_host.h"
 
 #include "editor/test_run.h"
 #include "link/contract.h"
