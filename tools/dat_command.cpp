@@ -1,4 +1,5 @@
 #include "tools/dat_command.h"
+#include "tools/dat_preview.h"
 
 #include <charconv>
 #include <cmath>
@@ -35,7 +36,8 @@ constexpr std::size_t kMaxJsonBytes = 64u << 20;
 const char kUsage[] =
     "usage: tolmekctl dat list FILE [--axes N] [--names NAMESFILE]\n"
     "       tolmekctl dat dump FILE\n"
-    "       tolmekctl dat build JSONFILE -o FILE.dat\n";
+    "       tolmekctl dat build JSONFILE -o FILE.dat\n"
+    "       tolmekctl dat preview FILE.dat [--axes N] [--svg OUT.svg]\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "tolmekctl dat: " << problem << "\n" << kUsage;
@@ -343,6 +345,7 @@ int RunDatCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (sub == "list") return List(argc, argv, out, err);
   if (sub == "dump") return Dump(argc, argv, out, err);
   if (sub == "build") return Build(argc, argv, err);
+  if (sub == "preview") return RunDatPreview(argc, argv, out, err);
   return Usage(err, "unknown subcommand " + std::string(sub));
 }
 

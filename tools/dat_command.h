@@ -3,6 +3,7 @@
 //   dat list FILE [--axes N] [--names NAMESFILE]
 //   dat dump FILE
 //   dat build JSONFILE -o FILE.dat
+//   dat preview FILE.dat [--axes N] [--svg OUT.svg]   (tools/dat_preview.h)
 // argv[0] is "dat". Exit codes: 0 done, 1 the file or the JSON was refused
 // or could not be read or written, 2 usage error.
 #include <iosfwd>

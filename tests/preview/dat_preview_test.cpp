@@ -1,0 +1,152 @@
+// `tolmekctl dat preview` on exchange files written here: what it prints,
+// the drawing it writes and its exit codes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program/exchange_file.h"
+#include "program/program_block.h"
+#include "tests/support/temp_dir.h"
+#include "tools/dat_preview.h"
+
+namespace tolmek::tools {
+namespace {
+
+using program::InstructionRecord;
+using T = program::InstructionType;
+
+struct Ran {
+  int code;
+  std::string out, err;
+};
+
+Ran Preview(std::vector<std::string> args) {
+  args.insert(args.begin(), {"dat", "preview"});
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  std::ostringstream out, err;
+  const int code = RunDatPreview(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {code, out.str(), err.str()};
+}
+
+InstructionRecord Step(T type, std::initializer_list<float> params = {}) {
+  InstructionRecord r = InstructionRecord::Of(type);
+  int n = 1;
+  for (float v : params) r.para(n++) = v;
+  return r;
+}
+
+class DatPreview : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::vector<InstructionRecord>& steps) {
+    auto block = std::make_unique<program::ProgramBlock>();
+    block->InitHeader(6, "P");
+    for (std::size_t r = 0; r < steps.size(); ++r) block->SetStep(static_cast<int>(r), steps[r]);
+    block->setTotalLines(static_cast<int>(steps.size()));
+    const std::string path = dir / name;
+    EXPECT_TRUE(program::WriteExchangeBytes(path, program::EncodeExchange(*block, program::kBlockFloats)));
+    return path;
+  }
+  testing::TempDir dir;
+};
+
+TEST_F(DatPreview, PrintsTimeTurnsAndSegmentsAndWritesTheDrawing) {
+  // X 50 mm at 50 % of the factory 100 mm/s (1 s), half a second's delay,
+  // then 10 turns.
+  const std::string dat = Write("coil.dat", {Step(T::Move, {50, 0, 0, 0, 50, 0, 0x8000}), Step(T::Delay, {0.5f}),
+                                             Step(T::Wind, {10, 0.5f, 0, 100, 0, 0, 5}), Step(T::End)});
+  const std::string timed = Write("timed.dat", {Step(T::Move, {50, 0, 0, 0, 50, 0, 0x8000}), Step(T::Delay, {0.5f}),
+                                                Step(T::End)});
+  EXPECT_NE(Preview({timed}).out.find("estimated cycle time: 1.50 s (0 min 01 s)\n"), std::string::npos);
+  const std::string svg = dir / "coil.svg";
+  const Ran r = Preview({dat, "--svg", svg});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("spindle turns: 10.00\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("segments: 2\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("end: the cycle ends at End\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("assumed: nothing\n"), std::string::npos) << r.out;
+  std::ifstream in(svg);
+  std::stringstream drawing;
+  drawing << in.rdbuf();
+  EXPECT_NE(drawing.str().find("<svg"), std::string::npos);
+  EXPECT_NE(drawing.str().find("coil: "), std::string::npos);  // the title names the file
+}
+
+TEST_F(DatPreview, ListsTheAssumedSteps) {
+  const std::string dat = Write("wait.dat", {Step(T::WaitInput, {5, -1, -1, -1, -1}), Step(T::Loop, {1, 2}),
+                                             Step(T::End)});
+  const Ran r = Preview({dat});
+  ASSERT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("assumed:\n  line 1 WaitInput: its inputs are taken as present at once (2 times)\n"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(DatPreview, FaultIsShownInWordsWithExitThree) {
+  const std::string dat = Write("bad.dat", {Step(T::Delay, {0.1f}), Step(T::Jump, {0, 40}), Step(T::End)});
+  const Ran r = Preview({dat});
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.out.find("end: fault at line 2: alarm 343 行號錯, warning 13; the machine stops here\n"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(DatPreview, EndlessProgramStopsWithExitThree) {
+  const std::string dat = Write("loop.dat", {Step(T::Delay, {0.01f}), Step(T::Jump, {0, 1})});
+  const Ran r = Preview({dat});
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.out.find("loops without end"), std::string::npos) << r.out;
+}
+
+TEST_F(DatPreview, FourAxesLeaveTheExtensionAxesOut) {
+  // MoveAB does nothing on a four-axis machine: only the delay counts.
+  const std::string dat = Write("ab.dat", {Step(T::MoveAB, {100, 100, 1, 0, 0xC00}), Step(T::Delay, {0.5f}),
+                                           Step(T::End)});
+  const Ran four = Preview({dat, "--axes", "4"});
+  const Ran six = Preview({dat});
+  ASSERT_EQ(four.code, 0);
+  EXPECT_NE(four.out.find("estimated cycle time: 0.5"), std::string::npos) << four.out;
+  EXPECT_EQ(six.out.find("estimated cycle time: 0.5"), std::string::npos) << six.out;
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* says;
+};
+
+class DatPreviewUsage : public DatPreview, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(DatPreviewUsage, NamesTheProblem) {
+  const Ran r = Preview(GetParam().args);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DatPreviewUsage,
+    ::testing::Values(UsageCase{"NoFile", {}, "preview needs a FILE"},
+                      UsageCase{"BadAxes", {"a.dat", "--axes", "7"}, "--axes takes 4, 5 or 6, not 7"},
+                      UsageCase{"AxesWithoutValue", {"a.dat", "--axes"}, "--axes needs a value"},
+                      UsageCase{"SvgWithoutValue", {"a.dat", "--svg"}, "--svg needs a value"},
+                      UsageCase{"UnknownOption", {"a.dat", "--fast"}, "unknown option --fast"},
+                      UsageCase{"TwoFiles", {"a.dat", "b.dat"}, "preview takes one FILE"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DatPreview, UnreadableFileAndUnwritableDrawingAreRefused) {
+  const Ran missing = Preview({dir / "none.dat"});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find(program::kMsgCannotOpen), std::string::npos);
+  const std::string dat = Write("ok.dat", {Step(T::End)});
+  const Ran unwritable = Preview({dat, "--svg", dir / "no/such/folder/x.svg"});
+  EXPECT_EQ(unwritable.code, 1);
+  EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolmek::tools

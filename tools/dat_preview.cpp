@@ -1,0 +1,189 @@
+#include "tools/dat_preview.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "params/parameter_block.h"
+#include "preview/dry_run.h"
+#include "preview/path_svg.h"
+#include "program/exchange_file.h"
+#include "program/program_block.h"
+#include "sim/run/run_faults.h"
+#include "text/gbk.h"
+
+namespace tolmek::tools {
+namespace {
+
+using preview::Assumption;
+using preview::DryRunEnd;
+using preview::DryRunResult;
+using preview::StepWhere;
+
+constexpr int kExitOk = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitProgramStops = 3;
+
+const char kUsage[] = "usage: tolmekctl dat preview FILE.dat [--axes N] [--svg OUT.svg]\n";
+
+int Usage(std::ostream& err, const std::string& problem) {
+  err << "tolmekctl dat preview: " << problem << "\n" << kUsage;
+  return kExitUsage;
+}
+
+const char* TypeName(program::InstructionType type) {
+  using T = program::InstructionType;
+  switch (type) {
+    case T::Move: return "Move";
+    case T::WaitInput: return "WaitInput";
+    case T::Wind: return "Wind";
+    case T::WrapPin: return "WrapPin";
+    case T::Output: return "Output";
+    case T::SetVariable: return "SetVariable";
+    case T::Pause: return "Pause";
+    case T::Delay: return "Delay";
+    case T::SpindlePosition: return "SpindlePosition";
+    case T::Loop: return "Loop";
+    case T::Jump: return "Jump";
+    case T::SyncRun: return "SyncRun";
+    case T::Reserved13: return "no instruction";
+    case T::WireBreakCheck: return "WireBreakCheck";
+    case T::SingleOutput: return "SingleOutput";
+    case T::MoveAB: return "MoveAB";
+    case T::CallFile: return "CallFile";
+    case T::End: return "End";
+    case T::TapeCheck: return "TapeCheck";
+    case T::MoveOutput: return "MoveOutput";
+  }
+  return "?";
+}
+
+std::string Where(const StepWhere& w) {
+  std::string text = "line " + std::to_string(w.listingLine);
+  if (w.fileId != 0) text += " (file " + std::to_string(w.fileId) + ", line " + std::to_string(w.line) + ")";
+  return text;
+}
+
+std::string AssumptionText(const preview::AssumedStep& a) {
+  switch (a.assumption) {
+    case Assumption::kInputsPresent: return "its inputs are taken as present at once";
+    case Assumption::kJumpOnInputNotTaken: return "the input is taken as not at the level tested: the jump is not taken";
+    case Assumption::kNoWireBreak: return "its input is taken as showing no wire break";
+    case Assumption::kTapeCountsEnough: return "every channel is taken as having counted enough pulses";
+    case Assumption::kPauseResumed: return "the operator is taken to start again at once";
+    case Assumption::kCalledFileUnknown:
+      return "file " + std::to_string(a.fileId) + " is not at hand and is taken as empty";
+  }
+  return {};
+}
+
+std::string Seconds(std::uint64_t ms) {
+  char text[64];
+  const std::uint64_t s = ms / 1000;
+  std::snprintf(text, sizeof text, "%.2f s (%llu min %02llu s)", static_cast<double>(ms) / 1000.0,
+                static_cast<unsigned long long>(s / 60), static_cast<unsigned long long>(s % 60));
+  return text;
+}
+
+std::string EndText(const DryRunResult& r, int stepBudget) {
+  switch (r.end) {
+    case DryRunEnd::kCycleEnd: return "the cycle ends at End";
+    case DryRunEnd::kProgramEnd: return "the program runs past its last line without End; the machine stops there";
+    case DryRunEnd::kFault: {
+      std::string text = "fault at " + Where(r.faultWhere) + ": alarm " + std::to_string(r.fault.alarm) + " " +
+                         std::string(sim::run::RunAlarmText(r.fault.alarm));
+      if (r.fault.warning != 0) text += ", warning " + std::to_string(r.fault.warning);
+      return text + "; the machine stops here";
+    }
+    case DryRunEnd::kStepBudget:
+      return "no end after " + std::to_string(stepBudget) + " steps: the program loops without end";
+    case DryRunEnd::kTimeBudget: return "no end within 24 h of machine time";
+  }
+  return {};
+}
+
+std::string FileTitle(const std::string& path, const DryRunResult& r) {
+  std::string name = program::ExchangeBaseName(path);
+  char stats[96];
+  std::snprintf(stats, sizeof stats, ": %.2f s, %.2f turns, %zu segments", static_cast<double>(r.cycleMs) / 1000.0,
+                r.spindleTurns, r.segments.size());
+  return text::GbkToUtf8(name) + stats;
+}
+
+}  // namespace
+
+int RunDatPreview(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> file;
+  std::optional<std::string> svg;
+  int axes = 6;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--axes" || arg == "--svg") {
+      if (i + 1 >= argc) return Usage(err, std::string(arg) + " needs a value");
+      const std::string value = argv[++i];
+      if (arg == "--svg") {
+        svg = value;
+        continue;
+      }
+      if (value != "4" && value != "5" && value != "6") return Usage(err, "--axes takes 4, 5 or 6, not " + value);
+      axes = value[0] - '0';
+    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+      return Usage(err, "unknown option " + std::string(arg));
+    } else if (file) {
+      return Usage(err, "preview takes one FILE");
+    } else {
+      file = std::string(arg);
+    }
+  }
+  if (!file) return Usage(err, "preview needs a FILE");
+
+  auto block = std::make_unique<program::ProgramBlock>();
+  const program::ExchangeRead read = program::ReadExchangeFile(*file, *block);
+  if (!read.ok) {
+    err << *file << ": " << read.message << "\n";
+    return kExitRefused;
+  }
+
+  preview::DryRunOptions options;
+  options.settings = preview::SettingsFor(params::MakeDefaultParameterBlock(axes, 0, 0, 0), axes);
+  const DryRunResult r = preview::DryRun(preview::StepsOf(*block), options);
+
+  out << "estimated cycle time: " << Seconds(r.cycleMs) << "\n";
+  char turns[32];
+  std::snprintf(turns, sizeof turns, "%.2f", r.spindleTurns);
+  out << "spindle turns: " << turns << "\n";
+  out << "segments: " << r.segments.size() << "\n";
+  out << "steps run: " << r.stepsRun << "\n";
+  out << "end: " << EndText(r, options.stepBudget) << "\n";
+  out << "parameters: the factory parameters of a " << axes << "-axis machine, every axis starting at 0\n";
+  if (r.assumed.empty()) {
+    out << "assumed: nothing\n";
+  } else {
+    out << "assumed:\n";
+    for (const auto& a : r.assumed) {
+      out << "  " << Where(a.where) << " " << TypeName(a.type) << ": " << AssumptionText(a);
+      if (a.times > 1) out << " (" << a.times << " times)";
+      out << "\n";
+    }
+  }
+  out.flush();
+
+  if (svg) {
+    std::ofstream stream(*svg, std::ios::binary | std::ios::trunc);
+    stream << preview::PathSvg(r, 0, FileTitle(*file, r));
+    stream.close();
+    if (!stream) {
+      err << "tolmekctl dat preview: cannot write " << *svg << "\n";
+      return kExitRefused;
+    }
+  }
+  const bool ended = r.end == DryRunEnd::kCycleEnd || r.end == DryRunEnd::kProgramEnd;
+  return ended ? kExitOk : kExitProgramStops;
+}
+
+}  // namespace tolmek::tools

@@ -1,0 +1,16 @@
+#pragma once
+// `tolmekctl dat preview FILE.dat [--axes N] [--svg OUT.svg]`: the dry run
+// of an exchange file's program at the factory parameters of an N-axis
+// machine (6 unless given), from every axis at 0. Prints the estimated cycle
+// time, the spindle turns, the segment count, how the run ended and every
+// step whose effect was only assumed; --svg writes the drawing of the path.
+// argv[0] is "dat", argv[1] "preview". Exit codes: 0 the cycle ran to its
+// end, 1 the file could not be read or the drawing not written, 2 usage
+// error, 3 the program stops with a fault or never ends.
+#include <iosfwd>
+
+namespace tolmek::tools {
+
+int RunDatPreview(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+}  // namespace tolmek::tools
