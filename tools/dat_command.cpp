@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -124,7 +125,10 @@ int List(int argc, char** argv, std::ostream& out, std::ostream& err) {
         namesFile = value;
         continue;
       }
-      if (value != "4" && value != "5" && value != "6") return Usage(err, "--axes takes 4, 5 or 6");
+      if (value != "4" && value != "5" && value != "6") {
+        err << "tolmekctl dat list: --axes must be 4, 5 or 6, not \"" << value << "\"\n";
+        return kExitUsage;
+      }
       axes = value[0] - '0';
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       return Usage(err, "unknown option " + std::string(arg));
@@ -137,7 +141,12 @@ int List(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (!file) return Usage(err, "list needs a FILE");
 
   auto names = std::make_unique<io::IoNameTable>();
-  if (namesFile) io::ReadNamesFile(*namesFile, *names);  // not a valid names file: the defaults stay
+  if (namesFile && !io::ReadNamesFile(*namesFile, *names)) {
+    std::error_code ec;
+    const bool there = std::filesystem::exists(*namesFile, ec);
+    err << "tolmekctl dat list: " << *namesFile << (there ? " is not a valid names file" : " does not exist")
+        << "; listing with the default names\n";
+  }
 
   auto block = std::make_unique<ProgramBlock>();
   std::uint32_t floats = 0;

@@ -59,6 +59,24 @@ bool ParseNumber(std::string_view text, std::uint32_t min, std::uint32_t max, st
   return true;
 }
 
+// A bad value of an argument that is there: named on standard error (the
+// usage would not say which one was wrong).
+bool BadArgument(const std::string& command, const char* name, std::string_view text, const std::string& wanted,
+                 bool* reported) {
+  std::fprintf(stderr, "tolmekctl %s: %s must be %s, not \"%.*s\"\n", command.c_str(), name, wanted.c_str(),
+               static_cast<int>(text.size()), text.data());
+  *reported = true;
+  return false;
+}
+
+// ParseNumber for the argument called name of command.
+bool NumberArgument(const std::string& command, const char* name, std::string_view text, std::uint32_t min,
+                    std::uint32_t max, std::uint32_t* value, bool* reported) {
+  if (ParseNumber(text, min, max, value)) return true;
+  return BadArgument(command, name, text,
+                     "a whole number from " + std::to_string(min) + " to " + std::to_string(max), reported);
+}
+
 bool ParseFloat(std::string_view text, float* value) {
   while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -92,14 +110,14 @@ struct LinkRequest {
   std::vector<float> floats;
 };
 
-bool ReadFloatsFromStdin(std::vector<float>* floats, bool* badInput) {
+bool ReadFloatsFromStdin(std::vector<float>* floats, bool* reported) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     float v = 0;
     if (!ParseFloat(line, &v)) {
       std::fprintf(stderr, "tolmekctl: not a number on standard input: %s\n", line.c_str());
-      *badInput = true;
+      *reported = true;
       return false;
     }
     floats->push_back(v);
@@ -107,8 +125,9 @@ bool ReadFloatsFromStdin(std::vector<float>* floats, bool* badInput) {
   return true;
 }
 
-// False when the arguments do not fit the command.
-bool ParseLinkRequest(const std::vector<std::string>& args, LinkRequest* r, bool* badInput) {
+// False when the arguments do not fit the command; *reported when the
+// reason is on standard error already (a bad value of a named argument).
+bool ParseLinkRequest(const std::vector<std::string>& args, LinkRequest* r, bool* reported) {
   const std::string& command = args[0];
   const std::size_t n = args.size() - 1;
   using K = LinkRequest::Kind;
@@ -119,52 +138,55 @@ bool ParseLinkRequest(const std::vector<std::string>& args, LinkRequest* r, bool
   }
   if ((command == "regs" || command == "bits") && n == 2) {
     r->kind = command == "regs" ? K::kRegs : K::kBits;
-    return ParseNumber(args[1], 0, kMaxAddress, &r->first) && ParseNumber(args[2], 0, kMaxRangeCount, &r->second);
+    return NumberArgument(command, "START", args[1], 0, kMaxAddress, &r->first, reported) &&
+           NumberArgument(command, "COUNT", args[2], 0, kMaxRangeCount, &r->second, reported);
   }
   if (command == "setregs" && n >= 2) {
     r->kind = K::kSetRegs;
-    if (!ParseNumber(args[1], 0, kMaxAddress, &r->first)) return false;
+    if (!NumberArgument(command, "START", args[1], 0, kMaxAddress, &r->first, reported)) return false;
     for (std::size_t i = 2; i < args.size(); ++i) {
       std::uint32_t w = 0;
-      if (!ParseNumber(args[i], 0, 0xFFFF, &w)) return false;
+      if (!NumberArgument(command, "WORD", args[i], 0, 0xFFFF, &w, reported)) return false;
       r->words.push_back(static_cast<std::uint16_t>(w));
     }
     return true;
   }
   if (command == "setbits" && n >= 2) {
     r->kind = K::kSetBits;
-    if (!ParseNumber(args[1], 0, kMaxAddress, &r->first)) return false;
+    if (!NumberArgument(command, "START", args[1], 0, kMaxAddress, &r->first, reported)) return false;
     r->second = static_cast<std::uint32_t>(n - 1);
     r->packed.assign((r->second + 7) / 8, 0);
     for (std::uint32_t i = 0; i < r->second; ++i) {
       std::uint32_t bit = 0;
-      if (!ParseNumber(args[2 + i], 0, 1, &bit)) return false;
+      if (!NumberArgument(command, "BIT", args[2 + i], 0, 1, &bit, reported)) return false;
       if (bit) r->packed[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
     }
     return true;
   }
   if (command == "flash-read" && n == 2) {
     r->kind = K::kFlashRead;
-    return ParseNumber(args[1], 0, 0xFFFFFFFFu, &r->first) && ParseNumber(args[2], 0, 0xFFFFFFFFu, &r->second);
+    return NumberArgument(command, "BLOCK", args[1], 0, 0xFFFFFFFFu, &r->first, reported) &&
+           NumberArgument(command, "MAX", args[2], 0, 0xFFFFFFFFu, &r->second, reported);
   }
   if (command == "flash-write" && n >= 2) {
     r->kind = K::kFlashWrite;
-    if (!ParseNumber(args[1], 0, 0xFFFFFFFFu, &r->first)) return false;
-    if (n == 2 && args[2] == "-") return ReadFloatsFromStdin(&r->floats, badInput) && !r->floats.empty();
+    if (!NumberArgument(command, "BLOCK", args[1], 0, 0xFFFFFFFFu, &r->first, reported)) return false;
+    if (n == 2 && args[2] == "-") return ReadFloatsFromStdin(&r->floats, reported) && !r->floats.empty();
     for (std::size_t i = 2; i < args.size(); ++i) {
       float v = 0;
-      if (!ParseFloat(args[i], &v)) return false;
+      if (!ParseFloat(args[i], &v)) return BadArgument(command, "FLOAT", args[i], "a number", reported);
       r->floats.push_back(v);
     }
     return true;
   }
   if (command == "output" && n == 1) {
     r->kind = K::kOutput;
-    return ParseNumber(args[1], 0, 0xFFFFFFFFu, &r->first);
+    return NumberArgument(command, "N", args[1], 0, 0xFFFFFFFFu, &r->first, reported);
   }
   if (command == "setoutput" && n == 2) {
     r->kind = K::kSetOutput;
-    return ParseNumber(args[1], 0, 0xFFFFFFFFu, &r->first) && ParseNumber(args[2], 0, 1, &r->second);
+    return NumberArgument(command, "N", args[1], 0, 0xFFFFFFFFu, &r->first, reported) &&
+           NumberArgument(command, "VALUE", args[2], 0, 1, &r->second, reported);
   }
   return false;
 }
@@ -250,10 +272,10 @@ int main(int argc, char** argv) {
   const std::string target = argv[2];
   const std::vector<std::string> args(argv + 3, argv + argc);
   std::uint32_t port = 0;
-  if (first == "--com" && !ParseNumber(target, 1, 255, &port)) return Usage();
+  bool reported = false;
+  if (first == "--com" && !NumberArgument("--com", "N", target, 1, 255, &port, &reported)) return kExitUsage;
   LinkRequest request;
-  bool badInput = false;
-  if (!ParseLinkRequest(args, &request, &badInput)) return badInput ? kExitUsage : Usage();
+  if (!ParseLinkRequest(args, &request, &reported)) return reported ? kExitUsage : Usage();
 
   ControllerHandle handle = nullptr;
   Status status;

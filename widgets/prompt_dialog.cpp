@@ -1,10 +1,27 @@
 #include "widgets/prompt_dialog.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+
 namespace tolmek::widgets {
 
 PromptDialog::PromptDialog(std::uint16_t& openDialogFlags, std::uint16_t flagBit, QWidget* parent)
     : QDialog(parent), openDialogFlags_(&openDialogFlags), flagBit_(flagBit) {
   setModal(true);
+  FitCaption();
+}
+
+void PromptDialog::FitCaption() {
+  // The title bar draws in the window manager's font; the application font
+  // is the best guess of its width here.
+  const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle());
+  setMinimumWidth(qMax(kMinimumWidth, caption + kTitleBarExtra));
+}
+
+void PromptDialog::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::FontChange) FitCaption();
+  QDialog::changeEvent(event);
 }
 
 void PromptDialog::Open() {

@@ -7,6 +7,9 @@
 // - Its bit in the main window's open-dialog set is set while it is open
 //   and cleared as soon as it ends.
 // - CloseByPoll() ends it as a cancel without the operator's cancel action.
+// - It is never narrower than its caption needs (with room for the title
+//   bar's buttons), however short its text: a prompt that shrank to a short
+//   message would cut its caption off.
 #include <QDialog>
 #include <cstdint>
 
@@ -25,6 +28,11 @@ class PromptDialog : public QDialog {
   // The close box and Escape: the operator's cancel.
   void reject() final;
 
+  // The least width of any prompt, and what the caption needs beyond its
+  // text for the title bar's icon and buttons.
+  static constexpr int kMinimumWidth = 280;
+  static constexpr int kTitleBarExtra = 140;
+
  signals:
   // The prompt is about to run: whatever the operator held (a jog button)
   // must let go now.
@@ -38,11 +46,14 @@ class PromptDialog : public QDialog {
   virtual void OnClosed() {}
   // The operator cancelled; the default just closes.
   virtual void OperatorCancel() { Close(QDialog::Rejected); }
+  void changeEvent(QEvent* event) override;
 
  private:
   std::uint16_t* openDialogFlags_;
   std::uint16_t flagBit_;
   bool running_ = false;
+
+  void FitCaption();
 };
 
 }  // namespace tolmek::widgets

@@ -1,5 +1,6 @@
 #include "widgets/user_dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -24,20 +25,44 @@ QString RunFileDialog(QWidget* parent, const QString& filter, const QString& def
   return dialog.selectedFiles().front();
 }
 
+// A message box whose buttons carry the program's own texts, whatever
+// translation Qt has loaded. The close box and Escape answer Cancel where
+// there is one, OK otherwise.
+QMessageBox::StandardButton RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                   const QString& text, QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, caption, text, buttons, parent);
+  for (QAbstractButton* button : box.buttons())
+    button->setText(ButtonText(box.standardButton(button)));
+  box.exec();
+  const auto clicked = box.standardButton(box.clickedButton());
+  if (clicked != QMessageBox::NoButton) return clicked;
+  return (buttons & QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::Ok;
+}
+
 }  // namespace
 
+QString ButtonText(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Ok: return QStringLiteral("確定");
+    case QMessageBox::Cancel: return QStringLiteral("取消");
+    case QMessageBox::Yes: return QStringLiteral("是");
+    case QMessageBox::No: return QStringLiteral("否");
+    default: return {};
+  }
+}
+
 void PlatformDialogs::Inform(QWidget* parent, const QString& caption, const QString& text) {
-  QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+  RunBox(parent, QMessageBox::Information, caption, text, QMessageBox::Ok);
 }
 
 Answer PlatformDialogs::AskOkCancel(QWidget* parent, const QString& caption, const QString& text) {
-  const auto button = QMessageBox::question(parent, caption, text, QMessageBox::Ok | QMessageBox::Cancel);
+  const auto button = RunBox(parent, QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel);
   return button == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
 Answer PlatformDialogs::AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) {
-  const auto button =
-      QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  const auto button = RunBox(parent, QMessageBox::Question, caption, text,
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (button == QMessageBox::Yes) return Answer::Yes;
   if (button == QMessageBox::No) return Answer::No;
   return Answer::Cancel;

@@ -2,6 +2,7 @@
 // Every message box, question and file dialog of the program goes through
 // this small interface, so that widget tests can script the operator's
 // answers. Production shows the platform's boxes with the given captions.
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -27,6 +28,9 @@ class UserDialogs {
   virtual QString AskOpenFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) = 0;
   virtual QString AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) = 0;
 };
+
+// The text of a message box button: "確定", "取消", "是", "否".
+QString ButtonText(QMessageBox::StandardButton button);
 
 // The platform's boxes and file dialogs.
 class PlatformDialogs final : public UserDialogs {

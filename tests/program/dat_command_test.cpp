@@ -101,11 +101,21 @@ TEST_F(DatCommand, ListPrintsTheListingLineByLine) {
             "004 擴展AB軸 速度:30.000% \n"
             "005 程序結束\n");
 
-  // A names file that is not valid gives the default names.
+  // A names file that is not valid, or is not there, gives the default
+  // names, and says so.
   std::string bad = Put("bad-names.dat", std::string(1747, '\0'));
   run = Dat({"list", path, "--names", bad});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err, "tolmekctl dat list: " + bad + " is not a valid names file; listing with the default names\n");
+  run = Dat({"list", path, "--names", dir.File("none.dat")});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err,
+            "tolmekctl dat list: " + dir.File("none.dat") + " does not exist; listing with the default names\n");
+  // A good one says nothing.
+  run = Dat({"list", path, "--names", namesPath});
+  EXPECT_EQ(run.err, "");
 }
 
 TEST_F(DatCommand, RefusedFilesPrintTheViewersMessage) {
@@ -135,8 +145,6 @@ TEST_F(DatCommand, UsageErrors) {
       {"list"},
       {"list", file, file},
       {"list", file, "--axes"},
-      {"list", file, "--axes", "7"},
-      {"list", file, "--axes", "x"},
       {"list", file, "--names"},
       {"list", file, "--colour"},
       {"dump"},
@@ -150,6 +158,13 @@ TEST_F(DatCommand, UsageErrors) {
     DatRun run = Dat(args);
     EXPECT_EQ(run.code, 2) << (args.empty() ? "" : args[0]) << " " << args.size();
     EXPECT_NE(run.err.find("usage:"), std::string::npos);
+  }
+  // A bad value is named, without the whole usage.
+  for (const char* axes : {"7", "x", ""}) {
+    DatRun run = Dat({"list", file, "--axes", axes});
+    EXPECT_EQ(run.code, 2) << axes;
+    EXPECT_EQ(run.err, std::string("tolmekctl dat list: --axes must be 4, 5 or 6, not \"") + axes + "\"\n");
+    EXPECT_EQ(run.out, "");
   }
 }
 
