@@ -16,6 +16,7 @@
 #include "link/call_checks.h"
 #include "link/wire_codec.h"
 #include "link/wire_connection.h"
+#include "link/wire_pack.h"
 #include "link/wire_replies.h"
 
 namespace tolmek::link {
@@ -23,7 +24,12 @@ namespace tolmek::link {
 using transport::Clock;
 namespace w = wire;
 
-WireClientLibrary::WireClientLibrary() = default;
+WireClientLibrary::WireClientLibrary() : offered_(w::kFeaturesSpoken) {}
+
+void WireClientLibrary::SetOfferedFeatures(std::uint32_t features) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  offered_ = features & w::kFeaturesSpoken;
+}
 WireClientLibrary::~WireClientLibrary() = default;
 
 ControllerHandle WireClientLibrary::Register(std::shared_ptr<WireConnection> connection) {
@@ -60,15 +66,17 @@ Status WireClientLibrary::OpenSerialPort(std::uint32_t port, std::uint32_t waitM
   Status status = transport::ComDevicePath(port, &path);
   if (status != kOk) return status;
   transport::LineSettings line;
+  std::uint32_t offered = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     line = line_;
+    offered = offered_;
   }
   int fd = -1;
   status = transport::OpenSerial(path, line, &fd);
   if (status != kOk) return status;
   auto connection = std::make_shared<WireConnection>(fd, false, line.baud);
-  status = connection->Hello(waitMs);
+  status = connection->Hello(waitMs, offered);
   if (status != kOk) return status;  // the connection closes the device
   *handle = Register(std::move(connection));
   return kOk;
@@ -93,7 +101,12 @@ Status WireClientLibrary::MC_OpenEth(const char* address, ControllerHandle* hand
   status = transport::ConnectTcp(ip, port, kConnectTimeoutMs, &fd);
   if (status != kOk) return status;
   auto connection = std::make_shared<WireConnection>(fd, true, 0);
-  status = connection->Hello(kConnectTimeoutMs);
+  std::uint32_t offered = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    offered = offered_;
+  }
+  status = connection->Hello(kConnectTimeoutMs, offered);
   if (status != kOk) return status;
   *handle = Register(std::move(connection));
   return kOk;
@@ -105,6 +118,21 @@ struct SearchTarget {
   std::uint32_t ip;
   std::uint16_t port;
 };
+
+// Puts a command text into the next request: packed when the peer speaks
+// packed text and that is shorter, else as it is. True when packed.
+bool PutCommand(WireConnection& link, w::Call plain, w::Call packedCall, const char* command) {
+  const std::size_t length = std::strlen(command);
+  std::vector<std::uint8_t>& packed = link.scratch();
+  packed.clear();
+  if (link.Speaks(w::kFeaturePackedText)) w::PackText(command, length, &packed);
+  if (!packed.empty() && packed.size() < length) {
+    link.Begin(packedCall).PutBytes(packed.data(), packed.size());
+    return true;
+  }
+  link.Begin(plain).PutBytes(command, length);
+  return false;
+}
 
 std::vector<SearchTarget> SearchTargets() {
   const char* env = std::getenv("TOLMEK_SEARCH_TARGETS");
@@ -200,18 +228,18 @@ Status WireClientLibrary::MC_Execute(ControllerHandle handle, const char* comman
   if (!link) return ERR_BAD_HANDLE;
   if (const Status s = checks::CheckExecute(command, reply, replySize); s != kOk) return s;
   reply[0] = '\0';
-  link->Begin(w::kCallExecute).PutBytes(command, std::strlen(command));
+  const bool packed = PutCommand(*link, w::kCallExecute, w::kCallExecutePacked, command);
   w::Frame frame;
   const Status status = link->Call(timeoutMs, &frame);
   if (status != kOk) return status;
-  return w::ReadTextReply(frame, reply, replySize);
+  return packed ? w::ReadPackedTextReply(frame, reply, replySize) : w::ReadTextReply(frame, reply, replySize);
 }
 
 Status WireClientLibrary::MC_ExecuteNoAck(ControllerHandle handle, const char* command, std::uint32_t timeoutMs) {
   const auto link = Find(handle);
   if (!link) return ERR_BAD_HANDLE;
   if (const Status s = checks::CheckExecuteNoAck(command); s != kOk) return s;
-  link->Begin(w::kCallExecuteNoAck).PutBytes(command, std::strlen(command));
+  PutCommand(*link, w::kCallExecuteNoAck, w::kCallExecuteNoAckPacked, command);
   return link->Send(timeoutMs);
 }
 
@@ -288,13 +316,14 @@ Status WireClientLibrary::MC_FlashReadFloats(ControllerHandle handle, std::uint3
   if (const Status s = checks::CheckFlashRead(maxFloats, floats, count); s != kOk) return s;
   *count = 0;
   const std::uint32_t asked = checks::FlashFloatsAsked(maxFloats);
-  w::FrameEncoder& e = link->Begin(w::kCallFlashRead);
+  const bool packed = link->Speaks(w::kFeaturePackedFloats);
+  w::FrameEncoder& e = link->Begin(packed ? w::kCallFlashReadPacked : w::kCallFlashRead);
   e.PutVarint(block);
   e.PutVarint(asked);
   w::Frame frame;
   const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(static_cast<std::size_t>(asked) * 4), &frame);
   if (status != kOk) return status;
-  return w::ReadFlashReply(frame, asked, floats, count);
+  return packed ? w::ReadPackedFlashReply(frame, asked, floats, count) : w::ReadFlashReply(frame, asked, floats, count);
 }
 
 Status WireClientLibrary::MC_FlashWriteFloats(ControllerHandle handle, std::uint32_t block, std::uint32_t count,
@@ -302,11 +331,20 @@ Status WireClientLibrary::MC_FlashWriteFloats(ControllerHandle handle, std::uint
   const auto link = Find(handle);
   if (!link) return ERR_BAD_HANDLE;
   if (const Status s = checks::CheckFlashWrite(count, floats); s != kOk) return s;
-  w::FrameEncoder& e = link->Begin(w::kCallFlashWrite);
-  e.PutVarint(block);
-  std::uint8_t* p = e.Reserve(static_cast<std::size_t>(count) * 4);
-  if (p == nullptr) return ERR_FRAME_TOO_LARGE;
-  for (std::uint32_t i = 0; i < count; ++i) w::StoreFloat(p + 4 * i, floats[i]);
+  std::vector<std::uint8_t>& packed = link->scratch();
+  packed.clear();
+  if (link->Speaks(w::kFeaturePackedFloats)) w::PackFloats(floats, count, &packed);
+  if (!packed.empty() && packed.size() < static_cast<std::size_t>(count) * 4) {
+    w::FrameEncoder& e = link->Begin(w::kCallFlashWritePacked);
+    e.PutVarint(block);
+    e.PutBytes(packed.data(), packed.size());
+  } else {
+    w::FrameEncoder& e = link->Begin(w::kCallFlashWrite);
+    e.PutVarint(block);
+    std::uint8_t* p = e.Reserve(static_cast<std::size_t>(count) * 4);
+    if (p == nullptr) return ERR_FRAME_TOO_LARGE;
+    for (std::uint32_t i = 0; i < count; ++i) w::StoreFloat(p + 4 * i, floats[i]);
+  }
   w::Frame frame;
   const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(static_cast<std::size_t>(count) * 4), &frame);
   if (status != kOk) return status;

@@ -24,6 +24,11 @@ class WireClientLibrary final : public ClientLibrary {
   WireClientLibrary();
   ~WireClientLibrary() override;
 
+  // The packed payloads (wire::kFeature…) later opens offer the controller;
+  // all that this client speaks unless set. 0 speaks as a client without
+  // them does, for comparison and for checking old controllers.
+  void SetOfferedFeatures(std::uint32_t features);
+
   Status MC_SetComDefaultBaud(std::uint32_t baud, std::uint32_t dataBits, std::uint32_t parity,
                               std::uint32_t stopBits) override;
   Status MC_OpenCom(std::uint32_t port, ControllerHandle* handle) override;
@@ -59,6 +64,7 @@ class WireClientLibrary final : public ClientLibrary {
   std::map<std::uintptr_t, std::shared_ptr<WireConnection>> links_;
   std::uintptr_t nextHandle_ = 0x100;
   transport::LineSettings line_;
+  std::uint32_t offered_;
 };
 
 }  // namespace tolmek::link

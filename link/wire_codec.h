@@ -43,7 +43,19 @@ enum Call : std::uint8_t {
   kCallFlashWrite = 0x09,
   kCallGetOutput = 0x0A,
   kCallSetOutput = 0x0B,
+  // Packed payloads (wire_pack.h), sent only to a peer that named the
+  // feature in its hello.
+  kCallFlashReadPacked = 0x0C,      // kFeaturePackedFloats: reply floats packed
+  kCallFlashWritePacked = 0x0D,     // kFeaturePackedFloats: request floats packed
+  kCallExecutePacked = 0x0E,        // kFeaturePackedText: command and reply text packed
+  kCallExecuteNoAckPacked = 0x0F,   // kFeaturePackedText: command packed, never answered
 };
+
+// Features a hello offers and its reply agrees to (a varint of these bits
+// after the version byte; a peer without it speaks none).
+inline constexpr std::uint32_t kFeaturePackedFloats = 0x01;
+inline constexpr std::uint32_t kFeaturePackedText = 0x02;
+inline constexpr std::uint32_t kFeaturesSpoken = kFeaturePackedFloats | kFeaturePackedText;
 
 // The hello payload starts with these two bytes, then the version byte.
 inline constexpr std::uint8_t kHelloMagic0 = 'T';

@@ -88,14 +88,15 @@ Status WireConnection::Call(std::uint32_t timeoutMs, wire::Frame* reply) {
   }
 }
 
-Status WireConnection::Hello(std::uint32_t timeoutMs) {
+Status WireConnection::Hello(std::uint32_t timeoutMs, std::uint32_t features) {
   wire::FrameEncoder& e = Begin(wire::kCallHello);
   const std::uint8_t hello[3] = {wire::kHelloMagic0, wire::kHelloMagic1, wire::kProtocolVersion};
   e.PutBytes(hello, sizeof hello);
+  if (features != 0) e.PutVarint(features);
   wire::Frame reply;
   const Status status = Call(timeoutMs, &reply);
   if (status != kOk) return status;
-  return wire::ReadHelloReply(reply);
+  return wire::ReadHelloReply(reply, features, &features_);
 }
 
 }  // namespace tolmek::link

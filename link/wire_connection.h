@@ -3,6 +3,7 @@
 // request ids, the frame encoder and decoder and the bounded waits.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "link/status.h"
 #include "link/transport_posix.h"
@@ -20,7 +21,11 @@ class WireConnection {
   WireConnection& operator=(const WireConnection&) = delete;
 
   // The version handshake; ERR_VERSION when the peer speaks another version.
-  Status Hello(std::uint32_t timeoutMs);
+  // Offers the features; the peer's answer says which of them it speaks.
+  Status Hello(std::uint32_t timeoutMs, std::uint32_t features);
+  bool Speaks(std::uint32_t feature) const { return (features_ & feature) != 0; }
+  // A buffer for packing a payload before it goes into the frame.
+  std::vector<std::uint8_t>& scratch() { return scratch_; }
 
   // Starts the next request and returns the encoder for its payload.
   wire::FrameEncoder& Begin(wire::Call call);
@@ -47,6 +52,8 @@ class WireConnection {
   bool resync_ = false;
   std::uint8_t nextId_ = 0;
   std::uint8_t pendingId_ = 0;
+  std::uint32_t features_ = 0;
+  std::vector<std::uint8_t> scratch_;
   wire::FrameEncoder encoder_;
   wire::FrameDecoder decoder_{wire::Direction::kReply};
   std::array<std::uint8_t, 16384> readBuffer_{};

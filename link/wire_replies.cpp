@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "link/call_checks.h"
+#include "link/wire_pack.h"
 
 namespace tolmek::link::wire {
 
@@ -15,12 +16,20 @@ Status Failure(const Frame& reply) { return reply.size == 0 ? reply.status : ERR
 
 }  // namespace
 
-Status ReadHelloReply(const Frame& reply) {
+Status ReadHelloReply(const Frame& reply, std::uint32_t offered, std::uint32_t* agreed) {
+  *agreed = 0;
   // A refusal carries the peer's own version byte.
   if (reply.status == ERR_VERSION) return reply.size == 1 ? ERR_VERSION : ERR_BAD_REPLY;
   if (reply.status != kOk) return Failure(reply);
-  if (reply.size != 1) return ERR_BAD_REPLY;
-  if (reply.payload[0] != kProtocolVersion) return ERR_VERSION;
+  PayloadReader in(reply.payload, reply.size);
+  std::uint8_t version = 0;
+  if (!in.GetByte(&version)) return ERR_BAD_REPLY;
+  if (version != kProtocolVersion) return ERR_VERSION;
+  // A peer that knows no features answers with the version alone.
+  std::uint32_t features = 0;
+  if (in.remaining() != 0 && (!in.GetVarint(&features) || in.remaining() != 0)) return ERR_BAD_REPLY;
+  if ((features & ~offered) != 0) return ERR_BAD_REPLY;
+  *agreed = features;
   return kOk;
 }
 
@@ -63,6 +72,23 @@ Status ReadOutputReply(const Frame& reply, std::uint32_t* value) {
   if (!reader.GetVarint(&v) || reader.remaining() != 0) return ERR_BAD_REPLY;
   *value = v;
   return kOk;
+}
+
+Status ReadPackedTextReply(const Frame& reply, char* text, std::uint32_t size) {
+  text[0] = '\0';
+  if (reply.status != kOk) return Failure(reply);
+  std::string unpacked;
+  if (!UnpackText(reply.payload, reply.size, checks::kMaxReplyBytes, &unpacked)) return ERR_BAD_REPLY;
+  return checks::DeliverReplyText(kOk, unpacked, text, size);
+}
+
+Status ReadPackedFlashReply(const Frame& reply, std::uint32_t asked, float* floats, std::uint32_t* count) {
+  *count = 0;
+  if (reply.status != kOk && reply.status != ERR_FLASH_MORE) return Failure(reply);
+  std::uint32_t n = 0;
+  if (!UnpackFloats(reply.payload, reply.size, floats, asked, &n)) return ERR_BAD_REPLY;
+  *count = n;
+  return reply.status;
 }
 
 Status ReadEmptyReply(const Frame& reply) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "link/wire_codec.h"
+#include "link/wire_pack.h"
 #include "link/wire_replies.h"
 #include "sim/controller_service.h"
 #include "sim/endpoints/request_handler.h"
@@ -101,7 +102,9 @@ inline void FuzzReplyDecoder(const std::uint8_t* data, std::size_t size) {
     // Ask each reader with a count taken from the frame, and with the count
     // the frame would match, so both the refusal and the copy run.
     const auto count = static_cast<std::uint32_t>(f.id) + 1;
-    link::wire::ReadHelloReply(f);
+    std::uint32_t agreed = 0;
+    link::wire::ReadHelloReply(f, link::wire::kFeaturesSpoken, &agreed);
+    link::wire::ReadHelloReply(f, 0, &agreed);
     link::wire::ReadTextReply(f, text, sizeof text);
     link::wire::ReadTextReply(f, text, 1);
     link::wire::ReadRegistersReply(f, count, words.data());
@@ -115,7 +118,53 @@ inline void FuzzReplyDecoder(const std::uint8_t* data, std::size_t size) {
     link::wire::ReadFlashReply(f, link::wire::kMaxFlashFloats, floats.data(), &n);
     std::uint32_t value = 0;
     link::wire::ReadOutputReply(f, &value);
+    link::wire::ReadPackedTextReply(f, text, sizeof text);
+    link::wire::ReadPackedFlashReply(f, count, floats.data(), &n);
+    link::wire::ReadPackedFlashReply(f, link::wire::kMaxFlashFloats, floats.data(), &n);
   });
+}
+
+// The packed decoders on raw bytes; whatever decodes must pack and unpack
+// back to the same text and the same float bits.
+inline void FuzzPackedPayloads(const std::uint8_t* data, std::size_t size) {
+  static std::vector<float> floats(link::wire::kMaxFlashFloats);
+  static std::vector<float> again(link::wire::kMaxFlashFloats);
+  static std::vector<std::uint8_t> packed;
+  std::uint32_t n = 0;
+  if (link::wire::UnpackFloats(data, size, floats.data(), link::wire::kMaxFlashFloats, &n)) {
+    packed.clear();
+    link::wire::PackFloats(floats.data(), n, &packed);
+    std::uint32_t m = 0;
+    if (!link::wire::UnpackFloats(packed.data(), packed.size(), again.data(), n, &m) || m != n ||
+        std::memcmp(floats.data(), again.data(), 4 * static_cast<std::size_t>(n)) != 0 ||
+        packed.size() > 4 * static_cast<std::size_t>(n) + 3) {
+      __builtin_trap();
+    }
+  }
+  std::string text;
+  if (link::wire::UnpackText(data, size, link::wire::kMaxPayload, &text)) {
+    packed.clear();
+    link::wire::PackText(text.data(), text.size(), &packed);
+    std::string back;
+    if (!link::wire::UnpackText(packed.data(), packed.size(), text.size(), &back) || back != text) __builtin_trap();
+  }
+  // The input itself as a text and as floats: both must survive a round trip.
+  packed.clear();
+  link::wire::PackText(reinterpret_cast<const char*>(data), size, &packed);
+  std::string back;
+  if (!link::wire::UnpackText(packed.data(), packed.size(), size, &back) ||
+      back != std::string(reinterpret_cast<const char*>(data), size)) {
+    __builtin_trap();
+  }
+  const std::size_t count = size / 4 < link::wire::kMaxFlashFloats ? size / 4 : link::wire::kMaxFlashFloats;
+  for (std::size_t i = 0; i < count; ++i) floats[i] = link::wire::LoadFloat(data + 4 * i);
+  packed.clear();
+  link::wire::PackFloats(floats.data(), count, &packed);
+  std::uint32_t m = 0;
+  if (!link::wire::UnpackFloats(packed.data(), packed.size(), again.data(), static_cast<std::uint32_t>(count), &m) ||
+      m != count || std::memcmp(floats.data(), again.data(), 4 * count) != 0) {
+    __builtin_trap();
+  }
 }
 
 inline void FuzzRequestDecoder(const std::uint8_t* data, std::size_t size) {

@@ -1,5 +1,7 @@
 #include "sim/endpoints/request_handler.h"
 
+#include "link/wire_pack.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -17,6 +19,8 @@ RequestHandler::RequestHandler(ControllerService& service) : service_(service) {
   bits_.resize(w::kMaxPayload);
   floats_.resize(w::kMaxFlashFloats);
   text_.reserve(4096);
+  command_.reserve(4096);
+  packed_.reserve(w::kMaxPayload);
 }
 
 RequestHandler::Outcome RequestHandler::Handle(const w::Frame& request, w::FrameEncoder& reply, bool* helloDone) {
@@ -25,10 +29,17 @@ RequestHandler::Outcome RequestHandler::Handle(const w::Frame& request, w::Frame
     service_.Execute(std::string_view(reinterpret_cast<const char*>(request.payload), request.size), nullptr);
     return Outcome::kNoReply;
   }
+  if (request.call == w::kCallExecuteNoAckPacked) {
+    if (helloDone != nullptr && !*helloDone) return Outcome::kNoReply;
+    // A text that does not unpack is dropped: there is no reply to refuse it in.
+    if (w::UnpackText(request.payload, request.size, w::kMaxPayload, &command_)) service_.Execute(command_, nullptr);
+    return Outcome::kNoReply;
+  }
   // The reply's payload is written after its status, so serve into the
   // encoder first and put the status in front when it is known.
   const Status status = Serve(request, reply, helloDone);
-  const bool flashMore = request.call == w::kCallFlashRead && status == link::ERR_FLASH_MORE;
+  const bool flashMore = (request.call == w::kCallFlashRead || request.call == w::kCallFlashReadPacked) &&
+                         status == link::ERR_FLASH_MORE;
   if (status != kOk && !flashMore) {
     reply.BeginReply(request.id, status);
     if (request.call == w::kCallHello) reply.PutByte(w::kProtocolVersion);
@@ -48,24 +59,26 @@ Status RequestHandler::Serve(const w::Frame& request, w::FrameEncoder& reply, bo
         magic1 != w::kHelloMagic1 || version != w::kProtocolVersion) {
       return ERR_VERSION;
     }
+    // The features the client offers follow; a client without them gets
+    // the version alone, as it always did. Later bytes are left for later
+    // extensions.
+    std::uint32_t offered = 0;
+    const bool withFeatures = in.remaining() != 0 && in.GetVarint(&offered);
     if (helloDone != nullptr) *helloDone = true;
     reply.BeginReply(request.id, kOk);
     reply.PutByte(w::kProtocolVersion);
+    if (withFeatures) reply.PutVarint(offered & w::kFeaturesSpoken);
     return kOk;
   }
   if (helloDone != nullptr && !*helloDone) return ERR_VERSION;
 
   switch (request.call) {
-    case w::kCallExecute: {
-      text_.clear();
-      const Status status =
-          service_.Execute(std::string_view(reinterpret_cast<const char*>(request.payload), request.size), &text_);
-      if (status != kOk) return status;
-      if (text_.size() > w::kMaxPayload) return ERR_FRAME_TOO_LARGE;
-      reply.BeginReply(request.id, kOk);
-      reply.PutBytes(text_.data(), text_.size());
-      return kOk;
-    }
+    case w::kCallExecute:
+      return ServeExecute(request.id, std::string_view(reinterpret_cast<const char*>(request.payload), request.size),
+                          false, reply);
+    case w::kCallExecutePacked:
+      if (!w::UnpackText(request.payload, request.size, w::kMaxPayload, &command_)) return ERR_BAD_ARGUMENT;
+      return ServeExecute(request.id, command_, true, reply);
     case w::kCallGetRegisters: {
       std::uint32_t start = 0, count = 0;
       if (!in.GetVarint(&start) || !in.GetVarint(&count) || in.remaining() != 0 || count == 0) return ERR_BAD_ARGUMENT;
@@ -112,7 +125,8 @@ Status RequestHandler::Serve(const w::Frame& request, w::FrameEncoder& reply, bo
       reply.BeginReply(request.id, kOk);
       return kOk;
     }
-    case w::kCallFlashRead: {
+    case w::kCallFlashRead:
+    case w::kCallFlashReadPacked: {
       std::uint32_t block = 0, maxFloats = 0;
       if (!in.GetVarint(&block) || !in.GetVarint(&maxFloats) || in.remaining() != 0 || maxFloats == 0) {
         return ERR_BAD_ARGUMENT;
@@ -123,6 +137,13 @@ Status RequestHandler::Serve(const w::Frame& request, w::FrameEncoder& reply, bo
       if (status != kOk && status != link::ERR_FLASH_MORE) return status;
       count = std::min(count, maxFloats);
       reply.BeginReply(request.id, status);
+      if (request.call == w::kCallFlashReadPacked) {
+        packed_.clear();
+        w::PackFloats(floats_.data(), count, &packed_);
+        if (packed_.size() > w::kMaxPayload) return ERR_FRAME_TOO_LARGE;
+        reply.PutBytes(packed_.data(), packed_.size());
+        return status;
+      }
       std::uint8_t* p = reply.Reserve(static_cast<std::size_t>(count) * 4);
       if (p == nullptr) return ERR_FRAME_TOO_LARGE;
       for (std::uint32_t i = 0; i < count; ++i) w::StoreFloat(p + 4 * i, floats_[i]);
@@ -134,6 +155,18 @@ Status RequestHandler::Serve(const w::Frame& request, w::FrameEncoder& reply, bo
       const auto count = static_cast<std::uint32_t>(in.remaining() / 4);
       if (count > w::kMaxFlashFloats) return ERR_FRAME_TOO_LARGE;
       for (std::uint32_t i = 0; i < count; ++i) in.GetFloat(&floats_[i]);
+      const Status status = service_.FlashWriteFloats(block, count, floats_.data());
+      if (status != kOk) return status;
+      reply.BeginReply(request.id, kOk);
+      return kOk;
+    }
+    case w::kCallFlashWritePacked: {
+      std::uint32_t block = 0;
+      std::uint32_t count = 0;
+      if (!in.GetVarint(&block) ||
+          !w::UnpackFloats(in.position(), in.remaining(), floats_.data(), w::kMaxFlashFloats, &count) || count == 0) {
+        return ERR_BAD_ARGUMENT;
+      }
       const Status status = service_.FlashWriteFloats(block, count, floats_.data());
       if (status != kOk) return status;
       reply.BeginReply(request.id, kOk);
@@ -160,6 +193,25 @@ Status RequestHandler::Serve(const w::Frame& request, w::FrameEncoder& reply, bo
     default:
       return ERR_BAD_ARGUMENT;
   }
+}
+
+Status RequestHandler::ServeExecute(std::uint8_t id, std::string_view command, bool packed, w::FrameEncoder& reply) {
+  text_.clear();
+  const Status status = service_.Execute(command, &text_);
+  if (status != kOk) return status;
+  // The same limit for both forms, so that a reply fits or not whichever
+  // way the command came.
+  if (text_.size() > w::kMaxPayload) return ERR_FRAME_TOO_LARGE;
+  reply.BeginReply(id, kOk);
+  if (!packed) {
+    reply.PutBytes(text_.data(), text_.size());
+    return kOk;
+  }
+  packed_.clear();
+  w::PackText(text_.data(), text_.size(), &packed_);
+  if (packed_.size() > w::kMaxPayload) return ERR_FRAME_TOO_LARGE;
+  reply.PutBytes(packed_.data(), packed_.size());
+  return kOk;
 }
 
 }  // namespace tolmek::sim

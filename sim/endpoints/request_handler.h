@@ -2,6 +2,7 @@
 // Serves one decoded request frame: checks its payload, calls the controller
 // service and encodes the reply. Shared by every endpoint.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/wire_codec.h"
@@ -26,7 +27,12 @@ class RequestHandler {
   Status Serve(const link::wire::Frame& request, link::wire::FrameEncoder& reply, bool* helloDone);
 
   ControllerService& service_;
+  // Serves an execute of the command text; packed: the reply text packed.
+  Status ServeExecute(std::uint8_t id, std::string_view command, bool packed, link::wire::FrameEncoder& reply);
+
   std::string text_;
+  std::string command_;
+  std::vector<std::uint8_t> packed_;
   std::vector<std::uint16_t> words_;
   std::vector<std::uint8_t> bits_;
   std::vector<float> floats_;

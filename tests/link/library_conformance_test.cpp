@@ -1,6 +1,7 @@
 // One contract for every client library: the same calls give the same
 // answers from the in-process library and from the wire client over TCP and
-// over a serial line, each with the virtual controller behind it. A widget
+// over a serial line (with packed payloads and without), each with the
+// virtual controller behind it. A widget
 // test run against the in-process library therefore cannot pass on an
 // answer the real link would not give.
 #include <gtest/gtest.h>
@@ -56,7 +57,8 @@ class InProcessRig final : public Rig {
 
 class WireTcpRig final : public Rig {
  public:
-  WireTcpRig() {
+  explicit WireTcpRig(std::uint32_t features = wire::kFeaturesSpoken) {
+    library_.SetOfferedFeatures(features);
     sim::EndpointOptions options;
     options.listen = "127.0.0.1:0";
     std::string error;
@@ -85,7 +87,8 @@ class WireTcpRig final : public Rig {
 
 class WireSerialRig final : public Rig {
  public:
-  WireSerialRig() {
+  explicit WireSerialRig(std::uint32_t features = wire::kFeaturesSpoken) {
+    library_.SetOfferedFeatures(features);
     char pattern[] = "/tmp/tolmek-conformance-XXXXXX";
     dir_ = ::mkdtemp(pattern);
     sim::EndpointOptions options;
@@ -134,9 +137,13 @@ const RigKind kRigs[] = {
     {"InProcess", [] { return std::make_unique<InProcessRig>(); }},
     {"WireTcp", [] { return std::make_unique<WireTcpRig>(); }},
     {"WireSerial", [] { return std::make_unique<WireSerialRig>(); }},
+    // The wire client as it speaks to a controller without packed payloads.
+    {"WireTcpPlain", [] { return std::make_unique<WireTcpRig>(0); }},
+    {"WireSerialPlain", [] { return std::make_unique<WireSerialRig>(0); }},
 };
 
 std::string RigName(const ::testing::TestParamInfo<RigKind>& info) { return info.param.name; }
+void PrintTo(const RigKind& kind, std::ostream* os) { *os << kind.name; }
 
 class LibraryContract : public ::testing::TestWithParam<RigKind> {
  protected:
@@ -433,6 +440,39 @@ TEST_P(LibraryContract, SearchWritesWholeWordsOnly) {
   std::vector<char> shorter(word.size(), 'x');
   EXPECT_EQ(lib().MC_SearchEth(shorter.data(), static_cast<std::uint32_t>(shorter.size()), 200), kOk);
   EXPECT_STREQ(shorter.data(), "");
+}
+
+TEST_P(LibraryContract, WholeBlocksAndLongTextsArriveUnchanged) {
+  // A program block: a few steps, the rest zeros, values of every kind.
+  std::vector<float> block(11012, 0.0f);
+  const float samples[] = {8.0f, 12.345f, -0.0f, 0.2f, 1e30f, -7.5f, 3.14159274f, 65535.0f, 1e-40f};
+  for (std::size_t i = 0; i < 12; ++i) block[i] = static_cast<float>(i);
+  for (std::size_t c = 0; c < 11; ++c) {
+    for (std::size_t r = 0; r < 50; ++r) block[12 + c * 1000 + r] = samples[(c + r) % std::size(samples)];
+  }
+  ASSERT_EQ(lib().MC_FlashWriteFloats(handle, 5, 11012, block.data()), kOk);
+  std::vector<float> back(11012, -1.0f);
+  std::uint32_t count = 0;
+  ASSERT_EQ(lib().MC_FlashReadFloats(handle, 5, 11012, back.data(), &count), kOk);
+  ASSERT_EQ(count, 11012u);
+  EXPECT_EQ(std::memcmp(back.data(), block.data(), block.size() * 4), 0);
+
+  // A query of many values and its reply, as the run page's listing makes.
+  std::string query = "?";
+  for (int r = 0; r < 12; ++r) {
+    controller().SetRegister(static_cast<std::uint32_t>(1000 + r), static_cast<std::uint16_t>(r * 1111));
+    query += "modbus_reg(" + std::to_string(1000 + r) + "),";
+  }
+  query.pop_back();
+  char reply[256];
+  ASSERT_EQ(lib().MC_Execute(handle, query.c_str(), 1000, reply, sizeof reply), kOk);
+  EXPECT_STREQ(reply, "0\t1111\t2222\t3333\t4444\t5555\t6666\t7777\t8888\t9999\t11110\t12221");
+  // Blanks pack well, so this text goes packed where the link can.
+  const std::string set = "modbus_reg(1001) =" + std::string(40, ' ') + "16";
+  EXPECT_EQ(lib().MC_ExecuteNoAck(handle, set.c_str(), 1000), kOk);
+  std::uint16_t word = 0;
+  ASSERT_EQ(lib().MC_GetRegisters(handle, 1001, 1, &word), kOk);
+  EXPECT_EQ(word, 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLibrary, LibraryContract, ::testing::ValuesIn(kRigs), RigName);

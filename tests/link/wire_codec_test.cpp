@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "link/wire_pack.h"
 
 namespace w = tolmek::link::wire;
 using tolmek::link::ERR_FLASH_MORE;
@@ -273,15 +279,91 @@ TEST(WireCodec, SearchDatagramsRoundTripAndRejectStrangers) {
   EXPECT_FALSE(w::DecodeSearchAnswer(answer, sizeof answer, &nonce, &port));
 }
 
+namespace {
+
+// The example lines of docs/protocol.md: a label, then the frame's bytes in
+// hex with '|' between fields, then a comment.
+std::map<std::string, std::vector<std::uint8_t>> DocumentedExamples() {
+  std::ifstream doc(std::string(TOLMEK_SOURCE_DIR) + "/docs/protocol.md");
+  EXPECT_TRUE(doc.good()) << "docs/protocol.md not found";
+  std::map<std::string, std::vector<std::uint8_t>> examples;
+  std::string line;
+  bool inExamples = false;
+  while (std::getline(doc, line)) {
+    if (line.rfind("## ", 0) == 0) inExamples = line == "## Examples";
+    if (!inExamples || line.empty() || line[0] == ' ' || line[0] == '`') continue;
+    std::istringstream words(line);
+    std::string label, word;
+    words >> label;
+    std::vector<std::uint8_t> bytes;
+    while (words >> word) {
+      if (word == "|") continue;
+      if (word.size() != 2 || !std::isxdigit(static_cast<unsigned char>(word[0])) ||
+          !std::isxdigit(static_cast<unsigned char>(word[1]))) {
+        break;
+      }
+      bytes.push_back(static_cast<std::uint8_t>(std::stoul(word, nullptr, 16)));
+    }
+    if (bytes.size() >= 8) examples[label] = bytes;
+  }
+  return examples;
+}
+
+}  // namespace
+
 TEST(WireCodec, DocumentedExampleBytes) {
+  const auto examples = DocumentedExamples();
+  const auto documented = [&](const char* label) {
+    const auto it = examples.find(label);
+    EXPECT_NE(it, examples.end()) << "no example \"" << label << "\" in docs/protocol.md";
+    return it == examples.end() ? std::vector<std::uint8_t>{} : it->second;
+  };
   w::FrameEncoder e;
   e.BeginRequest(5, w::kCallGetRegisters);
   e.PutVarint(450);
   e.PutVarint(1);
   ASSERT_EQ(e.Finish(), kOk);
   EXPECT_EQ(Bytes(e), (std::vector<std::uint8_t>{0xA5, 0x05, 0x05, 0x04, 0xC2, 0x03, 0x01, 0x52, 0xA9}));
+  EXPECT_EQ(Bytes(e), documented("request"));
   e.BeginReply(5, kOk);
   e.PutU16(11);
   ASSERT_EQ(e.Finish(), kOk);
   EXPECT_EQ(Bytes(e), (std::vector<std::uint8_t>{0xA5, 0x04, 0x05, 0x00, 0x0B, 0x00, 0xB5, 0xF8}));
+  EXPECT_EQ(Bytes(e), documented("reply"));
+
+  e.BeginRequest(0, w::kCallHello);
+  const std::uint8_t hello[3] = {w::kHelloMagic0, w::kHelloMagic1, w::kProtocolVersion};
+  e.PutBytes(hello, 3);
+  e.PutVarint(w::kFeaturePackedFloats | w::kFeaturePackedText);
+  ASSERT_EQ(e.Finish(), kOk);
+  EXPECT_EQ(Bytes(e), documented("hello"));
+  e.BeginReply(0, kOk);
+  e.PutByte(w::kProtocolVersion);
+  e.PutVarint(w::kFeaturesSpoken);
+  ASSERT_EQ(e.Finish(), kOk);
+  EXPECT_EQ(Bytes(e), documented("hello-reply"));
+
+  const float floats[] = {0, 0, 0, 8, 8, 8, 8, 12.5f, 0.2f, 3.14159274f};
+  std::vector<std::uint8_t> packed;
+  w::PackFloats(floats, 10, &packed);
+  e.BeginRequest(6, w::kCallFlashWritePacked);
+  e.PutVarint(4);
+  e.PutBytes(packed.data(), packed.size());
+  ASSERT_EQ(e.Finish(), kOk);
+  EXPECT_EQ(Bytes(e), documented("write-packed"));
+  std::vector<float> back(10);
+  std::uint32_t count = 0;
+  ASSERT_TRUE(w::UnpackFloats(packed.data(), packed.size(), back.data(), 10, &count));
+  EXPECT_EQ(back, std::vector<float>(floats, floats + 10));
+
+  const std::string text = "?g_atype(0),g_atype(1),g_atype(2),";
+  packed.clear();
+  w::PackText(text.data(), text.size(), &packed);
+  e.BeginRequest(7, w::kCallExecutePacked);
+  e.PutBytes(packed.data(), packed.size());
+  ASSERT_EQ(e.Finish(), kOk);
+  EXPECT_EQ(Bytes(e), documented("execute-packed"));
+  std::string unpacked;
+  ASSERT_TRUE(w::UnpackText(packed.data(), packed.size(), 100, &unpacked));
+  EXPECT_EQ(unpacked, text);
 }

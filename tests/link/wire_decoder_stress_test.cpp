@@ -4,14 +4,37 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "fuzz/wire/wire_fuzz_bodies.h"
 #include "link/wire_codec.h"
+#include "link/wire_pack.h"
 
 namespace w = tolmek::link::wire;
 
 namespace {
+
+// Packed text or packed floats of a sample with runs, repeats and noise.
+std::vector<std::uint8_t> PackedSample(std::mt19937& rng, bool text) {
+  std::vector<std::uint8_t> out;
+  const std::size_t n = rng() % 400;
+  if (text) {
+    std::string sample;
+    for (std::size_t i = 0; i < n; ++i) {
+      sample += rng() % 3 == 0 ? std::string("g_apara") + std::to_string(rng() % 11) + "(" : std::string(1, 'a' + rng() % 26);
+    }
+    w::PackText(sample.data(), sample.size(), &out);
+  } else {
+    std::vector<float> sample(n);
+    for (float& f : sample) {
+      const unsigned kind = rng() % 5;
+      f = kind < 2 ? 0.0f : kind == 2 ? static_cast<float>(rng() % 100) / 10.0f : kind == 3 ? 8.0f : static_cast<float>(rng());
+    }
+    w::PackFloats(sample.data(), sample.size(), &out);
+  }
+  return out;
+}
 
 std::vector<std::uint8_t> ValidStream(std::mt19937& rng, bool requests) {
   std::vector<std::uint8_t> out;
@@ -20,10 +43,20 @@ std::vector<std::uint8_t> ValidStream(std::mt19937& rng, bool requests) {
   for (int i = 0; i < frames; ++i) {
     const auto id = static_cast<std::uint8_t>(rng());
     if (requests) {
-      e.BeginRequest(id, static_cast<std::uint8_t>(rng() % 13));
+      const auto call = static_cast<std::uint8_t>(rng() % 17);
+      e.BeginRequest(id, call);
       if (rng() % 4 == 0) {
         const std::uint8_t hello[3] = {'T', 'K', w::kProtocolVersion};
         e.PutBytes(hello, 3);
+      }
+      if (call >= w::kCallFlashReadPacked && rng() % 2 == 0) {
+        // A well-formed packed payload, so the handler gets past decoding.
+        const std::vector<std::uint8_t> packed = PackedSample(rng, call != w::kCallFlashWritePacked);
+        if (call == w::kCallFlashWritePacked) e.PutVarint(rng() % 260);
+        e.PutBytes(packed.data(), packed.size());
+        e.Finish();
+        out.insert(out.end(), e.data(), e.data() + e.size());
+        continue;
       }
       e.PutVarint(rng() % 70000);
       e.PutVarint(rng() % 70000);
@@ -74,6 +107,18 @@ TEST(WireDecoderStress, RandomTruncatedAndOversizedInputsDoNotBreakEitherDecoder
     }
     tolmek::fuzzing::FuzzReplyDecoder(input.data(), input.size());
     tolmek::fuzzing::FuzzRequestDecoder(input.data(), input.size());
+  }
+  // The packed decoders on packed samples, cut and flipped, and on noise.
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::uint8_t> input;
+    if (round % 4 == 0) {
+      input.resize(rng() % 300);
+      for (auto& b : input) b = static_cast<std::uint8_t>(rng());
+    } else {
+      input = PackedSample(rng, round % 2 == 0);
+      if (round % 4 != 1) Mutate(rng, input);
+    }
+    tolmek::fuzzing::FuzzPackedPayloads(input.data(), input.size());
   }
   // The decoders still decode a good frame after all of that.
   w::FrameEncoder e;

@@ -149,3 +149,90 @@ TEST_F(RawPeer, LengthAboveTheLimitClosesTheLink) {
   wire::Frame f;
   EXPECT_EQ(Receive(&f), ERR_LINK_CLOSED);
 }
+
+// The hello as the endpoints answer it: a client that names no features
+// gets the version alone, as before packed payloads existed; one that names
+// features gets those the endpoints speak.
+TEST_F(RawPeer, HelloAnswersTheFeaturesOfferedThatTheEndpointsSpeak) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> hello;
+    std::vector<std::uint8_t> reply;
+  };
+  const Case cases[] = {
+      {"old client", {'T', 'K', 1}, {1}},
+      {"all features", {'T', 'K', 1, 0x03}, {1, 0x03}},
+      {"floats only", {'T', 'K', 1, 0x01}, {1, 0x01}},
+      {"unknown ones left out", {'T', 'K', 1, 0xFC, 0x01}, {1, 0x00}},
+      {"later bytes ignored", {'T', 'K', 1, 0x02, 0x55}, {1, 0x02}},
+  };
+  std::uint8_t id = 1;
+  for (const Case& c : cases) {
+    SendRequest(id, wire::kCallHello, c.hello);
+    wire::Frame f;
+    ASSERT_EQ(Receive(&f), kOk) << c.name;
+    EXPECT_EQ(f.status, kOk) << c.name;
+    EXPECT_EQ(std::vector<std::uint8_t>(f.payload, f.payload + f.size), c.reply) << c.name;
+    ++id;
+  }
+}
+
+TEST_F(RawPeer, PackedCallsAreServedAndMalformedOnesRefused) {
+  Hello();
+  // A packed block write: three zeros, then 8.0 four times.
+  SendRequest(2, wire::kCallFlashWritePacked, {0x04, 0x08, 0x0E, 0x00, 0x00, 0x00, 0x41});
+  wire::Frame f;
+  ASSERT_EQ(Receive(&f), kOk);
+  EXPECT_EQ(f.status, kOk);
+  EXPECT_EQ(f.size, 0u);
+  EXPECT_EQ(service.Block(4), (std::vector<float>{0, 0, 0, 8, 8, 8, 8}));
+  // Read back packed: the same runs.
+  SendRequest(3, wire::kCallFlashReadPacked, {0x04, 0x80, 0x01});
+  ASSERT_EQ(Receive(&f), kOk);
+  EXPECT_EQ(f.status, kOk);
+  EXPECT_EQ(std::vector<std::uint8_t>(f.payload, f.payload + f.size),
+            (std::vector<std::uint8_t>{0x08, 0x0E, 0x00, 0x00, 0x00, 0x41}));
+  // Fewer asked for than stored: status 20030 with the floats asked for.
+  SendRequest(4, wire::kCallFlashReadPacked, {0x04, 0x02});
+  ASSERT_EQ(Receive(&f), kOk);
+  EXPECT_EQ(f.status, ERR_FLASH_MORE);
+  EXPECT_EQ(std::vector<std::uint8_t>(f.payload, f.payload + f.size), (std::vector<std::uint8_t>{0x04}));
+  // A packed execute answers packed: "?ab", then 4 bytes from 2 back.
+  service.SetReply("?ababab", "xyxyxyxy");
+  SendRequest(5, wire::kCallExecutePacked, {0xC4, 0x00, '?', 'a', 'b', 0x02});
+  ASSERT_EQ(Receive(&f), kOk);
+  EXPECT_EQ(f.status, kOk);
+  EXPECT_EQ(std::vector<std::uint8_t>(f.payload, f.payload + f.size),
+            (std::vector<std::uint8_t>{0x88, 'x', 'y', 0x02}));
+
+  struct Case {
+    const char* name;
+    std::uint8_t call;
+    std::vector<std::uint8_t> payload;
+  };
+  const Case cases[] = {
+      {"packed write without floats", wire::kCallFlashWritePacked, {0x04}},
+      {"packed write cut short", wire::kCallFlashWritePacked, {0x04, 0x05, 0x00}},
+      {"packed write beyond a block", wire::kCallFlashWritePacked, {0x04, 0x80, 0x80, 0x04}},
+      {"packed read max 0", wire::kCallFlashReadPacked, {0x04, 0x00}},
+      {"packed execute bad token", wire::kCallExecutePacked, {0x00}},
+      {"packed execute offset too far", wire::kCallExecutePacked, {0x42, 'a', 0x09}},
+  };
+  std::uint8_t id = 20;
+  for (const Case& c : cases) {
+    SendRequest(id, c.call, c.payload);
+    ASSERT_EQ(Receive(&f), kOk) << c.name;
+    EXPECT_EQ(f.id, id) << c.name;
+    EXPECT_EQ(f.status, ERR_BAD_ARGUMENT) << c.name;
+    ++id;
+  }
+  EXPECT_EQ(service.Block(4).size(), 7u);
+  // A packed text without reply that does not unpack is dropped; the link
+  // goes on.
+  SendRequest(40, wire::kCallExecuteNoAckPacked, {0x00});
+  SendRequest(41, wire::kCallExecuteNoAckPacked, {0xC0, 0x00, 's', 'e', 't'});
+  SendRequest(42, wire::kCallGetOutput, {0x01});
+  ASSERT_EQ(Receive(&f), kOk);
+  EXPECT_EQ(f.id, 42);
+  EXPECT_EQ(service.NoAckTexts(), (std::vector<std::string>{"set"}));
+}

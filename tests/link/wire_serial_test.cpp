@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -309,4 +310,82 @@ TEST(WireSerial, RepliesWithAPayloadTheirCallDoesNotTakeAreBadReplies) {
   std::uint16_t back = 0;
   EXPECT_EQ(library.MC_GetRegisters(h, 10, 1, &back), ERR_BAD_REPLY);
   library.MC_Close(h);
+}
+
+// A controller from before packed payloads: its hello answers the version
+// alone and it knows no packed call. The client must reach it with the plain
+// calls only.
+TEST(WireSerial, OldControllerWithoutPackedPayloadsGetsPlainCalls) {
+  TempDir dir;
+  ComPattern pattern(dir.path() + "/com%d");
+  std::atomic<int> helloBytes{0};
+  std::atomic<int> packedCalls{0};
+  std::vector<float> stored;
+  std::mutex storedMutex;
+  ScriptedPeer peer(dir.path() + "/com8", [&](const wire::Frame& f, ScriptedPeer& p) {
+    switch (f.call) {
+      case wire::kCallHello:
+        helloBytes = static_cast<int>(f.size);
+        p.Reply(f.id, kOk, std::string(1, static_cast<char>(wire::kProtocolVersion)));
+        break;
+      case wire::kCallExecute:
+        p.Reply(f.id, kOk, std::string(reinterpret_cast<const char*>(f.payload), f.size));
+        break;
+      case wire::kCallFlashWrite: {
+        std::lock_guard<std::mutex> lock(storedMutex);
+        stored.clear();
+        for (std::size_t i = 1; i + 4 <= f.size; i += 4) stored.push_back(wire::LoadFloat(f.payload + i));
+        p.Reply(f.id, kOk, "");
+        break;
+      }
+      case wire::kCallFlashRead: {
+        std::lock_guard<std::mutex> lock(storedMutex);
+        std::string floats(stored.size() * 4, '\0');
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+          wire::StoreFloat(reinterpret_cast<std::uint8_t*>(floats.data()) + 4 * i, stored[i]);
+        }
+        p.Reply(f.id, kOk, floats);
+        break;
+      }
+      default:
+        ++packedCalls;
+        p.Reply(f.id, ERR_BAD_ARGUMENT, "");
+        break;
+    }
+  });
+  WireClientLibrary library;
+  ControllerHandle h = nullptr;
+  ASSERT_EQ(library.MC_OpenCom(8, &h), kOk);
+  EXPECT_EQ(helloBytes.load(), 4);  // 'T' 'K' version and the features offered
+  const std::string text = "?" + std::string(200, 'a');
+  std::vector<char> reply(512);
+  EXPECT_EQ(library.MC_Execute(h, text.c_str(), 1000, reply.data(), 512), kOk);
+  EXPECT_EQ(std::string(reply.data()), text);
+  std::vector<float> block(11012, 0.0f);
+  block[0] = 1.5f;
+  block[5000] = 8.0f;
+  ASSERT_EQ(library.MC_FlashWriteFloats(h, 1, 11012, block.data()), kOk);
+  std::vector<float> back(11012, -1.0f);
+  std::uint32_t count = 0;
+  ASSERT_EQ(library.MC_FlashReadFloats(h, 1, 11012, back.data(), &count), kOk);
+  EXPECT_EQ(count, 11012u);
+  EXPECT_EQ(back, block);
+  EXPECT_EQ(packedCalls.load(), 0);
+  library.MC_Close(h);
+}
+
+TEST(WireSerial, HelloReplyNamingFeaturesNotOfferedIsABadReply) {
+  TempDir dir;
+  ComPattern pattern(dir.path() + "/com%d");
+  ScriptedPeer peer(dir.path() + "/com9", [](const wire::Frame& f, ScriptedPeer& p) {
+    // Claims every feature and one this client does not know.
+    p.Reply(f.id, kOk, std::string{static_cast<char>(wire::kProtocolVersion), '\x07'});
+  });
+  WireClientLibrary library;
+  ControllerHandle h = nullptr;
+  EXPECT_EQ(library.MC_OpenCom(9, &h), ERR_BAD_REPLY);
+  EXPECT_EQ(h, nullptr);
+  library.SetOfferedFeatures(0);
+  EXPECT_EQ(library.MC_OpenCom(9, &h), ERR_BAD_REPLY);
+  EXPECT_EQ(h, nullptr);
 }
