@@ -1,13 +1,110 @@
 #pragma once
-// FileManagerPage: the program files in the controller (screen 27).
+// FileManagerPage: the program files in the controller (screen 27). A status
+// line with the current file, the list of files (id, name, step count) and
+// the buttons for new, copy, delete, select, edit, back, export and import.
+// The directory itself and its operations are files::FileDirectory.
+#include <QTimer>
+#include <memory>
+#include <optional>
+
 #include "app/page.h"
+#include "app/shared_state.h"
+#include "files/file_directory.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+
+namespace tolmek::widgets {
+class UserDialogs;
+}
+
+namespace tolmek::files {
+class CopyFileDialog;
+class NameDialog;
+}  // namespace tolmek::files
 
 namespace tolmek::app {
 
 class FileManagerPage final : public Page {
   Q_OBJECT
  public:
-  explicit FileManagerPage(QWidget* parent) : Page(parent) {}
+  explicit FileManagerPage(QWidget* parent);
+  ~FileManagerPage() override;
+
+  void Attach(link::ControllerLink& link, SharedState& state, widgets::UserDialogs& dialogs);
+
+  // Rebuilds the status line and the list. The headers that arrive within
+  // the first slice are listed at once; the rest follow in slices from the
+  // event loop, with the progress shown beneath the list.
+  void RefreshDirectory();
+  bool refreshing() const { return slices_.isActive(); }
+
+  // The selected row, if any.
+  std::optional<int> SelectedRow() const;
+  void SelectRow(int row);
+
+  QLabel* statusLine() const { return status_; }
+  QTreeWidget* list() const { return list_; }
+  QProgressBar* progress() const { return progress_; }
+  QPushButton* newButton() const { return new_; }
+  QPushButton* copyButton() const { return copy_; }
+  QPushButton* deleteButton() const { return delete_; }
+  QPushButton* selectButton() const { return select_; }
+  QPushButton* editButton() const { return edit_; }
+  QPushButton* backButton() const { return back_; }
+  QPushButton* exportButton() const { return export_; }
+  QPushButton* importButton() const { return import_; }
+  files::NameDialog& newFileDialog() const { return *newDialog_; }
+  files::CopyFileDialog& copyFileDialog() const { return *copyDialog_; }
+  files::FileDirectory& directory() const { return *directory_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void BuildControls();
+  void NextSlice();
+  void AppendRows();
+  void RenderRows();
+  void RefreshDone();
+  void SetListButtonsEnabled(bool enabled);
+  void Show(const files::FileOutcome& outcome);
+  void Inform(const char* message);
+
+  void OnNew();
+  void OnCopy();
+  void OnDelete();
+  void OnSelect();
+  void OnEdit();
+  void OnBack();
+  void OnExport();
+  void OnImport();
+
+  link::ControllerLink* link_ = nullptr;
+  SharedState* state_ = nullptr;
+  widgets::UserDialogs* dialogs_ = nullptr;
+  std::unique_ptr<files::FileDirectory> directory_;
+  files::FileQuestions questions_;
+
+  QLabel* status_ = nullptr;
+  QTreeWidget* list_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QPushButton* new_ = nullptr;
+  QPushButton* copy_ = nullptr;
+  QPushButton* delete_ = nullptr;
+  QPushButton* select_ = nullptr;
+  QPushButton* edit_ = nullptr;
+  QPushButton* back_ = nullptr;
+  QPushButton* export_ = nullptr;
+  QPushButton* import_ = nullptr;
+  files::NameDialog* newDialog_ = nullptr;
+  files::CopyFileDialog* copyDialog_ = nullptr;
+
+  QTimer slices_;
+  bool preselected_ = false;
 };
 
 }  // namespace tolmek::app

@@ -1,22 +1,160 @@
 #include "app/program_editor_page.h"
 
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdio>
 
-namespace tolmek::app {
+#include "editor/program_lines.h"
+#include "editor/shell_instruction_dialog.h"
+#include "files/file_directory.h"
+#include "files/name_dialogs.h"
+#include "link/contract.h"
+#include "program/listing.h"
+#include "text/captions.h"
+#include "widgets/user_dialogs.h"
 
-inline constexpr int kTestRunDelayMs = 50;
+namespace tolmek::app {
+namespace {
+
+using editor::InstructionDialogMode;
+
+constexpr int kTestRunDelayMs = 50;
+constexpr int kListFontPixels = 16;
+// The rename check reads every header; the progress shows when that takes
+// longer than this (a serial line).
+constexpr int kRenameProgressDelayMs = 300;
+
+QPushButton* Button(const char* text, const char* id, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  button->setObjectName(QString::fromUtf8(id));
+  return button;
+}
+
+program::StepAnswer ToStepAnswer(widgets::Answer answer) {
+  switch (answer) {
+    case widgets::Answer::Ok: return program::StepAnswer::Ok;
+    case widgets::Answer::Yes: return program::StepAnswer::Yes;
+    case widgets::Answer::No: return program::StepAnswer::No;
+    case widgets::Answer::Cancel: break;
+  }
+  return program::StepAnswer::Cancel;
+}
+
+// Redrawing is suspended while the list is rebuilt and selected.
+class Frozen {
+ public:
+  explicit Frozen(QWidget* widget) : widget_(widget), was_(widget->updatesEnabled()) {
+    widget_->setUpdatesEnabled(false);
+  }
+  ~Frozen() { widget_->setUpdatesEnabled(was_); }
+
+ private:
+  QWidget* widget_;
+  bool was_;
+};
+
+}  // namespace
 
 ProgramEditorPage::ProgramEditorPage(QWidget* parent) : Page(parent) {
-  statusLine_ = new QLabel(this);
-  statusLine_->setObjectName(QStringLiteral("1412"));
-  auto* layout = new QVBoxLayout(this);
-  layout->addStretch(1);
-  layout->addWidget(statusLine_);
+  BuildControls();
   testRunTimer_.setSingleShot(true);
   testRunTimer_.setInterval(kTestRunDelayMs);
-  connect(&testRunTimer_, &QTimer::timeout, this, &ProgramEditorPage::StartTestRun);
+  connect(&testRunTimer_, &QTimer::timeout, this, [this] {
+    if (state_ == nullptr || !state_->IsOpen(kDialogInstruction)) StartTestRun();
+  });
+}
+
+ProgramEditorPage::~ProgramEditorPage() = default;
+
+void ProgramEditorPage::BuildControls() {
+  header_ = new QLabel(QStringLiteral("文件號 文件名     指令數"), this);
+  header_->setObjectName(QStringLiteral("1261"));
+
+  auto* group = new QGroupBox(QStringLiteral("指令"), this);
+  lines_ = new editor::ProgramLines(group);
+  lines_->setObjectName(QStringLiteral("1262"));
+  QFont font = lines_->font();
+  font.setPixelSize(kListFontPixels);
+  font.setFixedPitch(false);
+  lines_->setFont(font);
+  auto* groupLayout = new QVBoxLayout(group);
+  groupLayout->addWidget(lines_);
+  connect(lines_, &QListWidget::itemDoubleClicked, this, [this] { OnModify(); });
+
+  browse_ = Button("文件瀏覽", "1288", this);
+  ioTest_ = Button("I/O測試", "1023", this);
+  new_ = Button("新建指令", "1285", this);
+  insert_ = Button("插入指令", "1286", this);
+  modify_ = Button("修改指令", "1281", this);
+  delete_ = Button("刪除指令", "1282", this);
+  cut_ = Button("剪切指令", "1287", this);
+  copy_ = Button("複製指令", "1283", this);
+  paste_ = Button("粘貼指令", "1284", this);
+  save_ = Button("保存文件", "1289", this);
+  rename_ = Button("文件名修改", "1291", this);
+  testRun_ = Button("試運行", "1290", this);
+  reset_ = Button("復位", "1026", this);
+  stop_ = Button("停止", "1050", this);
+
+  connect(browse_, &QPushButton::clicked, this, &ProgramEditorPage::OnBrowse);
+  connect(ioTest_, &QPushButton::clicked, this, &ProgramEditorPage::OnIoTest);
+  connect(new_, &QPushButton::clicked, this, &ProgramEditorPage::OnNew);
+  connect(insert_, &QPushButton::clicked, this, &ProgramEditorPage::OnInsert);
+  connect(modify_, &QPushButton::clicked, this, &ProgramEditorPage::OnModify);
+  connect(delete_, &QPushButton::clicked, this, &ProgramEditorPage::OnDelete);
+  connect(cut_, &QPushButton::clicked, this, &ProgramEditorPage::OnCut);
+  connect(copy_, &QPushButton::clicked, this, &ProgramEditorPage::OnCopy);
+  connect(paste_, &QPushButton::clicked, this, &ProgramEditorPage::OnPaste);
+  connect(save_, &QPushButton::clicked, this, [this] { Save(); });
+  connect(rename_, &QPushButton::clicked, this, &ProgramEditorPage::OnRename);
+  connect(testRun_, &QPushButton::clicked, this, &ProgramEditorPage::StartTestRun);
+  connect(reset_, &QPushButton::clicked, this, &ProgramEditorPage::OnReset);
+  connect(stop_, &QPushButton::clicked, this, &ProgramEditorPage::OnStop);
+
+  auto* buttons = new QGridLayout;
+  QPushButton* order[] = {new_,   insert_, modify_,  delete_, cut_,   copy_,  paste_,
+                          save_,  rename_, testRun_, reset_,  stop_,  ioTest_, browse_};
+  int k = 0;
+  for (QPushButton* button : order) {
+    buttons->addWidget(button, k / 2, k % 2);
+    ++k;
+  }
+  buttons->setRowStretch(k / 2 + 1, 1);
+
+  statusLine_ = new QLabel(QStringLiteral("工件座標 X(mm):"), this);
+  statusLine_->setObjectName(QStringLiteral("1412"));
+
+  auto* middle = new QHBoxLayout;
+  middle->addWidget(group, 1);
+  middle->addLayout(buttons);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(header_);
+  layout->addLayout(middle, 1);
+  layout->addWidget(statusLine_);
+
+  renameDialog_ = new files::NameDialog(QStringLiteral("文件名修改"), QStringLiteral("文件名:"), this);
+}
+
+void ProgramEditorPage::Attach(link::ControllerLink& link, SharedState& state, widgets::UserDialogs& dialogs) {
+  link_ = &link;
+  state_ = &state;
+  dialogs_ = &dialogs;
+  shellDialog_ = std::make_unique<editor::ShellInstructionDialog>(state.openDialogFlags);
+  // A new page: nothing unsaved, the clipboard empty.
+  state.currentProgram.unsaved = false;
+  clipboard_.Reset();
+}
+
+void ProgramEditorPage::SetInstructionDialog(editor::InstructionDialogOpener* opener) { opener_ = opener; }
+
+editor::InstructionDialogOpener& ProgramEditorPage::instructionDialog() const {
+  return opener_ != nullptr ? *opener_ : *shellDialog_;
 }
 
 void ProgramEditorPage::SetStatusPositions(const float* v, int axisCount) {
@@ -34,12 +172,224 @@ void ProgramEditorPage::SetStatusPositions(const float* v, int axisCount) {
   statusLine_->setText(QString::fromUtf8(text));
 }
 
-void ProgramEditorPage::OnRunningChanged(int value) { runningValue_ = value; }
+void ProgramEditorPage::OnShowEditor() {
+  if (link_ == nullptr) return;
+  if (!program::LoadCurrentProgram(*link_, program())) return;  // nothing changed, nothing to redraw
+  program().unsaved = false;
+  FullRefresh();
+  lines_->ScrollToTop(runListTopLine_);
+}
+
+void ProgramEditorPage::OnRunningChanged(int value) {
+  runningValue_ = value;
+  const bool idle = value == 0;
+  testRun_->setVisible(idle);
+  reset_->setVisible(idle);
+  stop_->setVisible(idle);
+  if (state_ != nullptr) FullRefresh();
+}
 
 void ProgramEditorPage::ScheduleTestRun() {
   if (!testRunTimer_.isActive()) testRunTimer_.start();
 }
 
-void ProgramEditorPage::StartTestRun() { ++testRunStarts_; }
+void ProgramEditorPage::StartTestRun() {
+  ++testRunStarts_;
+  if (testRunStarter_) testRunStarter_();
+}
+
+void ProgramEditorPage::AddLine(int r) {
+  const program::CurrentProgram& p = program();
+  const std::string text = program::FormatStep(p.block, r, state_->axisCount, state_->ioNames);
+  const bool current = locked() && r + 1 == p.currentLine;
+  lines_->AddLine(QString::fromStdString(text), editor::kColourBlack,
+                  current ? editor::kColourYellow : editor::kColourWhite);
+}
+
+void ProgramEditorPage::FullRefresh() {
+  const program::CurrentProgram& p = program();
+  header_->setText(QString::fromStdString(program::FormatHeaderLine(p.fileId, p.name, p.stepCount)));
+  Frozen frozen(lines_);
+  lines_->clear();
+  for (int r = 0; r < p.stepCount; ++r) AddLine(r);
+}
+
+void ProgramEditorPage::RefreshFrom(int k) {
+  const program::CurrentProgram& p = program();
+  header_->setText(QString::fromStdString(program::FormatHeaderLine(p.fileId, p.name, p.stepCount)));
+  Frozen frozen(lines_);
+  lines_->RemoveFrom(k);
+  for (int r = std::max(k, 0); r < p.stepCount; ++r) AddLine(r);
+}
+
+std::vector<int> ProgramEditorPage::SelectedRows() const { return lines_->SelectedLines(); }
+
+void ProgramEditorPage::MoveSelection(int from, int to) {
+  if (QListWidgetItem* item = lines_->item(from)) item->setSelected(false);
+  if (QListWidgetItem* item = lines_->item(to)) {
+    lines_->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+    item->setSelected(true);
+    lines_->scrollToItem(item);
+  }
+}
+
+void ProgramEditorPage::SelectOnly(int line) { lines_->SelectLines({line}); }
+
+void ProgramEditorPage::Inform(const char* message) {
+  dialogs_->Inform(this, QString::fromUtf8(text::kCaptionPrompt), QString::fromUtf8(message));
+}
+
+bool ProgramEditorPage::Save() {
+  if (program::SaveCurrentProgram(*link_, program()) != link::kOk) {
+    Inform(program::kMsgSaveFailed);
+    return false;
+  }
+  state_->listingSync = kListingRenderLocal;
+  return true;
+}
+
+program::StepQuestions ProgramEditorPage::Questions() {
+  const QString caption = QString::fromUtf8(text::kCaptionPrompt);
+  return program::StepQuestions{
+      [this, caption](const char* q) { return ToStepAnswer(dialogs_->AskOkCancel(this, caption, QString::fromUtf8(q))); },
+      [this, caption](const char* q) {
+        return ToStepAnswer(dialogs_->AskYesNoCancel(this, caption, QString::fromUtf8(q)));
+      }};
+}
+
+void ProgramEditorPage::OnNew() {
+  if (state_ == nullptr) return;
+  if (program().stepCount >= program::kMaxSteps) return Inform(kMsgFullNoNew);
+  const auto record = instructionDialog().Open(this, InstructionDialogMode::New, program().stepCount, 0);
+  if (!record || !program::AppendStep(program(), *record)) return;
+  Save();
+  Frozen frozen(lines_);
+  FullRefresh();
+  SelectOnly(program().stepCount - 1);
+}
+
+void ProgramEditorPage::OnInsert() {
+  if (state_ == nullptr) return;
+  if (program().stepCount >= program::kMaxSteps) return Inform(kMsgFullNoInsert);
+  const std::vector<int> selected = SelectedRows();
+  if (selected.empty()) return Inform(kMsgSelectInsert);
+  if (selected.size() > 1) return Inform(kMsgSingleInsert);
+  const int i = selected.front();
+  const auto record = instructionDialog().Open(this, InstructionDialogMode::Insert, i, 0);
+  if (!record || !program::InsertStep(program(), i, *record, locked())) return;
+  Save();
+  Frozen frozen(lines_);
+  FullRefresh();
+  SelectOnly(i);
+}
+
+void ProgramEditorPage::OnModify() {
+  if (state_ == nullptr) return;
+  const std::vector<int> selected = SelectedRows();
+  if (selected.empty()) return Inform(kMsgSelectModify);
+  if (selected.size() > 1) return Inform(kMsgSingleModify);
+  const int i = selected.front();
+  const float type = program().block.field(0, i);
+  const int first = type > 0.0f && type <= static_cast<float>(program::kInstructionTypeCount)
+                        ? static_cast<int>(type) - 1
+                        : editor::kLastShownType;
+  const auto record = instructionDialog().Open(this, InstructionDialogMode::Modify, i, first);
+  if (!record || !program::ReplaceStep(program(), i, *record)) return;
+  Save();
+  Frozen frozen(lines_);
+  RefreshFrom(i);
+  SelectOnly(i);
+}
+
+void ProgramEditorPage::ApplyStepOutcome(const program::StepOutcome& outcome) {
+  if (outcome.kind == program::StepOutcome::kRefused) return Inform(outcome.message.c_str());
+  if (outcome.kind != program::StepOutcome::kChanged) return;
+  {
+    Frozen frozen(lines_);
+    FullRefresh();
+    lines_->SelectLines(outcome.select);
+  }
+  Save();
+}
+
+void ProgramEditorPage::OnDelete() {
+  if (state_ == nullptr) return;
+  ApplyStepOutcome(program::DeleteSteps(program(), SelectedRows(), locked(), Questions()));
+}
+
+void ProgramEditorPage::OnCut() {
+  if (state_ == nullptr) return;
+  ApplyStepOutcome(program::CutSteps(program(), clipboard_, SelectedRows(), locked()));
+}
+
+void ProgramEditorPage::OnCopy() {
+  if (state_ == nullptr) return;
+  ApplyStepOutcome(program::CopySteps(program(), clipboard_, SelectedRows()));
+}
+
+void ProgramEditorPage::OnPaste() {
+  if (state_ == nullptr) return;
+  ApplyStepOutcome(program::PasteSteps(program(), clipboard_, SelectedRows(), locked(), Questions()));
+}
+
+void ProgramEditorPage::OnRename() {
+  if (state_ == nullptr) return;
+  const std::optional<std::string> typed = renameDialog_->Ask();
+  if (!typed) return;
+  if (typed->empty()) return Inform(kMsgRenameEmpty);
+  const std::string name = files::CutName(*typed);
+
+  // Every other file's header is read: seconds on a serial line, so the
+  // operator sees the progress then.
+  QProgressDialog progress(QStringLiteral("檢查文件名…"), QString(), 0, files::kMaxFiles, this);
+  progress.setWindowTitle(QString::fromUtf8(text::kCaptionPrompt));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(kRenameProgressDelayMs);
+  progress.setAutoClose(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool taken = files::NameUsedByOtherFile(*link_, name, program().fileId,
+                                                [&progress](int id) { progress.setValue(id); });
+  QApplication::restoreOverrideCursor();
+  progress.reset();
+  if (taken) return Inform(kMsgRenameExists);
+
+  program().name = name;
+  program().block.SetName(name);
+  Save();
+  const program::CurrentProgram& p = program();
+  header_->setText(QString::fromStdString(program::FormatHeaderLine(p.fileId, p.name, p.stepCount)));
+}
+
+void ProgramEditorPage::OnBrowse() {
+  if (state_ == nullptr) return;
+  if (program().unsaved) {
+    const widgets::Answer answer = dialogs_->AskYesNoCancel(this, QString::fromUtf8(text::kCaptionPrompt),
+                                                            QString::fromUtf8(kAskSaveChanges));
+    if (answer == widgets::Answer::Cancel) return;
+    if (answer == widgets::Answer::Yes) {
+      Save();
+      if (program().unsaved) return;
+    } else if (program::LoadCurrentProgram(*link_, program())) {
+      // The changes are dropped: the program is the file in flash again.
+      program().unsaved = false;
+      FullRefresh();
+    }
+  }
+  if (link_->WriteRegister(contract::kRegEditorLine, program().currentLine) != link::kOk) return;
+  link_->PostCommand(contract::kCmdBrowseFile);
+}
+
+void ProgramEditorPage::OnReset() {
+  if (state_ == nullptr || locked()) return;
+  link_->PostCommand(contract::kCmdReset);
+}
+
+void ProgramEditorPage::OnStop() {
+  if (link_ != nullptr) link_->PostCommand(contract::kCmdStop);
+}
+
+void ProgramEditorPage::OnIoTest() {
+  if (link_ != nullptr) link_->PostCommand(contract::kCmdIoTest);
+}
 
 }  // namespace tolmek::app

@@ -1,0 +1,288 @@
+#include "app/file_manager_page.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "files/name_dialogs.h"
+#include "link/contract.h"
+#include "program/ui/exchange_ui.h"
+#include "text/captions.h"
+#include "widgets/user_dialogs.h"
+
+namespace tolmek::app {
+namespace {
+
+using files::FileOutcome;
+
+// One slice of header reads between two turns of the event loop: short
+// enough that the window keeps answering on a serial line.
+constexpr auto kSliceBudget = std::chrono::milliseconds(60);
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QPushButton* Button(const char* text, const char* id, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  button->setObjectName(QString::fromUtf8(id));
+  return button;
+}
+
+// A name dialog still marked open is cancelled before it opens again.
+void CancelIfOpen(std::uint16_t flags, std::uint16_t bit, QDialog& dialog) {
+  if ((flags & bit) != 0 && dialog.isVisible()) dialog.reject();
+}
+
+}  // namespace
+
+FileManagerPage::FileManagerPage(QWidget* parent) : Page(parent) {
+  BuildControls();
+  slices_.setInterval(0);
+  connect(&slices_, &QTimer::timeout, this, &FileManagerPage::NextSlice);
+}
+
+FileManagerPage::~FileManagerPage() = default;
+
+void FileManagerPage::BuildControls() {
+  status_ = new QLabel(QString::fromUtf8(files::kStatusLineInitial), this);
+  status_->setObjectName(QStringLiteral("1270"));
+
+  list_ = new QTreeWidget(this);
+  list_->setObjectName(QStringLiteral("1272"));
+  list_->setAccessibleName(QStringLiteral("文件列表"));
+  list_->setColumnCount(3);
+  list_->setHeaderLabels({QStringLiteral("文件ID"), QStringLiteral("文件名"), QStringLiteral("步序数")});
+  list_->setRootIsDecorated(false);
+  list_->setItemsExpandable(false);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setAllColumnsShowFocus(true);
+  list_->setUniformRowHeights(true);
+  list_->header()->setStretchLastSection(false);
+  list_->header()->setSectionsMovable(false);
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OnSelect(); });
+
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, files::kMaxFiles);
+  progress_->setFormat(QStringLiteral("讀取文件 %v/%m"));
+  progress_->setAccessibleName(QStringLiteral("讀取文件"));
+  progress_->hide();
+
+  new_ = Button("新建文件", "1273", this);
+  copy_ = Button("複製文件", "1274", this);
+  delete_ = Button("刪除文件", "1275", this);
+  select_ = Button("選擇文件", "1276", this);
+  edit_ = Button("編輯文件", "1277", this);
+  back_ = Button("返回主界面", "1278", this);
+  export_ = Button("文件導出", "1031", this);
+  import_ = Button("文件導入", "1032", this);
+  connect(new_, &QPushButton::clicked, this, &FileManagerPage::OnNew);
+  connect(copy_, &QPushButton::clicked, this, &FileManagerPage::OnCopy);
+  connect(delete_, &QPushButton::clicked, this, &FileManagerPage::OnDelete);
+  connect(select_, &QPushButton::clicked, this, &FileManagerPage::OnSelect);
+  connect(edit_, &QPushButton::clicked, this, &FileManagerPage::OnEdit);
+  connect(back_, &QPushButton::clicked, this, &FileManagerPage::OnBack);
+  connect(export_, &QPushButton::clicked, this, &FileManagerPage::OnExport);
+  connect(import_, &QPushButton::clicked, this, &FileManagerPage::OnImport);
+
+  auto* buttons = new QGridLayout;
+  QPushButton* order[] = {new_, copy_, delete_, select_, edit_, back_, export_, import_};
+  for (int k = 0; k < 8; ++k) buttons->addWidget(order[k], k / 4, k % 4);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(status_);
+  layout->addWidget(list_, 1);
+  layout->addWidget(progress_);
+  layout->addLayout(buttons);
+
+  newDialog_ = new files::NameDialog(QStringLiteral("新建文件"), QStringLiteral("新建文件名:"), this);
+  copyDialog_ = new files::CopyFileDialog(this);
+}
+
+void FileManagerPage::Attach(link::ControllerLink& link, SharedState& state, widgets::UserDialogs& dialogs) {
+  link_ = &link;
+  state_ = &state;
+  dialogs_ = &dialogs;
+  directory_ = std::make_unique<files::FileDirectory>(link);
+  questions_.askNewName = [this]() -> std::optional<std::string> {
+    CancelIfOpen(state_->openDialogFlags, kDialogNewFile, *newDialog_);
+    state_->openDialogFlags |= kDialogNewFile;
+    std::optional<std::string> name = newDialog_->Ask();
+    state_->openDialogFlags &= static_cast<std::uint16_t>(~kDialogNewFile);
+    return name;
+  };
+  questions_.askCopyName = [this](const files::FileRow& source) -> std::optional<std::string> {
+    CancelIfOpen(state_->openDialogFlags, kDialogCopyFile, *copyDialog_);
+    state_->openDialogFlags |= kDialogCopyFile;
+    std::optional<std::string> name = copyDialog_->Ask(Q(files::RowIdText(source)), Q(files::RowNameText(source)),
+                                                       Q(files::RowStepsText(source)));
+    state_->openDialogFlags &= static_cast<std::uint16_t>(~kDialogCopyFile);
+    return name;
+  };
+  questions_.confirm = [this](const char* question) {
+    return dialogs_->AskOkCancel(this, QString::fromUtf8(text::kCaptionPrompt), QString::fromUtf8(question)) ==
+           widgets::Answer::Ok;
+  };
+}
+
+void FileManagerPage::RefreshDirectory() {
+  if (!directory_) return;
+  directory_->BeginRefresh();
+  status_->setText(Q(directory_->statusLine()));
+  preselected_ = !directory_->currentFileId().has_value();
+  list_->setUpdatesEnabled(false);
+  list_->clear();
+  list_->setUpdatesEnabled(true);
+  SetListButtonsEnabled(false);
+  progress_->setValue(0);
+  NextSlice();
+  if (!directory_->complete()) {
+    progress_->show();
+    slices_.start();
+  }
+}
+
+void FileManagerPage::NextSlice() {
+  const bool done = directory_->ContinueRefresh(kSliceBudget);
+  AppendRows();
+  progress_->setValue(directory_->idsRead());
+  if (done) RefreshDone();
+}
+
+void FileManagerPage::AppendRows() {
+  const auto& rows = directory_->rows();
+  list_->setUpdatesEnabled(false);
+  for (int r = list_->topLevelItemCount(); r < static_cast<int>(rows.size()); ++r) {
+    const files::FileRow& row = rows[static_cast<std::size_t>(r)];
+    auto* item = new QTreeWidgetItem(
+        QStringList{Q(files::RowIdText(row)), Q(files::RowNameText(row)), Q(files::RowStepsText(row))});
+    list_->addTopLevelItem(item);
+    // The current file's row is selected as soon as it arrives, unless the
+    // operator already picked another.
+    if (!preselected_ && row.id == *directory_->currentFileId()) {
+      preselected_ = true;
+      if (!SelectedRow()) SelectRow(r);
+    }
+  }
+  list_->setUpdatesEnabled(true);
+}
+
+void FileManagerPage::RenderRows() {
+  list_->setUpdatesEnabled(false);
+  list_->clear();
+  preselected_ = true;
+  AppendRows();
+  list_->setUpdatesEnabled(true);
+}
+
+void FileManagerPage::RefreshDone() {
+  slices_.stop();
+  progress_->hide();
+  SetListButtonsEnabled(true);
+  list_->setFocus();
+}
+
+void FileManagerPage::SetListButtonsEnabled(bool enabled) {
+  // New, copy and import need the whole list: the free id and the names.
+  new_->setEnabled(enabled);
+  copy_->setEnabled(enabled);
+  import_->setEnabled(enabled);
+}
+
+std::optional<int> FileManagerPage::SelectedRow() const {
+  const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+  if (selected.isEmpty()) return std::nullopt;
+  return list_->indexOfTopLevelItem(selected.first());
+}
+
+void FileManagerPage::SelectRow(int row) {
+  QTreeWidgetItem* item = list_->topLevelItem(row);
+  if (item == nullptr) {
+    list_->clearSelection();
+    return;
+  }
+  list_->setCurrentItem(item);
+  item->setSelected(true);
+  list_->scrollToItem(item);
+  list_->setFocus();
+}
+
+void FileManagerPage::resizeEvent(QResizeEvent* event) {
+  Page::resizeEvent(event);
+  const int width = list_->viewport()->width();
+  list_->setColumnWidth(0, width / 4);
+  list_->setColumnWidth(1, width / 2);
+  list_->setColumnWidth(2, width - width / 4 - width / 2);
+}
+
+void FileManagerPage::hideEvent(QHideEvent* event) {
+  // Leaving the screen ends the refresh; the next entry starts a new one.
+  slices_.stop();
+  Page::hideEvent(event);
+}
+
+void FileManagerPage::Inform(const char* message) {
+  dialogs_->Inform(this, QString::fromUtf8(text::kCaptionPrompt), QString::fromUtf8(message));
+}
+
+void FileManagerPage::Show(const FileOutcome& outcome) {
+  if (outcome.kind == FileOutcome::kRefused) {
+    Inform(outcome.message.c_str());
+  } else if (outcome.kind == FileOutcome::kDone) {
+    RenderRows();
+    SelectRow(outcome.selectRow);
+  }
+}
+
+void FileManagerPage::OnNew() {
+  if (!directory_ || !directory_->complete()) return;
+  Show(directory_->NewFile(state_->axisCount, questions_));
+}
+
+void FileManagerPage::OnCopy() {
+  if (!directory_ || !directory_->complete()) return;
+  Show(directory_->CopyFile(SelectedRow(), state_->currentProgram, questions_));
+}
+
+void FileManagerPage::OnDelete() {
+  if (!directory_) return;
+  Show(directory_->DeleteFile(SelectedRow(), questions_));
+}
+
+void FileManagerPage::OnSelect() {
+  if (!directory_) return;
+  const FileOutcome outcome = directory_->SelectFile(SelectedRow());
+  if (outcome.kind == FileOutcome::kRefused) Inform(outcome.message.c_str());
+}
+
+void FileManagerPage::OnEdit() {
+  if (!directory_) return;
+  const FileOutcome outcome = directory_->EditFile(SelectedRow());
+  if (outcome.kind == FileOutcome::kRefused) Inform(outcome.message.c_str());
+}
+
+void FileManagerPage::OnBack() {
+  if (link_ != nullptr) link_->PostCommand(contract::kCmdBack);
+}
+
+void FileManagerPage::OnExport() {
+  if (!directory_) return;
+  std::optional<int> id;
+  if (const std::optional<int> row = SelectedRow()) id = directory_->rows()[static_cast<std::size_t>(*row)].id;
+  program::ExportFile(this, *dialogs_, *link_, id);
+}
+
+void FileManagerPage::OnImport() {
+  if (!directory_ || !directory_->complete()) return;
+  program::ImportFile(this, *dialogs_, *link_, directory_->rows(), [this](const program::ExchangeOutcome& done) {
+    const int row = directory_->ShowImported(files::FileRow{done.fileId, done.name, done.stepCount}, done.replaced);
+    RenderRows();
+    SelectRow(row);
+  });
+}
+
+}  // namespace tolmek::app
