@@ -65,6 +65,7 @@ void FileManagerPage::BuildControls() {
   list_->header()->setStretchLastSection(false);
   list_->header()->setSectionsMovable(false);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OnSelect(); });
+  list_->viewport()->installEventFilter(this);
 
   progress_ = new QProgressBar(this);
   progress_->setRange(0, files::kMaxFiles);
@@ -211,8 +212,13 @@ void FileManagerPage::SelectRow(int row) {
   list_->setFocus();
 }
 
-void FileManagerPage::resizeEvent(QResizeEvent* event) {
-  Page::resizeEvent(event);
+bool FileManagerPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) FitColumns();
+  return Page::eventFilter(watched, event);
+}
+
+void FileManagerPage::FitColumns() {
+  // A quarter, a half and a quarter of the list's client width.
   const int width = list_->viewport()->width();
   list_->setColumnWidth(0, width / 4);
   list_->setColumnWidth(1, width / 2);

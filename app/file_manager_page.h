@@ -61,11 +61,12 @@ class FileManagerPage final : public Page {
   files::FileDirectory& directory() const { return *directory_; }
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
   void BuildControls();
+  void FitColumns();
   void NextSlice();
   void AppendRows();
   void RenderRows();

@@ -1,0 +1,420 @@
+// The program editor page against the in-process controller: the listing,
+// the step commands through the buttons, the highlight under the editor
+// lock, save failures and the question of "文件瀏覽", rename, and the
+// instruction dialog's seam.
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/program_editor_page.h"
+#include "editor/program_lines.h"
+#include "editor/shell_instruction_dialog.h"
+#include "files/name_dialogs.h"
+#include "program/listing.h"
+#include "tests/files/page_rig.h"
+#include "text/gbk.h"
+
+using namespace tolmek;
+using program::InstructionRecord;
+using program::InstructionType;
+
+namespace {
+
+InstructionRecord Delay(float seconds) {
+  InstructionRecord r = InstructionRecord::Of(InstructionType::Delay);
+  r.para(program::DelayFields::seconds) = seconds;
+  return r;
+}
+InstructionRecord Jump(float target) {
+  InstructionRecord r = InstructionRecord::Of(InstructionType::Jump);
+  r.para(program::JumpFields::targetLine) = target;
+  return r;
+}
+
+// An instruction dialog that answers a record and remembers how it was opened.
+class ScriptedOpener final : public editor::InstructionDialogOpener {
+ public:
+  std::optional<InstructionRecord> answer;
+  struct Call {
+    editor::InstructionDialogMode mode;
+    int row;
+    int firstType;
+  };
+  std::vector<Call> calls;
+  std::optional<InstructionRecord> Open(QWidget*, editor::InstructionDialogMode mode, int row, int first) override {
+    calls.push_back({mode, row, first});
+    return answer;
+  }
+  void Cancel() override {}
+};
+
+}  // namespace
+
+class EditorPageTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<testing::PageRig> rig;
+  std::unique_ptr<app::ProgramEditorPage> page;
+
+  // File 4 "COIL": six Delay steps of 1..6 s and a Jump to line 5 at line 7.
+  void Open(std::vector<InstructionRecord> steps = {}, std::uint16_t currentLine = 0) {
+    rig = std::make_unique<testing::PageRig>();
+    if (steps.empty()) {
+      for (int k = 1; k <= 6; ++k) steps.push_back(Delay(static_cast<float>(k)));
+      steps.push_back(Jump(5));
+    }
+    rig->StoreFile(4, "COIL", steps);
+    rig->StoreFile(9, "Other", {Delay(1)});
+    rig->controller.SetRegister(contract::kRegCurrentFile, 4);
+    rig->controller.SetRegister(contract::kRegCurrentLine, currentLine);
+    page = std::make_unique<app::ProgramEditorPage>(nullptr);
+    page->Attach(rig->link, *rig->state, rig->dialogs);
+    page->resize(900, 600);
+    page->show();
+    page->OnShowEditor();
+  }
+  program::CurrentProgram& current() { return rig->state->currentProgram; }
+  QStringList Lines() const {
+    QStringList texts;
+    for (int r = 0; r < page->lines()->count(); ++r) texts << page->lines()->item(r)->text();
+    return texts;
+  }
+  QString Line(const program::ProgramBlock& block, int r) {
+    return QString::fromStdString(program::FormatStep(block, r, 6, rig->state->ioNames));
+  }
+  void Select(std::vector<int> lines) { page->lines()->SelectLines(lines); }
+  float StoredField(int c, int r) { return rig->Stored(4)->field(c, r); }
+  int StoredSteps() { return program::StepCountOf(rig->Stored(4)->totalLines()); }
+
+ private slots:
+  void ShowsTheProgramWithItsHeaderLine() {
+    Open();
+    QCOMPARE(page->headerLine()->text(), QStringLiteral("文件號:04 文件名:COIL     指令數:007"));
+    QCOMPARE(page->lines()->count(), 7);
+    auto stored = rig->Stored(4);
+    for (int r = 0; r < 7; ++r) QCOMPARE(page->lines()->item(r)->text(), Line(*stored, r));
+    QCOMPARE(page->lines()->item(0)->sizeHint().height(), editor::kLineHeight);
+    QCOMPARE(page->lines()->foregroundOf(3), editor::kColourBlack);
+    QCOMPARE(page->lines()->backgroundOf(3), editor::kColourWhite);
+    QCOMPARE(page->lines()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QVERIFY(!current().unsaved);
+  }
+
+  void DeleteAsksAndAdjustsTheJumpInFlash() {
+    Open();
+    Select({2});
+    rig->dialogs.answers = {widgets::Answer::Ok};
+    page->deleteButton()->click();
+    QCOMPARE(rig->dialogs.Texts(), QStringList{QString::fromUtf8(program::kAskDelete)});
+    QCOMPARE(rig->dialogs.shown.back().caption, QStringLiteral("提示"));
+    QCOMPARE(StoredSteps(), 6);
+    QCOMPARE(StoredField(program::JumpFields::targetLine, 5), 4.0f);  // was 5, after line 3
+    QCOMPARE(StoredField(program::DelayFields::seconds, 2), 4.0f);
+    QCOMPARE(page->lines()->count(), 6);
+    QCOMPARE(page->SelectedRows(), std::vector<int>{2});
+    QCOMPARE(page->headerLine()->text(), QStringLiteral("文件號:04 文件名:COIL     指令數:006"));
+    QCOMPARE(rig->state->listingSync, app::kListingRenderLocal);
+  }
+
+  void DeleteCancelledAndWithoutSelection() {
+    Open();
+    page->deleteButton()->click();
+    QCOMPARE(rig->dialogs.Texts(), QStringList{QString::fromUtf8(program::kMsgSelectDelete)});
+    Select({0});
+    rig->dialogs.answers = {widgets::Answer::Cancel};
+    page->deleteButton()->click();
+    QCOMPARE(StoredSteps(), 7);
+    QCOMPARE(rig->Calls(sim::CallKind::FlashWrite, 4), 0);
+  }
+
+  void CutAndPasteBackKeepTheProgram() {
+    Open();
+    Select({1, 3});
+    page->cutButton()->click();
+    QCOMPARE(StoredSteps(), 5);
+    QCOMPARE(page->SelectedRows(), std::vector<int>{1});
+    // Paste before the old line 3 (now index 1) and before the old line 5.
+    Select({1});
+    rig->dialogs.answers = {widgets::Answer::No};
+    page->pasteButton()->click();
+    QCOMPARE(StoredSteps(), 7);
+    QCOMPARE(page->SelectedRows(), (std::vector<int>{1, 2}));
+    QCOMPARE(StoredField(program::DelayFields::seconds, 1), 2.0f);
+    QCOMPARE(StoredField(program::DelayFields::seconds, 2), 4.0f);
+    // A cut pastes once.
+    page->pasteButton()->click();
+    QCOMPARE(rig->dialogs.Texts().back(), QString::fromUtf8(program::kMsgNothingToPaste));
+  }
+
+  void CopyPastesOverTheSelectionAndAtTheEnd() {
+    Open();
+    Select({0, 1});
+    page->copyButton()->click();
+    QCOMPARE(rig->Calls(sim::CallKind::FlashWrite, 4), 0);  // a copy writes nothing
+    Select({4, 5});
+    rig->dialogs.answers = {widgets::Answer::Yes};
+    page->pasteButton()->click();
+    QCOMPARE(StoredSteps(), 7);
+    QCOMPARE(StoredField(program::DelayFields::seconds, 4), 1.0f);
+    QCOMPARE(StoredField(program::DelayFields::seconds, 5), 2.0f);
+    page->lines()->clearSelection();
+    rig->dialogs.answers = {widgets::Answer::Ok};
+    page->pasteButton()->click();
+    QCOMPARE(StoredSteps(), 9);
+    QCOMPARE(page->SelectedRows(), (std::vector<int>{7, 8}));
+    QCOMPARE(rig->dialogs.Texts().back(), QString::fromUtf8(program::kAskPasteAtEnd));
+  }
+
+  void TheClipboardCarriesStepsToAnotherFile() {
+    Open();
+    Select({6});
+    page->copyButton()->click();
+    rig->controller.SetRegister(contract::kRegCurrentFile, 9);
+    page->OnShowEditor();
+    QCOMPARE(page->lines()->count(), 1);
+    rig->dialogs.answers = {widgets::Answer::Ok};
+    page->pasteButton()->click();
+    auto other = rig->Stored(9);
+    QCOMPARE(program::StepCountOf(other->totalLines()), 2);
+    QCOMPARE(other->Step(1), Jump(5));
+  }
+
+  void TheCurrentLineIsHighlightedAndFollowsUnderTheLock() {
+    Open({}, 3);
+    rig->state->editorLock = 1;
+    page->OnRunningChanged(1);
+    QVERIFY(page->testRunButton()->isHidden());
+    QVERIFY(page->resetButton()->isHidden());
+    QVERIFY(page->stopButton()->isHidden());
+    QCOMPARE(page->lines()->backgroundOf(2), editor::kColourYellow);
+    QCOMPARE(page->lines()->backgroundOf(1), editor::kColourWhite);
+    Select({0});
+    rig->dialogs.answers = {widgets::Answer::Ok};
+    page->deleteButton()->click();
+    QCOMPARE(current().currentLine, 2);
+    QCOMPARE(page->lines()->backgroundOf(1), editor::kColourYellow);  // the same step
+    page->resetButton()->click();
+    QCOMPARE(rig->Posted(contract::kCmdReset), 0);  // nothing under the lock
+    rig->state->editorLock = 0;
+    page->OnRunningChanged(0);
+    QVERIFY(!page->testRunButton()->isHidden());
+    QCOMPARE(page->lines()->backgroundOf(1), editor::kColourWhite);
+    page->resetButton()->click();
+    page->stopButton()->click();
+    page->ioTestButton()->click();
+    QCOMPARE(rig->Posted(contract::kCmdReset), 1);
+    QCOMPARE(rig->Posted(contract::kCmdStop), 1);
+    QCOMPARE(rig->Posted(contract::kCmdIoTest), 1);
+  }
+
+  void AFailedSaveIsAskedAboutOnBrowseAndNoReloads() {
+    Open({}, 2);
+    rig->FailFlashWrites(true);
+    Select({0});
+    rig->dialogs.answers = {widgets::Answer::Ok};
+    page->deleteButton()->click();
+    QCOMPARE(rig->dialogs.Texts().back(), QString::fromUtf8(program::kMsgSaveFailed));
+    QVERIFY(current().unsaved);
+    QCOMPARE(current().stepCount, 6);  // the change stays in memory
+    QCOMPARE(StoredSteps(), 7);
+
+    rig->dialogs.answers = {widgets::Answer::Cancel};
+    page->browseButton()->click();
+    QCOMPARE(rig->dialogs.Texts().back(), QString::fromUtf8(app::kAskSaveChanges));
+    QCOMPARE(rig->Posted(contract::kCmdBrowseFile), 0);
+
+    rig->dialogs.answers = {widgets::Answer::No};
+    page->browseButton()->click();
+    QCOMPARE(current().stepCount, 7);  // reloaded from flash
+    QCOMPARE(page->lines()->count(), 7);
+    QVERIFY(!current().unsaved);
+    QCOMPARE(rig->controller.Register(contract::kRegEditorLine), 2);
+    QCOMPARE(rig->Posted(contract::kCmdBrowseFile), 1);
+  }
+
+  void BrowseWithYesSavesAndStopsWhenTheSaveFailsAgain() {
+    Open();
+    rig->FailFlashWrites(false);
+    Select({0});
+    rig->dialogs.answers = {widgets::Answer::Ok};
+    page->deleteButton()->click();
+    rig->dialogs.answers = {widgets::Answer::Yes};
+    page->browseButton()->click();
+    QCOMPARE(rig->Posted(contract::kCmdBrowseFile), 0);
+    rig->controller.ClearFaults();
+    rig->dialogs.answers = {widgets::Answer::Yes};
+    page->browseButton()->click();
+    QCOMPARE(StoredSteps(), 6);
+    QCOMPARE(rig->Posted(contract::kCmdBrowseFile), 1);
+  }
+
+  void AFailedRegisterWriteOnBrowsePostsNothing() {
+    Open();
+    sim::Fault fault;
+    fault.kind = sim::CallKind::SetRegisters;
+    fault.start = contract::kRegEditorLine;
+    fault.status = link::ERR_TIMEOUT;
+    rig->controller.AddFault(fault);
+    page->browseButton()->click();
+    QCOMPARE(rig->Posted(contract::kCmdBrowseFile), 0);
+    QVERIFY(rig->dialogs.shown.empty());
+  }
+
+  void RenameChecksTheOtherFilesAndRewritesTheHeader() {
+    Open();
+    testing::WithModal([&] { page->renameButton()->click(); },
+                       [](QDialog& d) { testing::TypeAndPress(d, QStringLiteral("OTHER"), "確定"); });
+    QCOMPARE(rig->dialogs.Texts().back(), QString::fromUtf8(app::kMsgRenameExists));
+    QCOMPARE(rig->Stored(4)->Name(), std::string("COIL"));
+
+    testing::WithModal([&] { page->renameButton()->click(); },
+                       [](QDialog& d) { testing::TypeAndPress(d, QString(), "確定"); });
+    QCOMPARE(rig->dialogs.Texts().back(), QString::fromUtf8(app::kMsgRenameEmpty));
+
+    testing::WithModal([&] { page->renameButton()->click(); },
+                       [](QDialog& d) { testing::TypeAndPress(d, QStringLiteral("線圈coil2"), "確定"); });
+    QCOMPARE(text::GbkToUtf8(rig->Stored(4)->Name()), std::string("線圈coil"));  // the box takes 8 bytes
+    QCOMPARE(page->headerLine()->text(), QStringLiteral("文件號:04 文件名:線圈coil 指令數:007"));
+
+    // Its own name in other letters is no clash.
+    testing::WithModal([&] { page->renameButton()->click(); },
+                       [](QDialog& d) { testing::TypeAndPress(d, QStringLiteral("線圈COIL"), "確定"); });
+    QCOMPARE(text::GbkToUtf8(rig->Stored(4)->Name()), std::string("線圈COIL"));
+
+    const int writes = rig->Calls(sim::CallKind::FlashWrite, 4);
+    testing::WithModal([&] { page->renameButton()->click(); },
+                       [](QDialog& d) { testing::TypeAndPress(d, QStringLiteral("X"), "取消"); });
+    QCOMPARE(rig->Calls(sim::CallKind::FlashWrite, 4), writes);
+  }
+
+  void TheShellDialogOpensAndChangesNothing() {
+    Open();
+    Select({2});
+    testing::WithModal([&] { page->modifyButton()->click(); },
+                       [&](QDialog& d) {
+                         QVERIFY(rig->state->IsOpen(app::kDialogInstruction));
+                         testing::TypeAndPress(d, QString(), "取消");
+                       });
+    QVERIFY(!rig->state->IsOpen(app::kDialogInstruction));
+    QCOMPARE(rig->Calls(sim::CallKind::FlashWrite, 4), 0);
+    testing::WithModal([&] { page->newButton()->click(); },
+                       [&](QDialog& d) { testing::TypeAndPress(d, QString(), "取消"); });
+    testing::WithModal([&] { page->insertButton()->click(); },
+                       [&](QDialog& d) { testing::TypeAndPress(d, QString(), "取消"); });
+    QCOMPARE(rig->Calls(sim::CallKind::FlashWrite, 4), 0);
+    QCOMPARE(page->lines()->count(), 7);
+  }
+
+  void NewInsertAndModifyThroughTheDialogSeam() {
+    Open({}, 5);
+    ScriptedOpener opener;
+    page->SetInstructionDialog(&opener);
+    rig->state->editorLock = 1;
+
+    opener.answer = Delay(9);
+    page->newButton()->click();
+    QCOMPARE(StoredSteps(), 8);
+    QCOMPARE(StoredField(program::DelayFields::seconds, 7), 9.0f);
+    QCOMPARE(page->SelectedRows(), std::vector<int>{7});
+
+    Select({0});
+    opener.answer = Delay(8);
+    page->insertButton()->click();
+    QCOMPARE(StoredSteps(), 9);
+    QCOMPARE(StoredField(program::DelayFields::seconds, 0), 8.0f);
+    QCOMPARE(StoredField(program::JumpFields::targetLine, 7), 6.0f);
+    QCOMPARE(current().currentLine, 6);
+    QCOMPARE(page->SelectedRows(), std::vector<int>{0});
+
+    Select({7});
+    opener.answer = Jump(2);
+    page->modifyButton()->click();
+    QCOMPARE(StoredField(program::JumpFields::targetLine, 7), 2.0f);
+    QCOMPARE(page->lines()->item(7)->text(), Line(*rig->Stored(4), 7));
+
+    QCOMPARE(opener.calls.size(), std::size_t{3});
+    QCOMPARE(opener.calls[0].mode, editor::InstructionDialogMode::New);
+    QCOMPARE(opener.calls[0].row, 7);
+    QCOMPARE(opener.calls[0].firstType, 0);
+    QCOMPARE(opener.calls[1].mode, editor::InstructionDialogMode::Insert);
+    QCOMPARE(opener.calls[1].row, 0);
+    QCOMPARE(opener.calls[2].mode, editor::InstructionDialogMode::Modify);
+    QCOMPARE(opener.calls[2].firstType, 10);  // Jump is code 11
+
+    // A step of type 0 opens on the type shown the previous time.
+    current().block.field(0, 2) = 0.0f;
+    Select({2});
+    opener.answer.reset();
+    page->modifyButton()->click();
+    QCOMPARE(opener.calls.back().firstType, editor::kLastShownType);
+
+    // Double click modifies as well.
+    const QRect cell = page->lines()->visualItemRect(page->lines()->item(3));
+    QTest::mouseClick(page->lines()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(page->lines()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(opener.calls.back().row, 3);
+    page->SetInstructionDialog(nullptr);
+  }
+
+  void SelectionRefusals() {
+    Open();
+    ScriptedOpener opener;
+    page->SetInstructionDialog(&opener);
+    page->insertButton()->click();
+    page->modifyButton()->click();
+    Select({1, 2});
+    page->insertButton()->click();
+    page->modifyButton()->click();
+    QCOMPARE(rig->dialogs.Texts(),
+             (QStringList{QString::fromUtf8(app::kMsgSelectInsert), QString::fromUtf8(app::kMsgSelectModify),
+                          QString::fromUtf8(app::kMsgSingleInsert), QString::fromUtf8(app::kMsgSingleModify)}));
+    QVERIFY(opener.calls.empty());
+    page->SetInstructionDialog(nullptr);
+  }
+
+  void AFullProgramRefusesNewAndInsertButModifies() {
+    std::vector<InstructionRecord> steps(1000, Delay(1));
+    Open(steps);
+    ScriptedOpener opener;
+    page->SetInstructionDialog(&opener);
+    Select({5});
+    page->newButton()->click();
+    page->insertButton()->click();
+    QCOMPARE(rig->dialogs.Texts(),
+             (QStringList{QString::fromUtf8(app::kMsgFullNoNew), QString::fromUtf8(app::kMsgFullNoInsert)}));
+    opener.answer = Delay(2);
+    page->modifyButton()->click();
+    QCOMPARE(StoredField(program::DelayFields::seconds, 5), 2.0f);
+    QCOMPARE(page->lines()->item(999)->text().left(4), QStringLiteral("1000"));
+    page->SetInstructionDialog(nullptr);
+  }
+
+  void TheTestRunStartsFromTheButtonAndTheControllersRequest() {
+    Open();
+    int started = 0;
+    page->SetTestRunStarter([&] { ++started; });
+    page->testRunButton()->click();
+    QCOMPARE(started, 1);
+    page->ScheduleTestRun();
+    QVERIFY(page->testRunScheduled());
+    QTRY_COMPARE_WITH_TIMEOUT(started, 2, 2000);
+    // Not while the instruction dialog is open.
+    rig->state->openDialogFlags |= app::kDialogInstruction;
+    page->ScheduleTestRun();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->testRunScheduled(), 2000);
+    QCOMPARE(started, 2);
+  }
+
+  void TheListIsReadableThroughAccessibility() {
+    Open();
+    QCOMPARE(page->lines()->accessibleName(), QStringLiteral("指令"));
+    QCOMPARE(page->renameDialog().nameEdit()->accessibleName(), QStringLiteral("文件名"));
+    QCOMPARE(page->deleteButton()->text(), QStringLiteral("刪除指令"));
+  }
+};
+
+QTEST_MAIN(EditorPageTest)
+#include "editor_page_test.moc"
