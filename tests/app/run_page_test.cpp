@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "app/production_set_dialog.h"
-#include "app/program_editor_page.h"
+#include "editor/ui/program_editor_page.h"
 #include "app/run_page.h"
 #include "app/shared_state.h"
 #include "app_rig.h"

@@ -13,7 +13,7 @@
 #include "app/manual_page.h"
 #include "app/parameter_dialog.h"
 #include "app/position_fields.h"
-#include "app/program_editor_page.h"
+#include "editor/ui/program_editor_page.h"
 #include "app/run_page.h"
 #include "app/teach_speed.h"
 #include "app/warning_dialog.h"

@@ -8,10 +8,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/program_editor_page.h"
-#include "editor/program_lines.h"
-#include "editor/shell_instruction_dialog.h"
-#include "files/name_dialogs.h"
+#include "editor/ui/program_editor_page.h"
+#include "editor/ui/program_lines.h"
+#include "editor/ui/shell_instruction_dialog.h"
+#include "files/ui/name_dialogs.h"
 #include "program/listing.h"
 #include "tests/files/page_rig.h"
 #include "text/gbk.h"
@@ -116,7 +116,7 @@ class EditorPageTest : public QObject {
     QCOMPARE(page->lines()->count(), 6);
     QCOMPARE(page->SelectedRows(), std::vector<int>{2});
     QCOMPARE(page->headerLine()->text(), QStringLiteral("文件號:04 文件名:COIL     指令數:006"));
-    QCOMPARE(rig->state->listingSync, app::kListingRenderLocal);
+    QCOMPARE(rig->state->listingSync, app::ListingSync::RenderLocal);
   }
 
   void DeleteCancelledAndWithoutSelection() {

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <thread>
 
-#include "app/file_manager_page.h"
-#include "files/name_dialogs.h"
+#include "files/ui/file_manager_page.h"
+#include "files/ui/name_dialogs.h"
 #include "program/exchange_file.h"
 #include "tests/files/page_rig.h"
 #include "text/gbk.h"

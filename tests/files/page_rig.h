@@ -25,7 +25,7 @@ struct PageRig {
   PageRig() {
     link::ControllerHandle handle = nullptr;
     library.MC_OpenEth("127.0.0.1", &handle);
-    link.setHandle(handle);
+    link.Adopt(handle);
   }
 
   // Stores a file of the given steps (header alone when there are none).

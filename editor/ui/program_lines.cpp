@@ -1,4 +1,4 @@
-#include "editor/program_lines.h"
+#include "editor/ui/program_lines.h"
 
 #include <QScrollBar>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/program_editor_page.h"
+#include "editor/ui/program_editor_page.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "editor/program_lines.h"
-#include "editor/shell_instruction_dialog.h"
+#include "editor/ui/program_lines.h"
+#include "editor/ui/shell_instruction_dialog.h"
 #include "files/file_directory.h"
-#include "files/name_dialogs.h"
+#include "files/ui/name_dialogs.h"
 #include "link/contract.h"
 #include "program/listing.h"
 #include "text/captions.h"
@@ -244,7 +244,7 @@ bool ProgramEditorPage::Save() {
     Inform(program::kMsgSaveFailed);
     return false;
   }
-  state_->listingSync = kListingRenderLocal;
+  state_->listingSync = ListingSync::RenderLocal;
   return true;
 }
 

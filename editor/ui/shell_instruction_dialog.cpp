@@ -1,4 +1,4 @@
-#include "editor/shell_instruction_dialog.h"
+#include "editor/ui/shell_instruction_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/file_manager_page.h"
+#include "files/ui/file_manager_page.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "files/name_dialogs.h"
+#include "files/ui/name_dialogs.h"
 #include "link/contract.h"
 #include "program/ui/exchange_ui.h"
 #include "text/captions.h"

@@ -15,7 +15,7 @@
 
 #include "app/page.h"
 #include "app/shared_state.h"
-#include "editor/instruction_dialog_seam.h"
+#include "editor/ui/instruction_dialog_seam.h"
 #include "program/step_operations.h"
 
 class QLabel;

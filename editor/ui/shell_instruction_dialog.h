@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "editor/instruction_dialog_seam.h"
+#include "editor/ui/instruction_dialog_seam.h"
 
 namespace tolmek::editor {
 

@@ -1,4 +1,4 @@
-#include "files/name_dialogs.h"
+#include "files/ui/name_dialogs.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
