@@ -1,33 +1,112 @@
 #include "app/alarm_page.h"
 
-#include <QFormLayout>
 #include <QGridLayout>
-#include <QWidget>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
+#include "app/alarm/alarm_duty.h"
+#include "app/alarm/alarm_texts.h"
 #include "app/position_fields.h"
-#include "app/session/page_duties.h"
 #include "app/teach_speed.h"
+#include "link/command_channel.h"
+#include "link/contract.h"
+#include "widgets/jog_button.h"
 
 namespace tolmek::app {
+namespace {
 
-AlarmPage::AlarmPage(session::TeachSpeedDuty& duty, QWidget* parent) : Page(parent), duty_(duty) {
-  positions_ = new PositionFields(QStringLiteral("工件座標"), "%.3f", this);
+// The list widget as the rows of the merge: column 0 holds the coil
+// number, read back as a decimal integer.
+class ListRows final : public alarm::AlarmRows {
+ public:
+  explicit ListRows(QTreeWidget& list) : list_(list) {}
+  int Count() const override { return list_.topLevelItemCount(); }
+  int CoilAt(int row) const override { return list_.topLevelItem(row)->text(0).toInt(); }
+  void Insert(int row, int coil) override {
+    auto* item = new QTreeWidgetItem({QString::fromStdString(alarm::AlarmNumberText(coil)),
+                                      QString::fromUtf8(alarm::AlarmText(coil).data(),
+                                                        static_cast<int>(alarm::AlarmText(coil).size()))});
+    list_.insertTopLevelItem(row, item);
+  }
+  void Remove(int row) override { delete list_.takeTopLevelItem(row); }
+
+ private:
+  QTreeWidget& list_;
+};
+
+}  // namespace
+
+AlarmPage::AlarmPage(alarm::AlarmDuty& duty, link::CommandChannel& commands, QWidget* parent)
+    : Page(parent), duty_(duty), commands_(commands) {
+  auto* listGroup = new QGroupBox(QStringLiteral("報警列表"), this);
+  list_ = new QTreeWidget(listGroup);
+  list_->setColumnCount(2);
+  list_->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("報警類型")});
+  list_->setRootIsDecorated(false);
+  list_->setAccessibleName(QStringLiteral("報警列表"));
+  list_->header()->setStretchLastSection(true);
+  auto* listLayout = new QVBoxLayout(listGroup);
+  listLayout->addWidget(list_);
+
+  leave_ = new QPushButton(QStringLiteral("退出報警"), this);
+  leave_->setObjectName(QStringLiteral("1343"));
+  connect(leave_, &QPushButton::clicked, this, [this] { commands_.PostCommand(contract::kCmdLeaveAlarm); });
+
   auto* speedRow = new QWidget(this);
-  auto* form = new QFormLayout(speedRow);
+  auto* speedLayout = new QHBoxLayout(speedRow);
+  speedLayout->setContentsMargins(0, 0, 0, 0);
+  auto* speedLabel = new QLabel(QStringLiteral("示教速度:"), speedRow);
   teachSpeed_ = new TeachSpeedSelector(speedRow);
   teachSpeed_->Bind(duty_.teachSpeed());
-  form->addRow(QStringLiteral("示教速度:"), teachSpeed_);
+  speedLabel->setBuddy(teachSpeed_);
+  speedLayout->addWidget(speedLabel);
+  speedLayout->addWidget(teachSpeed_);
+  speedLayout->addStretch(1);
+
+  positions_ = new PositionFields(QStringLiteral("工件座標"), "%.3f", this);
+  jogPad_ = new widgets::JogPad([this](std::uint32_t bit, bool on) { commands_.SetBit(bit, on); }, this);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(speedRow);
+  right->addWidget(positions_);
+  right->addWidget(jogPad_);
+  right->addStretch(1);
   auto* grid = new QGridLayout(this);
-  grid->addWidget(speedRow, 0, 0, Qt::AlignTop);
-  grid->addWidget(positions_, 1, 0, Qt::AlignTop);
-  grid->setRowStretch(2, 1);
+  grid->addWidget(listGroup, 0, 0);
+  grid->addLayout(right, 0, 1);
+  grid->addWidget(leave_, 1, 0, 1, 2, Qt::AlignRight);
+  grid->setColumnStretch(0, 3);
   grid->setColumnStretch(1, 1);
 }
 
-void AlarmPage::SetAxisCount(int axisCount) { positions_->SetAxisCount(axisCount); }
+void AlarmPage::resizeEvent(QResizeEvent* event) {
+  Page::resizeEvent(event);
+  // Column 0 a quarter of the list's width, column 1 the rest.
+  list_->setColumnWidth(0, list_->viewport()->width() / 4);
+}
+
+void AlarmPage::SetAxisCount(int axisCount) {
+  positions_->SetAxisCount(axisCount);
+  jogPad_->SetAxisCount(axisCount);
+}
 
 void AlarmPage::SetPositions(const float* values, int count) { positions_->SetValues(values, count); }
 
 void AlarmPage::RefreshAlarmPageEntry() { teachSpeed_->Render(); }
+
+void AlarmPage::Render() {
+  teachSpeed_->Render();
+  if (!duty_.coilsRead()) return;  // a failed read keeps the rows
+  ListRows rows(*list_);
+  alarm::MergeAlarms(duty_.active(), rows);
+}
+
+void AlarmPage::ReleaseJogs() { jogPad_->ReleaseAll(); }
 
 }  // namespace tolmek::app

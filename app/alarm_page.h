@@ -1,10 +1,20 @@
 #pragma once
-// AlarmPage (screen 100). Here: the workpiece coordinates and the teach
-// speed selector that the poll keeps in step.
+// AlarmPage (screen 100): the list of active alarms, merged tick by tick in
+// coil order, the workpiece coordinates and teach speed, twelve jog buttons
+// and "退出報警".
 #include "app/page.h"
 
-namespace tolmek::session {
-class TeachSpeedDuty;
+class QPushButton;
+class QTreeWidget;
+
+namespace tolmek::alarm {
+class AlarmDuty;
+}
+namespace tolmek::link {
+class CommandChannel;
+}
+namespace tolmek::widgets {
+class JogPad;
 }
 
 namespace tolmek::app {
@@ -15,20 +25,36 @@ class TeachSpeedSelector;
 class AlarmPage final : public Page {
   Q_OBJECT
  public:
-  AlarmPage(session::TeachSpeedDuty& duty, QWidget* parent);
+  AlarmPage(alarm::AlarmDuty& duty, link::CommandChannel& commands, QWidget* parent);
 
   void SetAxisCount(int axisCount);
   void SetPositions(const float* values, int count);
   // Entry to screen 100: the selector shows the teach speed the duty read.
   void RefreshAlarmPageEntry();
+  // After a tick on screen 100: the teach speed and the alarm list.
+  void Render();
 
   TeachSpeedSelector* teachSpeed() const { return teachSpeed_; }
   PositionFields* positions() const { return positions_; }
+  QTreeWidget* alarmList() const { return list_; }
+  QPushButton* leaveAlarmButton() const { return leave_; }
+  widgets::JogPad* jogPad() const { return jogPad_; }
+
+ public slots:
+  // Ends any jog (prompt opening, link change).
+  void ReleaseJogs();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  session::TeachSpeedDuty& duty_;
+  alarm::AlarmDuty& duty_;
+  link::CommandChannel& commands_;
   PositionFields* positions_;
   TeachSpeedSelector* teachSpeed_;
+  QTreeWidget* list_;
+  QPushButton* leave_;
+  widgets::JogPad* jogPad_;
 };
 
 }  // namespace tolmek::app

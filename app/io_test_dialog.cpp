@@ -1,9 +1,313 @@
 #include "app/io_test_dialog.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTabWidget>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include "app/session/controller_session.h"
+#include "io/io_names_storage.h"
+#include "link/contract.h"
+#include "text/captions.h"
+#include "text/gbk.h"
+#include "widgets/user_dialogs.h"
+
 namespace tolmek::app {
+namespace {
 
-inline constexpr int kIoTestTimerMs = 200;
+constexpr int kLampRadius = 10;
+constexpr int kRowsPerColumn = 8;
+constexpr const char* kAskSaveNames = "要保存IO名稱設置嗎?";
 
-IoTestDialog::IoTestDialog(QWidget* parent) : Page(parent) { timer_.setInterval(kIoTestTimerMs); }
+// Names are at most 8 bytes of GBK text.
+class GbkLengthValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    return text::GbkLength(input.toStdString()) <= static_cast<std::size_t>(io::kNameBytes) ? Acceptable : Invalid;
+  }
+};
+
+QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+QString LampDescription(io::Lamp lamp) {
+  switch (lamp) {
+    case io::Lamp::On: return QStringLiteral("綠 (1)");
+    case io::Lamp::Off: return QStringLiteral("紅 (0)");
+    case io::Lamp::Unread: break;
+  }
+  return QStringLiteral("未讀");
+}
+
+}  // namespace
+
+IoLamp::IoLamp(const QString& name, bool clickable, QWidget* parent) : QWidget(parent), clickable_(clickable) {
+  setAccessibleName(name);
+  setAccessibleDescription(LampDescription(lamp_));
+  setMinimumSize(2 * kLampRadius + 4, 2 * kLampRadius + 4);
+  if (clickable_) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+}
+
+void IoLamp::SetLamp(io::Lamp lamp) {
+  if (lamp == lamp_) return;
+  lamp_ = lamp;
+  setAccessibleDescription(LampDescription(lamp_));
+  update();
+}
+
+void IoLamp::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QPoint centre = rect().center();
+  if (lamp_ == io::Lamp::Unread) {
+    painter.fillRect(QRect(centre.x() - kLampRadius, centre.y() - kLampRadius, 2 * kLampRadius, 2 * kLampRadius),
+                     QColor(255, 0, 0));
+    return;
+  }
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(lamp_ == io::Lamp::On ? QColor(0, 255, 0) : QColor(255, 0, 0));
+  painter.drawEllipse(centre, kLampRadius, kLampRadius);
+}
+
+void IoLamp::mouseReleaseEvent(QMouseEvent* event) {
+  if (clickable_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+  QWidget::mouseReleaseEvent(event);
+}
+
+void IoLamp::keyPressEvent(QKeyEvent* event) {
+  if (clickable_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return)) {
+    emit clicked();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+IoTestDialog::IoTestDialog(session::ControllerSession& session, widgets::UserDialogs& dialogs, QWidget* parent)
+    : Page(parent), session_(session), dialogs_(dialogs) {
+  timer_.setInterval(io::kIoRefreshPeriodMs);
+  connect(&timer_, &QTimer::timeout, this, &IoTestDialog::RefreshTick);
+
+  tabs_ = new QTabWidget(this);
+  for (const io::IoTestPage& page : io::IoTestPages()) tabs_->addTab(BuildPage(page), Utf8(page.tab));
+  tabs_->setCurrentIndex(0);
+
+  edit_ = new QPushButton(QStringLiteral("IO名称设置"), this);
+  upload_ = new QPushButton(QStringLiteral("從控制器\n上傳IO名稱"), this);
+  upload_->setAccessibleName(QStringLiteral("從控制器上傳IO名稱"));
+  download_ = new QPushButton(QStringLiteral("下載IO名稱\n到控制器"), this);
+  download_->setAccessibleName(QStringLiteral("下載IO名稱到控制器"));
+  save_ = new QPushButton(QStringLiteral("保存\nIO名称设置"), this);
+  save_->setAccessibleName(QStringLiteral("保存IO名称设置"));
+  cancel_ = new QPushButton(QStringLiteral("取消\nIO名称设置"), this);
+  cancel_->setAccessibleName(QStringLiteral("取消IO名称设置"));
+  exit_ = new QPushButton(QStringLiteral("退出"), this);
+  connect(edit_, &QPushButton::clicked, this, &IoTestDialog::EnterEditMode);
+  connect(upload_, &QPushButton::clicked, this, &IoTestDialog::Upload);
+  connect(download_, &QPushButton::clicked, this, &IoTestDialog::Download);
+  connect(save_, &QPushButton::clicked, this, [this] {
+    if (SaveNames()) ShowNames();
+  });
+  connect(cancel_, &QPushButton::clicked, this, &IoTestDialog::ShowNames);
+  connect(exit_, &QPushButton::clicked, this, &IoTestDialog::Exit);
+
+  // Save and cancel sit where upload and download sit; one pair at a time.
+  auto* first = new QStackedLayout;
+  first->addWidget(upload_);
+  first->addWidget(save_);
+  first->setStackingMode(QStackedLayout::StackAll);
+  auto* second = new QStackedLayout;
+  second->addWidget(download_);
+  second->addWidget(cancel_);
+  second->setStackingMode(QStackedLayout::StackAll);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(edit_);
+  buttons->addLayout(first);
+  buttons->addLayout(second);
+  buttons->addWidget(exit_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tabs_, 1);
+  layout->addLayout(buttons);
+  ShowNames();
+}
+
+QWidget* IoTestDialog::BuildPage(const io::IoTestPage& page) {
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  auto* content = new QWidget;
+  auto* grid = new QGridLayout(content);
+  int slot = 0;
+  for (const io::IoGroup& group : page.groups) {
+    auto* box = new QGroupBox(Utf8(group.title), content);
+    auto* boxLayout = new QHBoxLayout(box);
+    const struct {
+      const std::vector<int>* numbers;
+      bool output;
+      QString heading;
+    } sides[] = {{&group.inputs, false, QStringLiteral("輸入口")}, {&group.outputs, true, Utf8(page.outputHeading)}};
+    for (const auto& side : sides) {
+      if (side.numbers->empty()) continue;
+      auto* sideBox = new QGroupBox(side.heading, box);
+      auto* sideGrid = new QGridLayout(sideBox);
+      sideGrid->setHorizontalSpacing(4);
+      sideGrid->setVerticalSpacing(2);
+      const int count = static_cast<int>(side.numbers->size());
+      for (int i = 0; i < count; ++i) {
+        AddIo(sideBox, sideGrid, i, kRowsPerColumn, (*side.numbers)[static_cast<std::size_t>(i)], side.output,
+              side.output && page.outputsSwitchable);
+      }
+      boxLayout->addWidget(sideBox, 0, Qt::AlignTop);
+    }
+    grid->addWidget(box, slot / 2, slot % 2, Qt::AlignTop | Qt::AlignLeft);
+    ++slot;
+  }
+  grid->setRowStretch(grid->rowCount(), 1);
+  grid->setColumnStretch(2, 1);
+  scroll->setWidget(content);
+  return scroll;
+}
+
+void IoTestDialog::AddIo(QWidget* parent, QGridLayout* grid, int index, int rows, int n, bool output, bool clickable) {
+  const QString what = output ? QStringLiteral("輸出%1").arg(n) : QStringLiteral("輸入%1").arg(n);
+  auto* lamp = new IoLamp(what, clickable, parent);
+  auto* name = new QLineEdit(parent);
+  name->setAccessibleName(what + QStringLiteral(" 名稱"));
+  name->setValidator(new GbkLengthValidator(name));
+  name->setFixedWidth(name->fontMetrics().horizontalAdvance(QStringLiteral("輸入口名稱")) + 12);
+  const int column = (index / rows) * 2;
+  grid->addWidget(lamp, index % rows, column);
+  grid->addWidget(name, index % rows, column + 1);
+  if (output) {
+    outputs_[n] = {lamp, name};
+    if (clickable) {
+      connect(lamp, &IoLamp::clicked, this, [this, n] {
+        if (session_.linked()) io::ToggleOutput(session_.link(), n);
+      });
+    }
+  } else {
+    inputs_[n] = {lamp, name};
+  }
+}
+
+IoLamp* IoTestDialog::inputLamp(int n) const {
+  auto it = inputs_.find(n);
+  return it == inputs_.end() ? nullptr : it->second.lamp;
+}
+IoLamp* IoTestDialog::outputLamp(int n) const {
+  auto it = outputs_.find(n);
+  return it == outputs_.end() ? nullptr : it->second.lamp;
+}
+QLineEdit* IoTestDialog::inputName(int n) const {
+  auto it = inputs_.find(n);
+  return it == inputs_.end() ? nullptr : it->second.name;
+}
+QLineEdit* IoTestDialog::outputName(int n) const {
+  auto it = outputs_.find(n);
+  return it == outputs_.end() ? nullptr : it->second.name;
+}
+
+void IoTestDialog::ShowNames() {
+  const io::IoNameTable& names = session_.state().ioNames;
+  for (auto& [n, io] : inputs_) {
+    io.name->setText(QString::fromStdString(names.InputNameUtf8(n)));
+    io.name->setReadOnly(true);
+  }
+  for (auto& [n, io] : outputs_) {
+    io.name->setText(QString::fromStdString(names.OutputNameUtf8(n)));
+    io.name->setReadOnly(true);
+  }
+  edit_->show();
+  upload_->show();
+  download_->show();
+  save_->hide();
+  cancel_->hide();
+  editMode_ = false;
+}
+
+void IoTestDialog::EnterEditMode() {
+  for (auto* side : {&inputs_, &outputs_}) {
+    for (auto& [n, io] : *side) io.name->setReadOnly(false);
+  }
+  edit_->hide();
+  upload_->hide();
+  download_->hide();
+  save_->show();
+  cancel_->show();
+  editMode_ = true;
+}
+
+void IoTestDialog::RefreshTick() {
+  if (!session_.linked()) return;
+  refresh_.Tick(session_.link());
+  for (auto& [n, io] : inputs_) io.lamp->SetLamp(refresh_.input(n));
+  for (auto& [n, io] : outputs_) io.lamp->SetLamp(refresh_.output(n));
+}
+
+void IoTestDialog::Inform(const std::string& caption, const std::string& message) {
+  if (message.empty()) return;
+  dialogs_.Inform(this, QString::fromStdString(caption), QString::fromStdString(message));
+}
+
+bool IoTestDialog::SaveNames() {
+  io::IoNameTable copy = session_.state().ioNames;
+  for (auto& [n, io] : inputs_) {
+    const std::string gbk = text::Utf8ToGbk(io.name->text().toStdString());
+    copy.SetInputName(n, text::CutGbk(gbk, io::kNameBytes));
+  }
+  for (auto& [n, io] : outputs_) {
+    const std::string gbk = text::Utf8ToGbk(io.name->text().toStdString());
+    copy.SetOutputName(n, text::CutGbk(gbk, io::kNameBytes));
+  }
+  const io::NamesResult result =
+      io::SaveIoNames(session_.state().ioNames, copy.inputArea(), copy.outputArea(), session_.axisCount());
+  Inform(result.caption, result.message);
+  return result.outcome == io::NamesResult::kDone;
+}
+
+void IoTestDialog::Upload() {
+  const io::NamesResult result = io::UploadIoNames(session_.link(), session_.state().ioNames, [this](std::string_view q) {
+    return dialogs_.AskOkCancel(this, QString::fromUtf8(text::kCaptionPrompt), Utf8(q)) == widgets::Answer::Ok;
+  });
+  Inform(result.caption, result.message);
+  if (result.outcome == io::NamesResult::kDone) ShowNames();
+}
+
+void IoTestDialog::Download() {
+  const io::NamesResult result =
+      io::DownloadIoNames(session_.link(), session_.state().ioNames, session_.axisCount(), [this](std::string_view q) {
+        return dialogs_.AskOkCancel(this, QString::fromUtf8(text::kCaptionPrompt), Utf8(q)) == widgets::Answer::Ok;
+      });
+  Inform(result.caption, result.message);
+}
+
+void IoTestDialog::Exit() {
+  if (editMode_) {
+    switch (dialogs_.AskYesNoCancel(this, QString::fromUtf8(text::kCaptionPrompt), QString::fromUtf8(kAskSaveNames))) {
+      case widgets::Answer::Yes:
+        if (SaveNames()) ShowNames();
+        if (editMode_) return;  // the names could not be saved: stay
+        break;
+      case widgets::Answer::No:
+        break;
+      default:
+        return;
+    }
+  }
+  session_.commands().PostCommand(contract::kCmdBack);
+}
 
 }  // namespace tolmek::app

@@ -67,15 +67,21 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   connection_->RefreshPortList();
   connectBar_->addressSelector()->setEditText(QStringLiteral("127.0.0.1"));
 
-  manualPage_ = new ManualPage(manualDuty_, client_);
+  manualPage_ = new ManualPage(manualDuty_, commands, client_);
   runPage_ = new RunPage(client_);
   runPage_->Attach(commands, state, runDuty_, state.ioNames, dialogs_);
-  ioTest_ = new IoTestDialog(client_);
+  ioTest_ = new IoTestDialog(session_, dialogs_, client_);
   parameterDialog_ = new ParameterDialog(parameterDuty_, client_);
   fileManager_ = new FileManagerPage(client_);
   editor_ = new ProgramEditorPage(client_);
-  alarmPage_ = new AlarmPage(alarmDuty_, client_);
-  inputWait_ = new InputWaitPage(client_);
+  alarmPage_ = new AlarmPage(alarmDuty_, commands, client_);
+  inputWait_ = new InputWaitPage(inputWaitDuty_, commands, client_);
+  // A held jog or input button ends when a prompt opens or the link changes.
+  for (auto signal : {&MainWindow::promptOpening, &MainWindow::linkStateChanged}) {
+    connect(this, signal, manualPage_, &ManualPage::ReleaseJogs);
+    connect(this, signal, alarmPage_, &AlarmPage::ReleaseJogs);
+    connect(this, signal, inputWait_, &InputWaitPage::ReleaseHolds);
+  }
   resize(1024, 720);
   LayoutClientArea();
 
@@ -83,6 +89,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   session_.RegisterDuty(ScreenPage::Editor, editorDuty_);
   session_.RegisterDuty(ScreenPage::Manual, manualDuty_);
   session_.RegisterDuty(ScreenPage::Alarm, alarmDuty_);
+  session_.RegisterDuty(ScreenPage::InputWait, inputWaitDuty_);
   session_.RegisterDuty(ScreenPage::Parameters, parameterDuty_);
   session_.SetView(this);
 
@@ -94,6 +101,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   connect(&pollTimer_, &QTimer::timeout, this, &MainWindow::PollTick, Qt::QueuedConnection);
   ShowScreen();
   io::LoadIoNames(state.ioNames, state.axisCount);
+  ioTest_->ShowNames();
 }
 
 MainWindow::~MainWindow() = default;
@@ -194,6 +202,7 @@ void MainWindow::ShowScreen() {
       ShowPage(runPage_);
       break;
     case ScreenPage::InputWait:
+      inputWait_->Render();
       ShowPage(inputWait_);
       break;
     case ScreenPage::Parameters:
@@ -207,6 +216,7 @@ void MainWindow::ShowScreen() {
       break;
     case ScreenPage::IoTest:
       ioTest_->timer().start();
+      ioTest_->ShowNames();
       ShowPage(ioTest_);
       break;
     case ScreenPage::FileManager:
@@ -239,15 +249,18 @@ void MainWindow::TickRead() {
       editor_->SetRunListTopLine(runPage_->FirstVisibleLine());
       break;
     case ScreenPage::Manual:
-      manualPage_->teachSpeed()->Render();
+      manualPage_->Render();
       manualPage_->SetPositions(positions, kAxisSlots);
       break;
     case ScreenPage::Editor:
       RenderEditor();
       break;
     case ScreenPage::Alarm:
-      alarmPage_->teachSpeed()->Render();
       alarmPage_->SetPositions(positions, kAxisSlots);
+      alarmPage_->Render();
+      break;
+    case ScreenPage::InputWait:
+      inputWait_->Render();
       break;
     case ScreenPage::Parameters:
       parameterDialog_->workpieceZero()->teachSpeed()->Render();

@@ -10,6 +10,7 @@
 
 #include "app/captions.h"
 #include "app/connection_manager.h"
+#include "app/alarm/alarm_duty.h"
 #include "app/prompt_dispatcher.h"
 #include "app/session/controller_session.h"
 #include "app/session/editor_duty.h"
@@ -17,6 +18,7 @@
 #include "app/session/run_duty.h"
 #include "app/shared_state.h"
 #include "link/controller_link.h"
+#include "manual/manual_control.h"
 
 class QLabel;
 class QPushButton;
@@ -125,8 +127,9 @@ class MainWindow final : public QMainWindow, public ConnectionHost, public sessi
   session::ControllerSession session_;
   session::RunDuty runDuty_{session_};
   session::EditorDuty editorDuty_;
-  session::TeachSpeedDuty manualDuty_;
-  session::TeachSpeedDuty alarmDuty_;
+  manual::ManualDuty manualDuty_;
+  alarm::AlarmDuty alarmDuty_;
+  alarm::InputWaitDuty inputWaitDuty_;
   session::ParameterScreensDuty parameterDuty_;
   widgets::UserDialogs& dialogs_;
   MainWindowOptions options_;

@@ -1,39 +1,144 @@
 #include "app/manual_page.h"
 
-#include <QFormLayout>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/position_fields.h"
-#include "app/session/page_duties.h"
 #include "app/teach_speed.h"
+#include "link/command_channel.h"
+#include "link/contract.h"
+#include "manual/manual_control.h"
+#include "widgets/jog_button.h"
 
 namespace tolmek::app {
+namespace {
 
-inline constexpr int kManualTimerMs = 200;
+constexpr const char* kSetpointLabels[6] = {"X(mm):", "Y(mm):", "Z(mm):", "U(°):", "A(mm):", "B(mm):"};
+constexpr const char* kHomeTexts[6] = {"X軸復位", "Y軸復位", "Z軸復位", "U軸復位", "A軸復位", "B軸復位"};
+constexpr int kFirstSetpoint = 1017;
+constexpr int kFirstHome = 1039;
+constexpr int kLinearEntryChars = 7;
+constexpr int kUEntryChars = 5;
 
-ManualPage::ManualPage(session::TeachSpeedDuty& duty, QWidget* parent) : Page(parent), duty_(duty) {
+bool AxisShown(int axis, int axisCount) { return axis < 4 || (axis == 4 && axisCount >= 5) || (axis == 5 && axisCount == 6); }
+
+}  // namespace
+
+ManualPage::ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands, QWidget* parent)
+    : Page(parent), duty_(duty), commands_(commands) {
   positions_ = new PositionFields(QStringLiteral("工件座標"), "%.3f", this);
+
+  auto* setGroup = new QGroupBox(QStringLiteral("設定位置"), this);
+  auto* setGrid = new QGridLayout(setGroup);
+  for (int axis = 0; axis < 6; ++axis) {
+    auto* label = new QLabel(QString::fromUtf8(kSetpointLabels[axis]), setGroup);
+    auto* entry = new QLineEdit(setGroup);
+    entry->setObjectName(QString::number(kFirstSetpoint + axis));
+    entry->setMaxLength(axis == contract::kIndexU ? kUEntryChars : kLinearEntryChars);
+    label->setBuddy(entry);
+    if (axis == 4) label->setObjectName(QStringLiteral("1045"));
+    if (axis == 5) label->setObjectName(QStringLiteral("1046"));
+    auto* home = new QPushButton(QString::fromUtf8(kHomeTexts[axis]), setGroup);
+    home->setObjectName(QString::number(kFirstHome + axis));
+    connect(home, &QPushButton::clicked, this, [this, axis] { manual::HomeAxis(commands_, axis); });
+    setGrid->addWidget(label, axis, 0);
+    setGrid->addWidget(entry, axis, 1);
+    setGrid->addWidget(home, axis, 2);
+    setpointLabels_[static_cast<std::size_t>(axis)] = label;
+    setpoints_[static_cast<std::size_t>(axis)] = entry;
+    home_[static_cast<std::size_t>(axis)] = home;
+  }
+  auto* speedLabel = new QLabel(QStringLiteral("速度(%):"), setGroup);
+  speed_ = new QLineEdit(setGroup);
+  speed_->setObjectName(QStringLiteral("1037"));
+  speedLabel->setBuddy(speed_);
+  auto* spindleLabel = new QLabel(QStringLiteral("主軸方向:"), setGroup);
+  spindle_ = new QComboBox(setGroup);
+  spindle_->setObjectName(QStringLiteral("1038"));
+  spindle_->addItems({QStringLiteral("不參與"), QStringLiteral("逆時針"), QStringLiteral("順時針")});
+  spindleLabel->setBuddy(spindle_);
+  setGrid->addWidget(speedLabel, 6, 0);
+  setGrid->addWidget(speed_, 6, 1);
+  setGrid->addWidget(spindleLabel, 7, 0);
+  setGrid->addWidget(spindle_, 7, 1);
+
   auto* motion = new QGroupBox(QStringLiteral("運動控制"), this);
-  auto* form = new QFormLayout(motion);
+  auto* motionLayout = new QVBoxLayout(motion);
+  auto* speedRow = new QHBoxLayout;
+  auto* teachLabel = new QLabel(QStringLiteral("示教速度:"), motion);
   teachSpeed_ = new TeachSpeedSelector(motion);
   teachSpeed_->Bind(duty_.teachSpeed());
-  form->addRow(QStringLiteral("示教速度:"), teachSpeed_);
+  teachLabel->setBuddy(teachSpeed_);
+  speedRow->addWidget(teachLabel);
+  speedRow->addWidget(teachSpeed_);
+  speedRow->addStretch(1);
+  motionLayout->addLayout(speedRow);
+  jogPad_ = new widgets::JogPad([this](std::uint32_t bit, bool on) { commands_.SetBit(bit, on); }, motion);
+  motionLayout->addWidget(jogPad_);
+  motionLayout->addStretch(1);
+
+  position_ = new QPushButton(QStringLiteral("定位"), this);
+  position_->setObjectName(QStringLiteral("1049"));
+  stop_ = new QPushButton(QStringLiteral("停止"), this);
+  stop_->setObjectName(QStringLiteral("1050"));
+  back_ = new QPushButton(QStringLiteral("返回主界面"), this);
+  back_->setObjectName(QStringLiteral("1023"));
+  connect(position_, &QPushButton::clicked, this, &ManualPage::PositionMove);
+  connect(stop_, &QPushButton::clicked, this, [this] { commands_.PostCommand(contract::kCmdStop); });
+  connect(back_, &QPushButton::clicked, this, [this] { commands_.PostCommand(contract::kCmdBack); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(position_);
+  buttons->addWidget(stop_);
+  buttons->addWidget(back_);
+
   auto* grid = new QGridLayout(this);
   grid->addWidget(positions_, 0, 0, Qt::AlignTop);
-  grid->addWidget(motion, 0, 1, Qt::AlignTop);
-  grid->setRowStretch(1, 1);
-  grid->setColumnStretch(2, 1);
-  timer_.setInterval(kManualTimerMs);
+  grid->addWidget(setGroup, 0, 1, Qt::AlignTop);
+  grid->addWidget(motion, 0, 2, Qt::AlignTop);
+  grid->addLayout(buttons, 1, 0, 1, 3);
+  grid->setRowStretch(2, 1);
 }
 
-void ManualPage::SetAxisCount(int axisCount) { positions_->SetAxisCount(axisCount); }
+void ManualPage::SetAxisCount(int axisCount) {
+  positions_->SetAxisCount(axisCount);
+  jogPad_->SetAxisCount(axisCount);
+  for (int axis = 4; axis < 6; ++axis) {
+    const bool shown = AxisShown(axis, axisCount);
+    setpointLabels_[static_cast<std::size_t>(axis)]->setVisible(shown);
+    setpoints_[static_cast<std::size_t>(axis)]->setVisible(shown);
+    home_[static_cast<std::size_t>(axis)]->setVisible(shown);
+  }
+}
 
 void ManualPage::SetPositions(const float* values, int count) { positions_->SetValues(values, count); }
 
 void ManualPage::Enter() {
   teachSpeed_->Render();
-  timer_.start();
+  if (!duty_.loaded()) return;  // a failed load shows nothing; the entries keep their text
+  const manual::ManualSetpoints& values = duty_.setpoints();
+  for (int axis = 0; axis < 6; ++axis) {
+    setpoints_[static_cast<std::size_t>(axis)]->setText(
+        QString::fromStdString(manual::SetpointText(axis, values.positions[static_cast<std::size_t>(axis)])));
+  }
+  speed_->setText(QString::fromStdString(manual::SpeedText(values.speed)));
+  spindle_->setCurrentIndex(values.spindleItem);
 }
+
+void ManualPage::Render() { teachSpeed_->Render(); }
+
+void ManualPage::PositionMove() {
+  std::array<std::string, 6> texts;
+  for (int axis = 0; axis < 6; ++axis) texts[static_cast<std::size_t>(axis)] = setpoints_[static_cast<std::size_t>(axis)]->text().toStdString();
+  manual::SendPositionMove(commands_, manual::ParseSetpoints(texts, speed_->text().toStdString(), spindle_->currentIndex()));
+}
+
+void ManualPage::ReleaseJogs() { jogPad_->ReleaseAll(); }
 
 }  // namespace tolmek::app

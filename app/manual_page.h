@@ -1,12 +1,25 @@
 #pragma once
-// ManualPage: jogging and positioning by hand (screen 30). Here: the
-// workpiece coordinates, the teach speed selector and the page's 200 ms timer.
-#include <QTimer>
+// ManualPage (screen 30): moving the machine by hand. The workpiece
+// coordinates, the set position with speed and spindle direction, "定位",
+// single-axis homing, the teach speed and the jog buttons, "停止" and
+// "返回主界面".
+#include <array>
 
 #include "app/page.h"
 
-namespace tolmek::session {
-class TeachSpeedDuty;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tolmek::link {
+class CommandChannel;
+}
+namespace tolmek::manual {
+class ManualDuty;
+}
+namespace tolmek::widgets {
+class JogPad;
 }
 
 namespace tolmek::app {
@@ -17,22 +30,48 @@ class TeachSpeedSelector;
 class ManualPage final : public Page {
   Q_OBJECT
  public:
-  ManualPage(session::TeachSpeedDuty& duty, QWidget* parent);
+  ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands, QWidget* parent);
 
+  // A from 5 axes, B at 6: labels, entries, homing and jog buttons.
   void SetAxisCount(int axisCount);
   void SetPositions(const float* values, int count);
-  // Entry to screen 30 (the duty has read what it loads): show it, start the page timer.
+  // Entry to screen 30 (the duty has loaded): show what the load read.
   void Enter();
+  // After each tick on screen 30.
+  void Render();
 
   TeachSpeedSelector* teachSpeed() const { return teachSpeed_; }
   PositionFields* positions() const { return positions_; }
-  QTimer& timer() { return timer_; }
+  QLineEdit* setpointEntry(int axis) const { return setpoints_[static_cast<std::size_t>(axis)]; }
+  QLabel* setpointLabel(int axis) const { return setpointLabels_[static_cast<std::size_t>(axis)]; }
+  QLineEdit* speedEntry() const { return speed_; }
+  QComboBox* spindleDirection() const { return spindle_; }
+  QPushButton* homeButton(int axis) const { return home_[static_cast<std::size_t>(axis)]; }
+  QPushButton* positionButton() const { return position_; }
+  QPushButton* stopButton() const { return stop_; }
+  QPushButton* backButton() const { return back_; }
+  widgets::JogPad* jogPad() const { return jogPad_; }
+
+ public slots:
+  // Ends any jog (prompt opening, link change).
+  void ReleaseJogs();
 
  private:
-  session::TeachSpeedDuty& duty_;
+  void PositionMove();
+
+  manual::ManualDuty& duty_;
+  link::CommandChannel& commands_;
   PositionFields* positions_;
+  std::array<QLabel*, 6> setpointLabels_{};
+  std::array<QLineEdit*, 6> setpoints_{};
+  QLineEdit* speed_;
+  QComboBox* spindle_;
+  std::array<QPushButton*, 6> home_{};
   TeachSpeedSelector* teachSpeed_;
-  QTimer timer_;
+  widgets::JogPad* jogPad_;
+  QPushButton* position_;
+  QPushButton* stop_;
+  QPushButton* back_;
 };
 
 }  // namespace tolmek::app

@@ -25,6 +25,7 @@ PositionFields::PositionFields(const QString& title, const char* linearFormat, Q
     auto* field = new QLineEdit(this);
     field->setReadOnly(true);
     field->setObjectName(QString::number(kFirstField + axis));
+    label->setBuddy(field);
     if (axis == 4) label->setObjectName(QString::number(kLabelA));
     if (axis == 5) label->setObjectName(QString::number(kLabelB));
     grid->addWidget(label, axis, 0);
