@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
+#include <QEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -51,6 +51,7 @@ AlarmPage::AlarmPage(alarm::AlarmDuty& duty, link::CommandChannel& commands, QWi
   list_->setRootIsDecorated(false);
   list_->setAccessibleName(QStringLiteral("報警列表"));
   list_->header()->setStretchLastSection(true);
+  list_->viewport()->installEventFilter(this);
   auto* listLayout = new QVBoxLayout(listGroup);
   listLayout->addWidget(list_);
 
@@ -85,10 +86,12 @@ AlarmPage::AlarmPage(alarm::AlarmDuty& duty, link::CommandChannel& commands, QWi
   grid->setColumnStretch(1, 1);
 }
 
-void AlarmPage::resizeEvent(QResizeEvent* event) {
-  Page::resizeEvent(event);
+bool AlarmPage::eventFilter(QObject* watched, QEvent* event) {
   // Column 0 a quarter of the list's width, column 1 the rest.
-  list_->setColumnWidth(0, list_->viewport()->width() / 4);
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) {
+    list_->setColumnWidth(0, list_->viewport()->width() / 4);
+  }
+  return Page::eventFilter(watched, event);
 }
 
 void AlarmPage::SetAxisCount(int axisCount) {

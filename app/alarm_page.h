@@ -45,7 +45,7 @@ class AlarmPage final : public Page {
   void ReleaseJogs();
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   alarm::AlarmDuty& duty_;
