@@ -1,0 +1,274 @@
+#include "preview/ui/preview_window.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "preview/ui/path_view.h"
+#include "program/listing.h"
+#include "sim/run/run_faults.h"
+
+namespace tolmek::preview {
+
+namespace {
+
+constexpr double kZoomStep = 1.25;
+
+QString PlaceText(const StepWhere& w) {
+  QString text = QStringLiteral("第 %1 行").arg(w.listingLine);
+  if (w.fileId != 0) text += QStringLiteral(" (文件 %1 第 %2 行)").arg(w.fileId).arg(w.line);
+  return text;
+}
+
+QString TypeText(program::InstructionType type) {
+  const char* name = program::InstructionDisplayName(static_cast<int>(type));
+  return name != nullptr ? QString::fromUtf8(name) : QString();
+}
+
+QLineEdit* ReadOnlyField(QWidget* parent) {
+  auto* field = new QLineEdit(parent);
+  field->setReadOnly(true);
+  return field;
+}
+
+}  // namespace
+
+QString ProgramPreviewWindow::CycleTimeText(std::uint64_t ms) {
+  const std::uint64_t s = ms / 1000;
+  return QStringLiteral("%1 秒 (%2分%3秒)")
+      .arg(static_cast<double>(ms) / 1000.0, 0, 'f', 2)
+      .arg(s / 60)
+      .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString ProgramPreviewWindow::EndText(const DryRunResult& r, int stepBudget) {
+  switch (r.end) {
+    case DryRunEnd::kCycleEnd: return QStringLiteral("程序結束: 週期完成");
+    case DryRunEnd::kProgramEnd: return QStringLiteral("執行到最後一行, 沒有程序結束指令: 機器在此停止");
+    case DryRunEnd::kFault:
+      return QStringLiteral("%1 報警 %2 %3: 機器在此停止")
+          .arg(PlaceText(r.faultWhere))
+          .arg(r.fault.alarm)
+          .arg(QString::fromUtf8(sim::run::RunAlarmText(r.fault.alarm).data(),
+                                 static_cast<qsizetype>(sim::run::RunAlarmText(r.fault.alarm).size())));
+    case DryRunEnd::kStepBudget:
+      return QStringLiteral("執行 %1 步仍未結束: 程序無止境循環").arg(stepBudget);
+    case DryRunEnd::kTimeBudget: return QStringLiteral("24 小時內未結束");
+  }
+  return {};
+}
+
+QString ProgramPreviewWindow::AssumedText(const AssumedStep& a) {
+  QString what;
+  switch (a.assumption) {
+    case Assumption::kInputsPresent: what = QStringLiteral("輸入視為立即到位"); break;
+    case Assumption::kJumpOnInputNotTaken: what = QStringLiteral("輸入視為不符合條件, 不跳轉"); break;
+    case Assumption::kNoWireBreak: what = QStringLiteral("視為沒有斷線"); break;
+    case Assumption::kTapeCountsEnough: what = QStringLiteral("各檢測軸視為脈衝數足夠"); break;
+    case Assumption::kPauseResumed: what = QStringLiteral("視為操作員立即再啟動"); break;
+    case Assumption::kCalledFileUnknown:
+      what = QStringLiteral("文件 %1 無法讀取, 視為空文件").arg(a.fileId);
+      break;
+  }
+  QString text = PlaceText(a.where) + QStringLiteral(" ") + TypeText(a.type) + QStringLiteral(": ") + what;
+  if (a.times > 1) text += QStringLiteral(" (%1 次)").arg(a.times);
+  return text;
+}
+
+ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps, int axisCount,
+                                           const PreviewInputs& inputs, QWidget* parent)
+    : QDialog(parent) {
+  setWindowTitle(QStringLiteral("程序預覽"));
+
+  DryRunOptions options;
+  const params::ParameterBlock parameters =
+      inputs.parameters ? *inputs.parameters : params::MakeDefaultParameterBlock(axisCount, 0, 0, 0);
+  options.settings = SettingsFor(parameters, axisCount);
+  options.files = inputs.files;
+  options.start = inputs.start;
+  result_ = DryRun(steps, options);
+
+  // Listing, left.
+  auto* listingLabel = new QLabel(QStringLiteral("程序列表:"), this);
+  listing_ = new QListWidget(this);
+  listing_->setObjectName(QStringLiteral("previewListing"));
+  listingLabel->setBuddy(listing_);
+  const auto defaultNames = std::make_unique<io::IoNameTable>();
+  FillListing(steps, axisCount, inputs.names != nullptr ? *inputs.names : *defaultNames);
+
+  // Views, right.
+  xy_ = new PathView(Plane::kXY, this);
+  xz_ = new PathView(Plane::kXZ, this);
+  xy_->SetResult(&result_);
+  xz_->SetResult(&result_);
+  auto* xyLabel = new QLabel(QStringLiteral("X-Y 俯視"), this);
+  auto* xzLabel = new QLabel(QStringLiteral("X-Z 正視"), this);
+  xyLabel->setBuddy(xy_);
+  xzLabel->setBuddy(xz_);
+  zoomIn_ = new QPushButton(QStringLiteral("放大"), this);
+  zoomOut_ = new QPushButton(QStringLiteral("縮小"), this);
+  fit_ = new QPushButton(QStringLiteral("全圖"), this);
+
+  // Summary.
+  cycleTime_ = ReadOnlyField(this);
+  turns_ = ReadOnlyField(this);
+  segments_ = ReadOnlyField(this);
+  end_ = ReadOnlyField(this);
+  auto* summary = new QGridLayout;
+  auto addField = [this, summary](int row, const QString& caption, QLineEdit* field) {
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(field);
+    summary->addWidget(label, row, 0);
+    summary->addWidget(field, row, 1);
+  };
+  addField(0, QStringLiteral("預計週期時間:"), cycleTime_);
+  addField(1, QStringLiteral("主軸圈數:"), turns_);
+  addField(2, QStringLiteral("路徑段數:"), segments_);
+  addField(3, QStringLiteral("結束:"), end_);
+  parametersNote_ = new QLabel(this);
+  parametersNote_->setText(inputs.parameters ? QStringLiteral("按控制器的參數估算, 起點為當前座標")
+                                             : QStringLiteral("按 %1 軸出廠參數估算, 各軸從 0 開始").arg(axisCount));
+  summary->addWidget(parametersNote_, 4, 0, 1, 2);
+
+  auto* assumedLabel = new QLabel(QStringLiteral("假定的步驟:"), this);
+  assumed_ = new QListWidget(this);
+  assumed_->setObjectName(QStringLiteral("previewAssumed"));
+  assumedLabel->setBuddy(assumed_);
+  close_ = new QPushButton(QStringLiteral("關閉"), this);
+  // Enter closes the window; the zoom buttons act only when pressed.
+  for (QPushButton* b : {zoomIn_, zoomOut_, fit_}) b->setAutoDefault(false);
+  close_->setDefault(true);
+
+  FillSummary(options.stepBudget);
+  FillAssumed();
+
+  // Layout: listing | views; under them the summary, the assumed steps and
+  // the buttons.
+  auto* views = new QWidget(this);
+  auto* viewGrid = new QGridLayout(views);
+  viewGrid->setContentsMargins(0, 0, 0, 0);
+  viewGrid->addWidget(xyLabel, 0, 0);
+  viewGrid->addWidget(xzLabel, 0, 1);
+  viewGrid->addWidget(xy_, 1, 0);
+  viewGrid->addWidget(xz_, 1, 1);
+  auto* zoomRow = new QHBoxLayout;
+  zoomRow->addWidget(zoomIn_);
+  zoomRow->addWidget(zoomOut_);
+  zoomRow->addWidget(fit_);
+  zoomRow->addStretch();
+  viewGrid->addLayout(zoomRow, 2, 0, 1, 2);
+
+  auto* left = new QWidget(this);
+  auto* leftBox = new QVBoxLayout(left);
+  leftBox->setContentsMargins(0, 0, 0, 0);
+  leftBox->addWidget(listingLabel);
+  leftBox->addWidget(listing_);
+
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter->addWidget(left);
+  splitter->addWidget(views);
+  splitter->setStretchFactor(0, 2);
+  splitter->setStretchFactor(1, 5);
+  splitter->setSizes({360, 740});
+
+  auto* lower = new QHBoxLayout;
+  lower->addLayout(summary, 2);
+  auto* assumedBox = new QVBoxLayout;
+  assumedBox->addWidget(assumedLabel);
+  assumedBox->addWidget(assumed_);
+  lower->addLayout(assumedBox, 3);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(close_);
+
+  auto* box = new QVBoxLayout(this);
+  box->addWidget(splitter, 1);
+  box->addLayout(lower);
+  box->addLayout(buttons);
+  assumed_->setMaximumHeight(120);
+  resize(1100, 720);
+
+  connect(listing_, &QListWidget::currentRowChanged, this, [this](int row) { SelectLine(row + 1); });
+  connect(assumed_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0 && row < static_cast<int>(result_.assumed.size())) {
+      SelectLine(result_.assumed[static_cast<std::size_t>(row)].where.listingLine);
+    }
+  });
+  connect(zoomIn_, &QPushButton::clicked, this, [this] { ZoomBoth(kZoomStep); });
+  connect(zoomOut_, &QPushButton::clicked, this, [this] { ZoomBoth(1.0 / kZoomStep); });
+  connect(fit_, &QPushButton::clicked, this, &ProgramPreviewWindow::FitBoth);
+  connect(close_, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void ProgramPreviewWindow::FillListing(const std::vector<StepRecord>& steps, int axisCount,
+                                       const io::IoNameTable& names) {
+  for (std::size_t r = 0; r < steps.size(); ++r) {
+    const std::string text = program::FormatStep(steps[r], static_cast<int>(r), axisCount, names);
+    auto* item = new QListWidgetItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    const std::size_t line = r + 1;
+    const int runs = line < result_.runsPerLine.size() ? result_.runsPerLine[line] : 0;
+    item->setToolTip(QStringLiteral("執行 %1 次").arg(runs));
+    listing_->addItem(item);
+  }
+}
+
+void ProgramPreviewWindow::FillSummary(int stepBudget) {
+  cycleTime_->setText(CycleTimeText(result_.cycleMs));
+  turns_->setText(QString::number(result_.spindleTurns, 'f', 2));
+  segments_->setText(QString::number(result_.segments.size()));
+  end_->setText(EndText(result_, stepBudget));
+  end_->setCursorPosition(0);
+  const bool stops = result_.end == DryRunEnd::kFault || result_.end == DryRunEnd::kStepBudget ||
+                     result_.end == DryRunEnd::kTimeBudget;
+  if (stops) end_->setStyleSheet(QStringLiteral("color: #c0201a;"));
+}
+
+void ProgramPreviewWindow::FillAssumed() {
+  for (const AssumedStep& a : result_.assumed) assumed_->addItem(AssumedText(a));
+  if (result_.assumed.empty()) {
+    auto* none = new QListWidgetItem(QStringLiteral("沒有: 每一步都按程序計算"));
+    none->setFlags(Qt::ItemIsEnabled);
+    assumed_->addItem(none);
+  }
+}
+
+void ProgramPreviewWindow::SelectLine(int line) {
+  if (line < 0 || line > listing_->count()) line = 0;
+  selectedLine_ = line;
+  if (listing_->currentRow() != line - 1) {
+    const QSignalBlocker block(listing_);
+    listing_->setCurrentRow(line - 1);
+  }
+  if (line > 0) listing_->scrollToItem(listing_->item(line - 1));
+  xy_->SetHighlightLine(line);
+  xz_->SetHighlightLine(line);
+}
+
+void ProgramPreviewWindow::ZoomBoth(double factor) {
+  xy_->ZoomBy(factor);
+  xz_->ZoomBy(factor);
+}
+
+void ProgramPreviewWindow::FitBoth() {
+  xy_->Fit();
+  xz_->Fit();
+}
+
+ProgramPreviewWindow* ShowProgramPreview(QWidget* parent, const program::ProgramBlock& program, int axisCount,
+                                         int selectedLine, const PreviewInputs& inputs) {
+  auto* window = new ProgramPreviewWindow(StepsOf(program), axisCount, inputs, parent);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->SelectLine(selectedLine);
+  window->show();
+  return window;
+}
+
+}  // namespace tolmek::preview

@@ -1,0 +1,92 @@
+#pragma once
+// ProgramPreviewWindow: a program's dry run shown before it runs: the listing,
+// the X-Y and X-Z views of the path with the selected line's segments
+// highlighted, the estimated cycle time, the spindle turns, how the run
+// ends (a fault in the machine's words) and the steps whose effect is only
+// assumed. Selecting a listing line or an assumed step highlights its
+// segments; the views zoom and pan.
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+#include "io/io_name_table.h"
+#include "params/parameter_block.h"
+#include "preview/dry_run.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace tolmek::preview {
+
+class PathView;
+
+// What the dry run may know beyond the program itself.
+struct PreviewInputs {
+  // The machine's parameter block; none: the factory block of the axis count.
+  std::optional<params::ParameterBlock> parameters;
+  // The files a CallFile may name; none: every called file is unknown.
+  FileSource files;
+  // Where the axes stand when the cycle starts.
+  AxisPosition start{};
+  // Names of the inputs and outputs in the listing; none: the default names.
+  const io::IoNameTable* names = nullptr;
+};
+
+class ProgramPreviewWindow final : public QDialog {
+  Q_OBJECT
+ public:
+  ProgramPreviewWindow(const std::vector<StepRecord>& steps, int axisCount, const PreviewInputs& inputs,
+                       QWidget* parent = nullptr);
+
+  // Selects a listing line (1-based; 0 clears) and highlights its segments.
+  void SelectLine(int line);
+  int selectedLine() const { return selectedLine_; }
+
+  const DryRunResult& result() const { return result_; }
+  QListWidget* listing() const { return listing_; }
+  QListWidget* assumedList() const { return assumed_; }
+  PathView* xyView() const { return xy_; }
+  PathView* xzView() const { return xz_; }
+  QLineEdit* cycleTimeField() const { return cycleTime_; }
+  QLineEdit* turnsField() const { return turns_; }
+  QLineEdit* segmentsField() const { return segments_; }
+  QLineEdit* endField() const { return end_; }
+  QLabel* parametersNote() const { return parametersNote_; }
+
+  // The window's texts, shared with its tests.
+  static QString CycleTimeText(std::uint64_t ms);
+  static QString EndText(const DryRunResult& result, int stepBudget);
+  static QString AssumedText(const AssumedStep& step);
+
+ private:
+  void FillListing(const std::vector<StepRecord>& steps, int axisCount, const io::IoNameTable& names);
+  void FillSummary(int stepBudget);
+  void FillAssumed();
+  void ZoomBoth(double factor);
+  void FitBoth();
+
+  DryRunResult result_;
+  int selectedLine_ = 0;
+  QListWidget* listing_;
+  QListWidget* assumed_;
+  PathView* xy_;
+  PathView* xz_;
+  QLineEdit* cycleTime_;
+  QLineEdit* turns_;
+  QLineEdit* segments_;
+  QLineEdit* end_;
+  QLabel* parametersNote_;
+  QPushButton* zoomIn_;
+  QPushButton* zoomOut_;
+  QPushButton* fit_;
+  QPushButton* close_;
+};
+
+// Opens the preview of a program beside parent (not modal; it deletes itself
+// when closed) with listing line selectedLine highlighted.
+ProgramPreviewWindow* ShowProgramPreview(QWidget* parent, const program::ProgramBlock& program, int axisCount,
+                                         int selectedLine, const PreviewInputs& inputs = {});
+
+}  // namespace tolmek::preview
