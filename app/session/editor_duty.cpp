@@ -45,6 +45,7 @@ void EditorDuty::WatchTestRun(ControllerSession& session) {
   if (session.link().ReadRegister(kRegTestRunStatus, status) != link::kOk) return;
   if (status == kTestRunDone) {
     events_.testRunEnded = true;
+    events_.testRunRow = state.testRunPending;
     state.testRunPending = app::kTestRunNone;
     return;
   }

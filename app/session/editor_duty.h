@@ -14,6 +14,7 @@ struct EditorEvents {
   int lockValue = 0;          // the register-497 value read
   bool testRunAsked = false;  // register 809 asked for a test run of the selected step
   bool testRunEnded = false;  // the pending test run reported 0: move the selection on
+  int testRunRow = -1;        // with testRunEnded: the row of the step that was tested
 };
 
 class EditorDuty : public ScreenDuty {

@@ -1,6 +1,6 @@
 #include "editor/dialog/controller_page_host.h"
 
-#include "editor/test_run.h"
+#include "editor/core/test_run.h"
 #include "link/contract.h"
 
 namespace tolmek::editor {
@@ -8,13 +8,13 @@ namespace tolmek::editor {
 void ControllerPageHost::Inform(const QString& text) { dialogs_.Inform(promptParent_, QStringLiteral("提示"), text); }
 
 link::Status ControllerPageHost::WriteStepRegisters(const program::InstructionRecord& record) {
-  return link_.WriteFloatRegisters(contract::kFloatStepRecord, contract::kStepRecordFloats, record.fields.data());
+  return commands_.WriteFloatRegisters(contract::kFloatStepRecord, contract::kStepRecordFloats, record.fields.data());
 }
 
 link::Status ControllerPageHost::TestRunExchange(const program::InstructionRecord& record) {
-  return editor::TestRunExchange(link_, record);
+  return editor::TestRunExchange(commands_, record);
 }
 
-link::Status ControllerPageHost::PostCommand(int command) { return link_.PostCommand(command); }
+link::Status ControllerPageHost::PostCommand(int command) { return commands_.PostCommand(command); }
 
 }  // namespace tolmek::editor

@@ -1,9 +1,9 @@
 #pragma once
-// The pages' host over the shared state, the link and the operator prompts:
+// The pages' host over the shared state, the command channel and the prompts:
 // what the instruction dialog gives its pages.
 #include "app/shared_state.h"
 #include "editor/pages/page_host.h"
-#include "link/controller_link.h"
+#include "link/command_channel.h"
 #include "widgets/user_dialogs.h"
 
 class QWidget;
@@ -12,8 +12,9 @@ namespace tolmek::editor {
 
 class ControllerPageHost final : public PageHost {
  public:
-  ControllerPageHost(link::ControllerLink& link, app::SharedState& state, widgets::UserDialogs& dialogs)
-      : link_(link), state_(state), dialogs_(dialogs) {}
+  // commands: the session's command channel.
+  ControllerPageHost(link::CommandChannel& commands, app::SharedState& state, widgets::UserDialogs& dialogs)
+      : commands_(commands), state_(state), dialogs_(dialogs) {}
 
   // The window the prompts open over.
   void SetPromptParent(QWidget* parent) { promptParent_ = parent; }
@@ -29,12 +30,11 @@ class ControllerPageHost final : public PageHost {
   link::Status TestRunExchange(const program::InstructionRecord& record) override;
   link::Status PostCommand(int command) override;
 
-  link::ControllerLink& link() { return link_; }
   app::SharedState& state() { return state_; }
   widgets::UserDialogs& dialogs() { return dialogs_; }
 
  private:
-  link::ControllerLink& link_;
+  link::CommandChannel& commands_;
   app::SharedState& state_;
   widgets::UserDialogs& dialogs_;
   QWidget* promptParent_ = nullptr;

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "editor/pages/radio_group.h"
-#include "editor/test_run.h"
+#include "editor/core/test_run.h"
 #include "link/contract.h"
 #include "text/number.h"
 #include "widgets/io_selector.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/shared_state.h"
-#include "editor/test_run.h"
+#include "editor/core/test_run.h"
 #include "link/contract.h"
 #include "sim/default_flash.h"
 #include "sim/in_process_library.h"
@@ -293,7 +293,6 @@ TEST_P(AdvanceAfterTestCase, SelectsTheStepThatWouldRunNext) {
   const AdvanceCase& k = GetParam();
   Controller c;
   c.Program(k.count, k.row, k.step);
-  c.state->testRunPending = k.row;
   c.controller.SetRegister(contract::kRegJumpTaken, k.jumpTaken);
   if (k.failJumpRead) {
     sim::Fault fault;
@@ -304,7 +303,7 @@ TEST_P(AdvanceAfterTestCase, SelectsTheStepThatWouldRunNext) {
   }
   ListSelection selection(k.count);
   selection.rows = {k.row};
-  editor::AdvanceAfterTest(c.link, *c.state, selection);
+  editor::AdvanceAfterTest(c.link, c.state->currentProgram, k.row, selection);
   if (k.selectedAfter < 0) {
     EXPECT_TRUE(selection.rows.empty());
   } else {

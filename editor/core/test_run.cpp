@@ -1,4 +1,4 @@
-#include "editor/test_run.h"
+#include "editor/core/test_run.h"
 
 #include <array>
 
@@ -16,7 +16,7 @@ int Whole(float value) { return TruncateToInt(value); }
 
 }  // namespace
 
-link::Status TestRunExchange(link::ControllerLink& link, const InstructionRecord& record) {
+link::Status TestRunExchange(link::CommandChannel& link, const InstructionRecord& record) {
   link::Status status =
       link.WriteFloatRegisters(contract::kFloatStepRecord, contract::kStepRecordFloats, record.fields.data());
   if (status != link::kOk) return status;
@@ -124,10 +124,10 @@ TestRunStart StartTestRun(link::ControllerLink& link, app::SharedState& state, S
   return result;
 }
 
-void AdvanceAfterTest(link::ControllerLink& link, const app::SharedState& state, StepSelection& selection) {
-  const int row = state.testRunPending;
+void AdvanceAfterTest(link::ControllerLink& link, const program::CurrentProgram& current, int row,
+                      StepSelection& selection) {
   if (row < 0 || row >= program::kMaxSteps) return;
-  const InstructionRecord record = state.currentProgram.block.Step(row);
+  const InstructionRecord record = current.block.Step(row);
   if (Whole(record.type()) == static_cast<int>(InstructionType::Jump)) {
     std::uint16_t taken = 0;
     if (link.ReadRegister(contract::kRegJumpTaken, taken) != link::kOk || taken != 1) return;

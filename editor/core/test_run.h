@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/shared_state.h"
+#include "link/command_channel.h"
 #include "link/controller_link.h"
 #include "program/instruction.h"
 
@@ -15,7 +16,7 @@ namespace tolmek::editor {
 
 // The three calls of one test run; kOk only when all three succeeded. A
 // failed call ends the exchange.
-link::Status TestRunExchange(link::ControllerLink& link, const program::InstructionRecord& record);
+link::Status TestRunExchange(link::CommandChannel& commands, const program::InstructionRecord& record);
 
 // The switch position check of a move-output step against the live B: with
 // an output, the switch position must lie strictly between the live B and
@@ -56,11 +57,11 @@ struct TestRunStart {
 // state.testRunPending to its row.
 TestRunStart StartTestRun(link::ControllerLink& link, app::SharedState& state, StepSelection& selection);
 
-// After register 840 reported the run of row state.testRunPending done: a
-// jump whose condition held (register 841 reads 1) moves the selection to
-// its target line, a jump whose condition did not hold stays; any other step
-// moves the selection to the next row. Clearing testRunPending is the
-// caller's.
-void AdvanceAfterTest(link::ControllerLink& link, const app::SharedState& state, StepSelection& selection);
+// After register 840 reported the test run of `row` done: a jump whose
+// condition held (register 841 reads 1) moves the selection to its target
+// line, a jump whose condition did not hold stays; any other step moves the
+// selection to the next row.
+void AdvanceAfterTest(link::ControllerLink& link, const program::CurrentProgram& program, int row,
+                      StepSelection& selection);
 
 }  // namespace tolmek::editor

@@ -1,0 +1,457 @@
+// The instruction dialog over a controller session and the in-process
+// virtual controller: modes and captions, prefill and opening, type changes,
+// OK and Cancel, the 300 ms timer with the coordinates and the teach speed,
+// and the jog panel.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "app/session/controller_session.h"
+#include "app/teach_speed.h"
+#include "editor/dialog/instruction_dialog.h"
+#include "editor/dialog/jog_panel.h"
+#include "editor/pages/io_pages.h"
+#include "editor/pages/logic_pages.h"
+#include "editor/pages/motion_pages.h"
+#include "link/contract.h"
+#include "params/parameter_block.h"
+#include "sim/in_process_library.h"
+#include "sim/virtual_controller.h"
+#include "widgets/user_dialogs.h"
+
+using namespace tolmek;
+using editor::EditMode;
+using editor::InstructionDialog;
+using program::InstructionRecord;
+
+namespace {
+
+InstructionRecord Rec(int type, std::initializer_list<float> paras) {
+  InstructionRecord r;
+  r.fields[0] = static_cast<float>(type);
+  int n = 1;
+  for (float p : paras) r.fields[static_cast<std::size_t>(n++)] = p;
+  return r;
+}
+
+struct DialogRig {
+  explicit DialogRig(int axes = 6, float heads = 0) {
+    controller.SetBit(contract::kBitAxisConfig, axes == 5);
+    controller.SetBit(contract::kBitAxisConfig + 1, axes == 6);
+    params::ParameterBlock block = params::MakeDefaultParameterBlock(axes, 0, 0, 0);
+    block.scalar(axes, params::Scalar::headCount) = heads;
+    controller.flashForSetup().Write(contract::kBlockParameters, params::kBlockFloats, block.data());
+    session.link().OpenEthernet("127.0.0.1");
+    session.ConnectSetup();
+    dialog = std::make_unique<InstructionDialog>(session, dialogs, nullptr);
+    controller.ClearCalls();
+  }
+
+  // Opens the dialog and runs inside() from its modal loop; inside() must
+  // close it. A dialog still open after 5 s fails the test.
+  std::optional<InstructionRecord> Open(EditMode mode, int row, int position, const std::function<void()>& inside) {
+    bool ran = false;
+    auto connection = QObject::connect(dialog.get(), &InstructionDialog::opened, dialog.get(), [&] {
+      ran = true;
+      inside();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, dialog.get(), [this] {
+      QWARN("dialog left open");
+      dialog->Cancel();
+    });
+    guard.start(5000);
+    auto result = dialog->Open(mode, row, position);
+    QObject::disconnect(connection);
+    if (!ran) QWARN("the dialog never ran its loop");
+    return result;
+  }
+
+  void Program(std::initializer_list<InstructionRecord> steps) {
+    int r = 0;
+    for (const InstructionRecord& step : steps) session.state().currentProgram.block.SetStep(r++, step);
+    session.state().currentProgram.stepCount = static_cast<std::uint16_t>(r);
+  }
+
+  int Posted(int code) const {
+    const std::string text = "modbus_reg(164) = " + std::to_string(code);
+    int n = 0;
+    for (const sim::CallEntry& call : controller.Calls())
+      if (call.kind == sim::CallKind::ExecuteNoAck && call.command == text) ++n;
+    return n;
+  }
+
+  sim::VirtualController controller{sim::ControllerOptions{6, false, 0}};
+  sim::InProcessLibrary library{controller};
+  session::ControllerSession session{library};
+  widgets::ScriptedDialogs dialogs;
+  std::unique_ptr<InstructionDialog> dialog;
+};
+
+void ClickOk(InstructionDialog& d) { d.findChild<QPushButton*>(QStringLiteral("1"))->click(); }
+void ClickCancel(InstructionDialog& d) { d.findChild<QPushButton*>(QStringLiteral("2"))->click(); }
+
+}  // namespace
+
+class InstructionDialogTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void captionsAndFirstPageByMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("new") << 0 << QStringLiteral("新建指令") << 0 << QStringLiteral("移動參數");
+    QTest::newRow("insert") << 1 << QStringLiteral("插入指令") << 0 << QStringLiteral("移動參數");
+    QTest::newRow("modify a wind") << 2 << QStringLiteral("修改指令") << 2 << QStringLiteral("繞線參數");
+  }
+  void captionsAndFirstPageByMode() {
+    QFETCH(int, mode);
+    QFETCH(QString, caption);
+    QFETCH(int, position);
+    QFETCH(QString, page);
+    DialogRig rig;
+    rig.Program({Rec(1, {}), Rec(3, {100, 1, 0, 50, 0, 0, 10, 0.02f, 0.02f, 0})});
+    const int row = mode == 0 ? 2 : 1;
+    rig.Open(static_cast<EditMode>(mode), row, mode == 2 ? 2 : 0, [&] {
+      QCOMPARE(rig.dialog->windowTitle(), caption);
+      QCOMPARE(rig.dialog->typeList()->currentRow(), position);
+      QCOMPARE(rig.dialog->typeList()->count(), 20);
+      QCOMPARE(rig.dialog->typeList()->item(12)->text(), QStringLiteral("******"));
+      QVERIFY(rig.dialog->shownPage() != nullptr);
+      QCOMPARE(rig.dialog->shownPage()->group()->title(), page);
+      QVERIFY(rig.session.state().IsOpen(app::kDialogInstruction));
+      QVERIFY(rig.dialog->timer().isActive());
+      QCOMPARE(rig.dialog->timer().interval(), 300);
+      ClickCancel(*rig.dialog);
+    });
+    QVERIFY(!rig.session.state().IsOpen(app::kDialogInstruction));
+    QVERIFY(!rig.dialog->timer().isActive());
+  }
+
+  void okReturnsThePageRecord() {
+    DialogRig rig;
+    rig.Program({});
+    const auto result = rig.Open(EditMode::New, 0, 0, [&] {
+      auto* move = rig.dialog->pages().move();
+      move->tick(0)->setChecked(true);
+      move->field(0)->setText(QStringLiteral("12.5"));
+      ClickOk(*rig.dialog);
+    });
+    QVERIFY(result.has_value());
+    QCOMPARE(result->fields, Rec(1, {12.5f, 0, 0, 0, 30, 0, 0x8000, 0, 0}).fields);
+    QCOMPARE(rig.session.state().currentProgram.stepCount, std::uint16_t{0});  // the editor stores it
+  }
+
+  void cancelReturnsNothing() {
+    DialogRig rig;
+    rig.Program({Rec(8, {1})});
+    QVERIFY(!rig.Open(EditMode::Modify, 0, 7, [&] { ClickCancel(*rig.dialog); }).has_value());
+    QVERIFY(!rig.Open(EditMode::Modify, 0, 7, [&] { rig.dialog->reject(); }).has_value());  // Escape, close box
+    QVERIFY(!rig.Open(EditMode::Modify, 0, 7, [&] { rig.dialog->Cancel(); }).has_value());  // from outside
+    QVERIFY(!rig.dialog->isOpen());
+    QVERIFY(!rig.session.state().IsOpen(app::kDialogInstruction));
+  }
+
+  void modifyWithAnotherTypeReplacesTheStep() {
+    DialogRig rig;
+    rig.Program({Rec(8, {2.5f})});
+    const auto result = rig.Open(EditMode::Modify, 0, 7, [&] {
+      QCOMPARE(rig.dialog->pages().delay()->seconds()->text(), QStringLiteral("2.50"));
+      rig.dialog->typeList()->setCurrentRow(17);  // 程序結束
+      QCOMPARE(rig.dialog->shownPage()->group()->title(), QStringLiteral("程序結束"));
+      ClickOk(*rig.dialog);
+    });
+    QVERIFY(result.has_value());
+    QCOMPARE(result->fields, Rec(18, {}).fields);
+  }
+
+  void modifyOfAPlaceholderStepRefusesOk() {
+    DialogRig rig;
+    rig.Program({Rec(13, {1, 2, 3})});
+    rig.Open(EditMode::Modify, 0, 12, [&] {
+      QCOMPARE(rig.dialog->typeList()->currentItem()->text(), QStringLiteral("******"));
+      QVERIFY(rig.dialog->shownPage() == nullptr);
+      ClickOk(*rig.dialog);
+      QVERIFY(rig.dialog->isOpen());
+      QCOMPARE(rig.dialogs.Texts(), QStringList{QStringLiteral("指令类型错误!")});
+      QCOMPARE(rig.dialogs.shown.front().caption, QStringLiteral("提示"));
+      ClickCancel(*rig.dialog);
+    });
+  }
+
+  void okWithoutASelectionIsRefused() {
+    DialogRig rig;
+    rig.Program({});
+    rig.Open(EditMode::New, 0, 0, [&] {
+      rig.dialog->typeList()->setCurrentRow(-1);
+      ClickOk(*rig.dialog);
+      QVERIFY(rig.dialog->isOpen());
+      QCOMPARE(rig.dialogs.Texts(), QStringList{QStringLiteral("指令类型错误!")});
+      ClickCancel(*rig.dialog);
+    });
+  }
+
+  void modifyOfAnEndStepLoadsNothing() {
+    DialogRig rig;
+    rig.Program({Rec(18, {5, 6})});
+    const auto result = rig.Open(EditMode::Modify, 0, 17, [&] {
+      QCOMPARE(rig.dialog->shownPage()->group()->title(), QStringLiteral("程序結束"));
+      ClickOk(*rig.dialog);
+    });
+    QCOMPARE(result->fields, Rec(18, {}).fields);
+  }
+
+  void modifyOfAStepWithoutTypeKeepsTheLastPosition() {
+    DialogRig rig;
+    rig.Program({Rec(3, {}), Rec(0, {})});
+    rig.Open(EditMode::Modify, 0, 2, [&] { ClickCancel(*rig.dialog); });
+    rig.Open(EditMode::Modify, 1, InstructionDialog::kKeepPosition, [&] {
+      QCOMPARE(rig.dialog->typeList()->currentRow(), 2);
+      QVERIFY(rig.dialog->shownPage() == nullptr);
+      ClickCancel(*rig.dialog);
+    });
+  }
+
+  void typeListShowsThePageOfThePosition() {
+    DialogRig rig;
+    rig.Program({});
+    rig.Open(EditMode::New, 0, 0, [&] {
+      for (int p = 0; p < 20; ++p) {
+        rig.dialog->typeList()->setCurrentRow(p);
+        editor::InstructionPage* shown = rig.dialog->shownPage();
+        QVERIFY(shown != nullptr);
+        QCOMPARE(static_cast<int>(shown->type()), p + 1);
+        int visible = 0;
+        for (int q = 0; q < 20; ++q) visible += rig.dialog->pages().AtPosition(q)->isHidden() ? 0 : 1;
+        QCOMPARE(visible, 1);
+      }
+      ClickCancel(*rig.dialog);
+    });
+  }
+
+  void everyOpeningStartsFromTheDefaults() {
+    DialogRig rig;
+    rig.Program({Rec(1, {})});
+    rig.Open(EditMode::New, 1, 0, [&] {
+      rig.dialog->pages().move()->speed()->setText(QStringLiteral("99.000"));
+      rig.dialog->pages().delay()->seconds()->setText(QStringLiteral("7.00"));
+      ClickCancel(*rig.dialog);
+    });
+    rig.Open(EditMode::New, 1, 0, [&] {
+      QCOMPARE(rig.dialog->pages().move()->speed()->text(), QStringLiteral("30.000"));
+      QCOMPARE(rig.dialog->pages().delay()->seconds()->text(), QStringLiteral("0.00"));
+      ClickCancel(*rig.dialog);
+    });
+  }
+
+  void prefillTakesHeadCountAndStepCount_data() {
+    QTest::addColumn<float>("heads");
+    QTest::addColumn<int>("mask");
+    QTest::newRow("4 heads") << 4.0f << 15;
+    QTest::newRow("4.9 heads truncate") << 4.9f << 15;
+    QTest::newRow("no heads") << 0.0f << 0;
+    QTest::newRow("20 heads") << 20.0f << 0;
+  }
+  void prefillTakesHeadCountAndStepCount() {
+    QFETCH(float, heads);
+    QFETCH(int, mask);
+    DialogRig rig(6, heads);
+    rig.Program({Rec(1, {}), Rec(1, {}), Rec(1, {})});
+    const auto result = rig.Open(EditMode::New, 3, 18, [&] {
+      QCOMPARE(rig.dialog->pages().syncRun()->startLine()->text(), QStringLiteral("3"));
+      ClickOk(*rig.dialog);
+    });
+    QCOMPARE(result->para(program::TapeCheckFields::channelMask), static_cast<float>(mask));
+  }
+
+  void teachSpeedAtOpening_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("0 is low") << 0 << QStringLiteral("低速");
+    QTest::newRow("1 is low") << 1 << QStringLiteral("低速");
+    QTest::newRow("2 is middle") << 2 << QStringLiteral("中速");
+    QTest::newRow("3 is high") << 3 << QStringLiteral("高速");
+  }
+  void teachSpeedAtOpening() {
+    QFETCH(int, value);
+    QFETCH(QString, shown);
+    DialogRig rig;
+    rig.Program({});
+    rig.controller.SetRegister(contract::kRegTeachSpeed, static_cast<std::uint16_t>(value));
+    rig.Open(EditMode::New, 0, 0, [&] {
+      QCOMPARE(rig.dialog->jogPanel()->teachSpeed()->currentText(), shown);
+      QCOMPARE(rig.dialog->teachSpeedChoice().remembered, rig.dialog->jogPanel()->teachSpeed()->currentIndex());
+      ClickCancel(*rig.dialog);
+    });
+  }
+
+  void failedTeachSpeedReadAtOpeningForgetsTheLastIndex() {
+    DialogRig rig;
+    rig.Program({});
+    rig.controller.SetRegister(contract::kRegTeachSpeed, 3);
+    rig.Open(EditMode::New, 0, 0, [&] { ClickCancel(*rig.dialog); });
+    sim::Fault fault;
+    fault.kind = sim::CallKind::GetRegisters;
+    fault.start = contract::kRegTeachSpeed;
+    fault.status = link::ERR_TIMEOUT;
+    rig.controller.AddFault(fault);
+    rig.Open(EditMode::New, 0, 0, [&] {
+      QCOMPARE(rig.dialog->jogPanel()->teachSpeed()->currentText(), QStringLiteral("高速"));
+      QCOMPARE(rig.dialog->teachSpeedChoice().remembered, 0);
+      ClickCancel(*rig.dialog);
+    });
+  }
+
+  void timerFollowsTheControllerAndStepsItToTheChoice() {
+    DialogRig rig;
+    rig.Program({});
+    rig.controller.SetRegister(contract::kRegTeachSpeed, 1);
+    rig.Open(EditMode::New, 0, 0, [&] {
+      auto* selector = rig.dialog->jogPanel()->teachSpeed();
+      // The controller changed the speed.
+      rig.controller.SetRegister(contract::kRegTeachSpeed, 2);
+      rig.dialog->Tick();
+      QCOMPARE(selector->currentText(), QStringLiteral("中速"));
+      // The operator picks "低速": command 30 each tick until the controller
+      // is there (middle -> high -> low).
+      selector->setCurrentIndex(0);
+      rig.controller.ClearCalls();
+      rig.dialog->Tick();
+      QCOMPARE(rig.Posted(contract::kCmdTeachSpeedStep), 1);
+      rig.controller.SetRegister(contract::kRegTeachSpeed, 3);
+      rig.dialog->Tick();
+      QCOMPARE(rig.Posted(contract::kCmdTeachSpeedStep), 2);
+      rig.controller.SetRegister(contract::kRegTeachSpeed, 1);
+      rig.dialog->Tick();
+      QCOMPARE(rig.Posted(contract::kCmdTeachSpeedStep), 2);
+      QCOMPARE(selector->currentText(), QStringLiteral("低速"));
+      ClickCancel(*rig.dialog);
+    });
+  }
+
+  void timerShowsTheLiveCoordinates() {
+    DialogRig rig;
+    rig.Program({});
+    rig.Open(EditMode::New, 0, 0, [&] {
+      rig.session.state().positionCache = {1.5f, -2.25f, 3.0f, 359.94f, 4.125f, -5.5f};
+      rig.dialog->Tick();
+      const char* expected[6] = {"1.500", "-2.250", "3.000", "359.9", "4.125", "-5.500"};
+      for (int axis = 0; axis < 6; ++axis)
+        QCOMPARE(rig.dialog->jogPanel()->field(axis)->text(), QString::fromLatin1(expected[axis]));
+      QVERIFY(rig.dialog->jogPanel()->field(0)->isReadOnly());
+      ClickCancel(*rig.dialog);
+    });
+  }
+
+  void axisCountHidesAAndB_data() {
+    QTest::addColumn<int>("axes");
+    QTest::addColumn<bool>("aShown");
+    QTest::addColumn<bool>("bShown");
+    QTest::newRow("four") << 4 << false << false;
+    QTest::newRow("five") << 5 << true << false;
+    QTest::newRow("six") << 6 << true << true;
+  }
+  void axisCountHidesAAndB() {
+    QFETCH(int, axes);
+    QFETCH(bool, aShown);
+    QFETCH(bool, bShown);
+    DialogRig rig(axes);
+    rig.Program({});
+    rig.Open(EditMode::New, 0, 0, [&] {
+      auto* d = rig.dialog.get();
+      QCOMPARE(rig.session.axisCount(), axes);
+      QCOMPARE(!d->findChild<QLineEdit*>(QStringLiteral("1015"))->isHidden(), aShown);
+      QCOMPARE(!d->findChild<QLabel*>(QStringLiteral("1047"))->isHidden(), aShown);
+      QCOMPARE(!d->findChild<QPushButton*>(QStringLiteral("1032"))->isHidden(), aShown);
+      QCOMPARE(!d->findChild<QPushButton*>(QStringLiteral("1033"))->isHidden(), aShown);
+      QCOMPARE(!d->findChild<QLineEdit*>(QStringLiteral("1016"))->isHidden(), bShown);
+      QCOMPARE(!d->findChild<QLabel*>(QStringLiteral("1048"))->isHidden(), bShown);
+      QCOMPARE(!d->findChild<QPushButton*>(QStringLiteral("1034"))->isHidden(), bShown);
+      QCOMPARE(!d->findChild<QPushButton*>(QStringLiteral("1035"))->isHidden(), bShown);
+      QCOMPARE(!d->pages().move()->tick(5)->isHidden(), bShown);
+      ClickCancel(*rig.dialog);
+    });
+  }
+
+  void okWithARefusedFieldStaysOpen() {
+    DialogRig rig;
+    rig.Program({});
+    const auto result = rig.Open(EditMode::New, 0, 9, [&] {
+      rig.dialog->pages().loop()->startLine()->setText(QStringLiteral("1000"));
+      ClickOk(*rig.dialog);
+      QVERIFY(rig.dialog->isOpen());
+      QCOMPARE(rig.dialogs.Texts(), QStringList{QStringLiteral("請輸入一個介於 0 和 999 之間的整數。")});
+      rig.dialog->pages().loop()->startLine()->setText(QStringLiteral("2"));
+      ClickOk(*rig.dialog);
+    });
+    QCOMPARE(result->fields, Rec(10, {2, 1}).fields);
+  }
+
+  // --------------------------------------------------------------- jogging
+  void jogButtonsDriveTheJogBits_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("bit");
+    for (int axis = 0; axis < 6; ++axis) {
+      const QString letter = QString("XYZUAB").mid(axis, 1);
+      QTest::addRow("%s left", qPrintable(letter)) << QString::number(1024 + 2 * axis) << 305 + 2 * axis;
+      QTest::addRow("%s right", qPrintable(letter)) << QString::number(1025 + 2 * axis) << 304 + 2 * axis;
+    }
+  }
+  void jogButtonsDriveTheJogBits() {
+    QFETCH(QString, button);
+    QFETCH(int, bit);
+    DialogRig rig;
+    rig.Program({});
+    rig.Open(EditMode::New, 0, 0, [&] {
+      auto* b = rig.dialog->findChild<QPushButton*>(button);
+      QVERIFY(b != nullptr);
+      QTest::mousePress(b, Qt::LeftButton);
+      QVERIFY(rig.controller.Bit(static_cast<std::uint32_t>(bit)));
+      rig.controller.ClearCalls();
+      QTest::mouseRelease(b, Qt::LeftButton);
+      QVERIFY(!rig.controller.Bit(static_cast<std::uint32_t>(bit)));
+      // Bit 305 first, then the button's own bit, one bit each.
+      std::vector<std::uint32_t> written;
+      for (const sim::CallEntry& call : rig.controller.Calls()) {
+        QCOMPARE(call.kind, sim::CallKind::SetBits);
+        QCOMPARE(call.count, 1u);
+        written.push_back(call.start);
+      }
+      QCOMPARE(written, (std::vector<std::uint32_t>{305, static_cast<std::uint32_t>(bit)}));
+      ClickCancel(*rig.dialog);
+    });
+  }
+
+  void closingTheDialogEndsAHeldJog() {
+    DialogRig rig;
+    rig.Program({});
+    rig.Open(EditMode::New, 0, 0, [&] {
+      QTest::mousePress(rig.dialog->findChild<QPushButton*>(QStringLiteral("1027")), Qt::LeftButton);
+      QVERIFY(rig.controller.Bit(306));
+      rig.dialog->Cancel();  // the main window changed screens
+    });
+    QVERIFY(!rig.controller.Bit(306));
+  }
+
+  void releaseAllEndsAHeldJog() {
+    DialogRig rig;
+    rig.Program({});
+    rig.Open(EditMode::New, 0, 0, [&] {
+      QTest::mousePress(rig.dialog->findChild<QPushButton*>(QStringLiteral("1030")), Qt::LeftButton);
+      QVERIFY(rig.controller.Bit(311));
+      rig.dialog->jogPanel()->ReleaseAll();  // a prompt opens, the link changes
+      QVERIFY(!rig.controller.Bit(311));
+      ClickCancel(*rig.dialog);
+    });
+  }
+};
+
+QTEST_MAIN(InstructionDialogTest)
+#include "instruction_dialog_test.moc"
