@@ -189,7 +189,12 @@ void MachineProgram::LeaveAlarm() {
   for (std::uint32_t i = 0; i < kAlarmCoils; ++i) {
     const std::uint32_t coil = c::kBitAlarmFirst + i;
     if (!memory_.Bit(coil)) continue;
-    if (alarmCause_[i]) {
+    // The production target holds while the count is at or above a
+    // non-zero target.
+    const std::uint32_t target = memory_.Reg32(c::kRegProductionTarget);
+    const bool targetHolds = coil == c::kAlarmProductionReached && target != 0 &&
+                             memory_.Reg32(c::kRegProduction) >= target;
+    if (alarmCause_[i] || targetHolds) {
       left = true;
     } else {
       memory_.SetBit(coil, false);

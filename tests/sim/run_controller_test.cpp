@@ -92,6 +92,23 @@ TEST_F(RunController, ReachingTheProductionTargetShowsTheAlarmScreen) {
   EXPECT_EQ(Production(), 1u);
 }
 
+TEST_F(RunController, TheProductionAlarmStaysWhileTheTargetIsReached) {
+  const std::uint16_t target[2] = {1, 0};
+  ASSERT_EQ(vc.SetRegisters(c::kRegProductionTarget, 2, target), link::kOk);
+  UseProgram(9, {Step(T::Delay, {0.2f}), Step(T::End)});
+  ResetAndStart();
+  vc.Advance(300);
+  ASSERT_EQ(Screen(), c::kScreenAlarm);
+  Post(c::kCmdLeaveAlarm);  // count 1, target 1: still reached
+  EXPECT_TRUE(vc.Bit(c::kAlarmProductionReached));
+  EXPECT_EQ(Screen(), c::kScreenAlarm);
+  const std::uint16_t higher[2] = {5, 0};
+  ASSERT_EQ(vc.SetRegisters(c::kRegProductionTarget, 2, higher), link::kOk);
+  Post(c::kCmdLeaveAlarm);  // below the target now
+  EXPECT_FALSE(vc.Bit(c::kAlarmProductionReached));
+  EXPECT_EQ(Screen(), c::kScreenRun);
+}
+
 TEST_F(RunController, AProgramErrorShowsItsAlarmAndWarning) {
   UseProgram(9, {Step(T::Jump, {0, 9}), Step(T::End)});
   ResetAndStart();

@@ -1,0 +1,169 @@
+// End to end: the real main window over the wire client against a
+// tolmek-sim process. A production run reaches its target and raises alarm
+// 340, cleared with "退出報警"; the manual page jogs X while the button is
+// held and positions to a typed point; the IO test screen follows an input
+// set from the console and switches an output by its lamp. Every wait is
+// bounded.
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/alarm_page.h"
+#include "app/connect_bar.h"
+#include "app/io_test_dialog.h"
+#include "app/main_window.h"
+#include "app/manual_page.h"
+#include "app/position_fields.h"
+#include "app/run_page.h"
+#include "link/wire_client.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
+#include "widgets/jog_button.h"
+#include "widgets/user_dialogs.h"
+
+using namespace tolmek;
+
+namespace {
+
+// Ticks (each followed by a short wait) until condition holds, at most
+// about 8 s.
+bool TickUntil(app::MainWindow& window, const std::function<bool()>& condition) {
+  for (int i = 0; i < 160; ++i) {
+    window.PollTick();
+    if (condition()) return true;
+    QTest::qWait(50);
+  }
+  return false;
+}
+
+QPushButton* Button(QWidget* page, const QString& text) {
+  for (QPushButton* b : page->findChildren<QPushButton*>()) {
+    if (b->text() == text) return b;
+  }
+  return nullptr;
+}
+
+float X(app::MainWindow& window) { return window.state().positionCache[0]; }
+
+}  // namespace
+
+class ScreensEndToEndTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    dir_ = std::make_unique<testing::TempDir>();
+    QVERIFY(dir_->valid());
+    QDir().mkpath(QString::fromStdString(dir_->File("config")));
+    qputenv("XDG_CONFIG_HOME", dir_->File("config").c_str());
+    QVERIFY2(sim_.Start({"--listen", "127.0.0.1:0", "--control", dir_->File("control"), "--flash",
+                         dir_->File("flash.bin"), "--speed", "10"}),
+             sim_.problem().c_str());
+    window_ = std::make_unique<app::MainWindow>(library_, dialogs_, app::MainWindowOptions{false});
+    window_->resize(1024, 720);
+    window_->show();
+    window_->connectBar()->addressSelector()->setEditText(QString::fromStdString(sim_.address()));
+    window_->connection().EthernetLink();
+    QVERIFY(window_->controllerLink().linked());
+    QVERIFY(TickUntil(*window_, [&] { return window_->runPage()->isVisible(); }));
+  }
+  void cleanup() {
+    window_.reset();
+    sim_.Stop();
+  }
+
+  void productionTargetRaisesAlarm340AndLeavingItReturns() {
+    app::MainWindow& w = *window_;
+    QVERIFY(Console("reg 29 1").starts_with("ok"));  // target: one piece
+    QTest::mouseClick(Button(w.runPage(), QStringLiteral("復位")), Qt::LeftButton);
+    QVERIFY(TickUntil(w, [&] { return Console("status").find("state 1") != std::string::npos; }));
+    QTest::mouseClick(Button(w.runPage(), QStringLiteral("啟動")), Qt::LeftButton);
+    QTreeWidget* list = w.alarmPage()->alarmList();
+    QVERIFY2(TickUntil(w, [&] { return w.alarmPage()->isVisible() && list->topLevelItemCount() > 0; }),
+             Console("status").c_str());
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("340"));
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("產量到達報警"));
+    Screenshot("alarm");
+    // The cause stays until the target no longer holds; then the button clears it.
+    QTest::mouseClick(w.alarmPage()->leaveAlarmButton(), Qt::LeftButton);
+    for (int i = 0; i < 5; ++i) w.PollTick();
+    QVERIFY2(w.alarmPage()->isVisible(), Console("status").c_str());
+    QVERIFY(Console("reg 29 0").starts_with("ok"));
+    QTest::mouseClick(w.alarmPage()->leaveAlarmButton(), Qt::LeftButton);
+    QVERIFY(TickUntil(w, [&] { return w.runPage()->isVisible(); }));
+    QVERIFY(Console("bit 340").find("0") != std::string::npos);
+  }
+
+  void manualJogsWhileHeldAndPositionsToATypedPoint() {
+    app::MainWindow& w = *window_;
+    QTest::mouseClick(Button(w.runPage(), QStringLiteral("手動操作")), Qt::LeftButton);
+    QVERIFY(TickUntil(w, [&] { return w.manualPage()->isVisible(); }));
+    app::ManualPage* page = w.manualPage();
+    widgets::JogButton* xRight = page->jogPad()->button(0, widgets::JogArrow::Right);
+    w.PollTick();
+    const float start = X(w);
+    QTest::mousePress(xRight, Qt::LeftButton);
+    QVERIFY2(TickUntil(w, [&] { return X(w) > start + 1.0f; }), Console("status").c_str());
+    QTest::mouseRelease(xRight, Qt::LeftButton);
+    QVERIFY(Console("bit 304").find("0") != std::string::npos);
+    w.PollTick();
+    const float stopped = X(w);
+    QTest::qWait(300);
+    w.PollTick();
+    QCOMPARE(X(w), stopped);  // no longer moving once released
+
+    const QStringList target = {"20", "15", "5", "0", "0", "0"};
+    for (int axis = 0; axis < 6; ++axis) {
+      page->setpointEntry(axis)->clear();
+      QTest::keyClicks(page->setpointEntry(axis), target[axis]);
+    }
+    page->speedEntry()->clear();
+    QTest::keyClicks(page->speedEntry(), "100");
+    QTest::mouseClick(page->positionButton(), Qt::LeftButton);
+    QVERIFY2(TickUntil(w, [&] { return page->positions()->field(0)->text() == QStringLiteral("20.000") &&
+                                       page->positions()->field(1)->text() == QStringLiteral("15.000") &&
+                                       page->positions()->field(2)->text() == QStringLiteral("5.000"); }),
+             Console("status").c_str());
+    Screenshot("manual");
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    QVERIFY(TickUntil(w, [&] { return w.runPage()->isVisible(); }));
+  }
+
+  void ioTestFollowsAnInputAndSwitchesAnOutputByItsLamp() {
+    app::MainWindow& w = *window_;
+    QTest::mouseClick(Button(w.runPage(), QStringLiteral("I/O測試")), Qt::LeftButton);
+    QVERIFY(TickUntil(w, [&] { return w.ioTestDialog()->isVisible(); }));
+    app::IoTestDialog* io = w.ioTestDialog();
+    QVERIFY(io->timer().isActive());
+    QVERIFY(Console("input 33 1").starts_with("ok"));
+    QVERIFY(QTest::qWaitFor([&] { return io->inputLamp(33)->lamp() == io::Lamp::On; }, 3000));
+    QCOMPARE(io->inputLamp(34)->lamp(), io::Lamp::Off);
+    QVERIFY(Console("input 33 0").starts_with("ok"));
+    QVERIFY(QTest::qWaitFor([&] { return io->inputLamp(33)->lamp() == io::Lamp::Off; }, 3000));
+    QTest::mouseClick(io->outputLamp(40), Qt::LeftButton);
+    QVERIFY(Console("bit 20040").find("1") != std::string::npos);
+    QVERIFY(QTest::qWaitFor([&] { return io->outputLamp(40)->lamp() == io::Lamp::On; }, 3000));
+    Screenshot("iotest");
+    QTest::mouseClick(io->exitButton(), Qt::LeftButton);
+    QVERIFY(TickUntil(w, [&] { return w.runPage()->isVisible(); }));
+  }
+
+ private:
+  std::string Console(const std::string& line) { return sim_.Command(line); }
+  // With TOLMEK_SCREENSHOT_DIR set, a picture of the window.
+  void Screenshot(const char* name) {
+    if (!qEnvironmentVariableIsSet("TOLMEK_SCREENSHOT_DIR")) return;
+    QTest::qWait(200);
+    window_->grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT_DIR") + "/" + name + ".png");
+  }
+
+  std::unique_ptr<testing::TempDir> dir_;
+  testing::SimProcess sim_;
+  link::WireClientLibrary library_;
+  widgets::ScriptedDialogs dialogs_;
+  std::unique_ptr<app::MainWindow> window_;
+};
+
+QTEST_MAIN(ScreensEndToEndTest)
+#include "screens_e2e_test.moc"
