@@ -73,7 +73,9 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   ioTest_ = new IoTestDialog(session_, dialogs_, client_);
   parameterDialog_ = new ParameterDialog(parameterDuty_, client_);
   fileManager_ = new FileManagerPage(client_);
+  fileManager_->Attach(session_, fileManagerDuty_, dialogs_);
   editor_ = new ProgramEditorPage(client_);
+  editor_->Attach(session_, dialogs_);
   alarmPage_ = new AlarmPage(alarmDuty_, commands, client_);
   inputWait_ = new InputWaitPage(inputWaitDuty_, commands, client_);
   // A held jog or input button ends when a prompt opens or the link changes.
@@ -87,6 +89,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
 
   session_.RegisterDuty(ScreenPage::Run, runDuty_);
   session_.RegisterDuty(ScreenPage::Editor, editorDuty_);
+  session_.RegisterDuty(ScreenPage::FileManager, fileManagerDuty_);
   session_.RegisterDuty(ScreenPage::Manual, manualDuty_);
   session_.RegisterDuty(ScreenPage::Alarm, alarmDuty_);
   session_.RegisterDuty(ScreenPage::InputWait, inputWaitDuty_);
@@ -186,6 +189,7 @@ void MainWindow::ShowPage(QWidget* page) {
 }
 
 void MainWindow::ShowScreen() {
+  if (session_.state().IsOpen(kDialogInstruction)) editor_->instructionDialog().Cancel();
   ioTest_->timer().stop();
   for (QWidget* page : Pages()) page->hide();
   openFile_->hide();
@@ -221,6 +225,7 @@ void MainWindow::ShowScreen() {
       break;
     case ScreenPage::FileManager:
       ShowPage(fileManager_);
+      fileManager_->ShowDirectory();
       break;
     case ScreenPage::Manual:
       manualPage_->Enter();
@@ -228,6 +233,7 @@ void MainWindow::ShowScreen() {
       break;
     case ScreenPage::Editor:
       ShowPage(editor_);
+      if (editorDuty_.programLoaded()) editor_->OnShowEditor();
       break;
     case ScreenPage::Alarm:
       alarmPage_->RefreshAlarmPageEntry();

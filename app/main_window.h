@@ -14,6 +14,7 @@
 #include "app/prompt_dispatcher.h"
 #include "app/session/controller_session.h"
 #include "app/session/editor_duty.h"
+#include "files/file_manager_duty.h"
 #include "app/session/page_duties.h"
 #include "app/session/run_duty.h"
 #include "app/shared_state.h"
@@ -127,6 +128,7 @@ class MainWindow final : public QMainWindow, public ConnectionHost, public sessi
   session::ControllerSession session_;
   session::RunDuty runDuty_{session_};
   session::EditorDuty editorDuty_;
+  files::FileManagerDuty fileManagerDuty_{session_};
   manual::ManualDuty manualDuty_;
   alarm::AlarmDuty alarmDuty_;
   alarm::InputWaitDuty inputWaitDuty_;

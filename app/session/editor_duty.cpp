@@ -2,10 +2,20 @@
 
 #include "app/session/controller_session.h"
 #include "link/contract.h"
+#include "program/program_storage.h"
 
 namespace tolmek::session {
 
 using namespace tolmek::contract;
+
+void EditorDuty::Enter(ControllerSession& session) {
+  programLoaded_ = false;
+  if (!session.entry().programLoaded) return;
+  program::CurrentProgram& current = session.state().currentProgram;
+  // A failed read of the current line changes nothing and redraws nothing.
+  programLoaded_ = program::LoadCurrentProgram(session.link(), current);
+  if (programLoaded_) current.unsaved = false;
+}
 
 void EditorDuty::Tick(ControllerSession& session) {
   link::ControllerLink& link = session.link();

@@ -1,7 +1,9 @@
 #pragma once
-// EditorDuty: what a tick on an editor screen reads and answers: the editor
-// lock (register 497), the editor request (106), the controller's test-run
-// request (809) and the watch of a pending test run (840).
+// EditorDuty: the entry into the editor, which loads the controller's
+// current program when the editor did not hold it, and what a tick on an
+// editor screen reads and answers: the editor lock (register 497), the
+// editor request (106), the controller's test-run request (809) and the
+// watch of a pending test run (840).
 #include <cstdint>
 
 #include "app/session/screen_duty.h"
@@ -19,13 +21,19 @@ struct EditorEvents {
 
 class EditorDuty : public ScreenDuty {
  public:
+  // LoadCurrentProgram when the entry asks for the program; a new program
+  // has nothing unsaved.
+  void Enter(ControllerSession& session) override;
   void Tick(ControllerSession& session) override;
   const EditorEvents& events() const { return events_; }
+  // The last entry loaded the program: the page lists it anew.
+  bool programLoaded() const { return programLoaded_; }
 
  private:
   void WatchTestRun(ControllerSession& session);
 
   EditorEvents events_;
+  bool programLoaded_ = false;
 };
 
 }  // namespace tolmek::session

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "app/session/controller_session.h"
 #include "editor/ui/program_lines.h"
 #include "editor/ui/shell_instruction_dialog.h"
 #include "files/file_directory.h"
@@ -141,13 +142,14 @@ void ProgramEditorPage::BuildControls() {
   renameDialog_ = new files::NameDialog(QStringLiteral("文件名修改"), QStringLiteral("文件名:"), this);
 }
 
-void ProgramEditorPage::Attach(link::ControllerLink& link, SharedState& state, widgets::UserDialogs& dialogs) {
-  link_ = &link;
-  state_ = &state;
+void ProgramEditorPage::Attach(session::ControllerSession& session, widgets::UserDialogs& dialogs) {
+  link_ = &session.link();
+  commands_ = &session.commands();
+  state_ = &session.state();
   dialogs_ = &dialogs;
-  shellDialog_ = std::make_unique<editor::ShellInstructionDialog>(state.openDialogFlags);
+  shellDialog_ = std::make_unique<editor::ShellInstructionDialog>(state_->openDialogFlags);
   // A new page: nothing unsaved, the clipboard empty.
-  state.currentProgram.unsaved = false;
+  state_->currentProgram.unsaved = false;
   clipboard_.Reset();
 }
 
@@ -173,9 +175,7 @@ void ProgramEditorPage::SetStatusPositions(const float* v, int axisCount) {
 }
 
 void ProgramEditorPage::OnShowEditor() {
-  if (link_ == nullptr) return;
-  if (!program::LoadCurrentProgram(*link_, program())) return;  // nothing changed, nothing to redraw
-  program().unsaved = false;
+  if (state_ == nullptr) return;
   FullRefresh();
   lines_->ScrollToTop(runListTopLine_);
 }
@@ -375,21 +375,21 @@ void ProgramEditorPage::OnBrowse() {
       FullRefresh();
     }
   }
-  if (link_->WriteRegister(contract::kRegEditorLine, program().currentLine) != link::kOk) return;
-  link_->PostCommand(contract::kCmdBrowseFile);
+  if (commands_->WriteRegister(contract::kRegEditorLine, program().currentLine) != link::kOk) return;
+  commands_->PostCommand(contract::kCmdBrowseFile);
 }
 
 void ProgramEditorPage::OnReset() {
   if (state_ == nullptr || locked()) return;
-  link_->PostCommand(contract::kCmdReset);
+  commands_->PostCommand(contract::kCmdReset);
 }
 
 void ProgramEditorPage::OnStop() {
-  if (link_ != nullptr) link_->PostCommand(contract::kCmdStop);
+  if (commands_ != nullptr) commands_->PostCommand(contract::kCmdStop);
 }
 
 void ProgramEditorPage::OnIoTest() {
-  if (link_ != nullptr) link_->PostCommand(contract::kCmdIoTest);
+  if (commands_ != nullptr) commands_->PostCommand(contract::kCmdIoTest);
 }
 
 }  // namespace tolmek::app

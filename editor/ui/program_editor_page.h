@@ -24,6 +24,9 @@ class QPushButton;
 namespace tolmek::widgets {
 class UserDialogs;
 }
+namespace tolmek::session {
+class ControllerSession;
+}
 namespace tolmek::files {
 class NameDialog;
 }
@@ -50,16 +53,19 @@ class ProgramEditorPage final : public Page {
   explicit ProgramEditorPage(QWidget* parent);
   ~ProgramEditorPage() override;
 
-  void Attach(link::ControllerLink& link, SharedState& state, widgets::UserDialogs& dialogs);
+  // The session: its state, its commands, and its link for the storage
+  // units (the program's load and save, the rename check).
+  void Attach(session::ControllerSession& session, widgets::UserDialogs& dialogs);
   // The instruction dialog to open (nullptr: the empty shell). Not owned.
   void SetInstructionDialog(editor::InstructionDialogOpener* opener);
   editor::InstructionDialogOpener& instructionDialog() const;
   // What "試運行" and the controller's test-run request start.
   void SetTestRunStarter(std::function<void()> start) { testRunStarter_ = std::move(start); }
 
-  // The switch into the editor from a page that did not hold the program:
-  // the controller's current program loaded, listed in full and scrolled so
-  // that the run page's first visible line is the first one here.
+  // The switch into the editor from a page that did not hold the program,
+  // once the editor's duty loaded the controller's current program: listed
+  // in full and scrolled so that the run page's first visible line is the
+  // first one here.
   void OnShowEditor();
   // Status line "工件座標 X:…" for the axis count.
   void SetStatusPositions(const float* values, int axisCount);
@@ -134,6 +140,7 @@ class ProgramEditorPage final : public Page {
   void OnIoTest();
 
   link::ControllerLink* link_ = nullptr;
+  link::CommandChannel* commands_ = nullptr;
   SharedState* state_ = nullptr;
   widgets::UserDialogs* dialogs_ = nullptr;
   std::unique_ptr<editor::ShellInstructionDialog> shellDialog_;

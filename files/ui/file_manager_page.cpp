@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/session/controller_session.h"
+#include "files/file_manager_duty.h"
 #include "files/ui/name_dialogs.h"
 #include "link/contract.h"
 #include "program/ui/exchange_ui.h"
@@ -104,11 +106,14 @@ void FileManagerPage::BuildControls() {
   copyDialog_ = new files::CopyFileDialog(this);
 }
 
-void FileManagerPage::Attach(link::ControllerLink& link, SharedState& state, widgets::UserDialogs& dialogs) {
-  link_ = &link;
-  state_ = &state;
+void FileManagerPage::Attach(session::ControllerSession& session, files::FileManagerDuty& duty,
+                             widgets::UserDialogs& dialogs) {
+  link_ = &session.link();
+  commands_ = &session.commands();
+  state_ = &session.state();
   dialogs_ = &dialogs;
-  directory_ = std::make_unique<files::FileDirectory>(link);
+  duty_ = &duty;
+  directory_ = &duty.directory();
   questions_.askNewName = [this]() -> std::optional<std::string> {
     CancelIfOpen(state_->openDialogFlags, kDialogNewFile, *newDialog_);
     state_->openDialogFlags |= kDialogNewFile;
@@ -131,17 +136,25 @@ void FileManagerPage::Attach(link::ControllerLink& link, SharedState& state, wid
 }
 
 void FileManagerPage::RefreshDirectory() {
-  if (!directory_) return;
+  if (directory_ == nullptr) return;
   directory_->BeginRefresh();
+  directory_->ContinueRefresh(files::kFirstSlice);
+  ShowDirectory();
+}
+
+void FileManagerPage::ShowDirectory() {
+  if (directory_ == nullptr) return;
   status_->setText(Q(directory_->statusLine()));
   preselected_ = !directory_->currentFileId().has_value();
   list_->setUpdatesEnabled(false);
   list_->clear();
   list_->setUpdatesEnabled(true);
   SetListButtonsEnabled(false);
-  progress_->setValue(0);
-  NextSlice();
-  if (!directory_->complete()) {
+  AppendRows();
+  progress_->setValue(directory_->idsRead());
+  if (directory_->complete()) {
+    RefreshDone();
+  } else {
     progress_->show();
     slices_.start();
   }
@@ -272,7 +285,7 @@ void FileManagerPage::OnEdit() {
 }
 
 void FileManagerPage::OnBack() {
-  if (link_ != nullptr) link_->PostCommand(contract::kCmdBack);
+  if (commands_ != nullptr) commands_->PostCommand(contract::kCmdBack);
 }
 
 void FileManagerPage::OnExport() {

@@ -20,8 +20,13 @@ namespace tolmek::widgets {
 class UserDialogs;
 }
 
+namespace tolmek::session {
+class ControllerSession;
+}
+
 namespace tolmek::files {
 class CopyFileDialog;
+class FileManagerDuty;
 class NameDialog;
 }  // namespace tolmek::files
 
@@ -33,11 +38,15 @@ class FileManagerPage final : public Page {
   explicit FileManagerPage(QWidget* parent);
   ~FileManagerPage() override;
 
-  void Attach(link::ControllerLink& link, SharedState& state, widgets::UserDialogs& dialogs);
+  // The session (its state and commands) and the page's poll duty, which
+  // holds the directory.
+  void Attach(session::ControllerSession& session, files::FileManagerDuty& duty, widgets::UserDialogs& dialogs);
 
-  // Rebuilds the status line and the list. The headers that arrive within
-  // the first slice are listed at once; the rest follow in slices from the
-  // event loop, with the progress shown beneath the list.
+  // The entry into screen 27, once the duty started the refresh: the status
+  // line and the rows read so far are shown at once; the rest follow in
+  // slices from the event loop, with the progress shown beneath the list.
+  void ShowDirectory();
+  // The whole refresh from the page: the duty's entry, then ShowDirectory.
   void RefreshDirectory();
   bool refreshing() const { return slices_.isActive(); }
 
@@ -59,6 +68,7 @@ class FileManagerPage final : public Page {
   files::NameDialog& newFileDialog() const { return *newDialog_; }
   files::CopyFileDialog& copyFileDialog() const { return *copyDialog_; }
   files::FileDirectory& directory() const { return *directory_; }
+  bool complete() const { return directory_ != nullptr && directory_->complete(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,9 +95,11 @@ class FileManagerPage final : public Page {
   void OnImport();
 
   link::ControllerLink* link_ = nullptr;
+  link::CommandChannel* commands_ = nullptr;
   SharedState* state_ = nullptr;
   widgets::UserDialogs* dialogs_ = nullptr;
-  std::unique_ptr<files::FileDirectory> directory_;
+  files::FileManagerDuty* duty_ = nullptr;
+  files::FileDirectory* directory_ = nullptr;
   files::FileQuestions questions_;
 
   QLabel* status_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/session/editor_duty.h"
 #include "editor/ui/program_editor_page.h"
 #include "editor/ui/program_lines.h"
 #include "editor/ui/shell_instruction_dialog.h"
@@ -56,6 +57,7 @@ class EditorPageTest : public QObject {
   Q_OBJECT
 
  private:
+  session::EditorDuty duty;
   std::unique_ptr<testing::PageRig> rig;
   std::unique_ptr<app::ProgramEditorPage> page;
 
@@ -70,20 +72,29 @@ class EditorPageTest : public QObject {
     rig->StoreFile(9, "Other", {Delay(1)});
     rig->controller.SetRegister(contract::kRegCurrentFile, 4);
     rig->controller.SetRegister(contract::kRegCurrentLine, currentLine);
+    rig->session.RegisterDuty(app::ScreenPage::Editor, duty);
     page = std::make_unique<app::ProgramEditorPage>(nullptr);
-    page->Attach(rig->link, *rig->state, rig->dialogs);
+    page->Attach(rig->session, rig->dialogs);
     page->resize(900, 600);
     page->show();
+    EnterEditor();
+  }
+  // Into the editor from the run screen, as the window does it: the duty
+  // loads the program, the page lists it.
+  void EnterEditor() {
+    rig->TickOn(contract::kScreenRun);
+    rig->TickOn(contract::kScreenEditor);
+    QVERIFY(duty.programLoaded());
     page->OnShowEditor();
   }
-  program::CurrentProgram& current() { return rig->state->currentProgram; }
+  program::CurrentProgram& current() { return rig->state().currentProgram; }
   QStringList Lines() const {
     QStringList texts;
     for (int r = 0; r < page->lines()->count(); ++r) texts << page->lines()->item(r)->text();
     return texts;
   }
   QString Line(const program::ProgramBlock& block, int r) {
-    return QString::fromStdString(program::FormatStep(block, r, 6, rig->state->ioNames));
+    return QString::fromStdString(program::FormatStep(block, r, 6, rig->state().ioNames));
   }
   void Select(std::vector<int> lines) { page->lines()->SelectLines(lines); }
   float StoredField(int c, int r) { return rig->Stored(4)->field(c, r); }
@@ -116,7 +127,7 @@ class EditorPageTest : public QObject {
     QCOMPARE(page->lines()->count(), 6);
     QCOMPARE(page->SelectedRows(), std::vector<int>{2});
     QCOMPARE(page->headerLine()->text(), QStringLiteral("文件號:04 文件名:COIL     指令數:006"));
-    QCOMPARE(rig->state->listingSync, app::ListingSync::RenderLocal);
+    QCOMPARE(rig->state().listingSync, app::ListingSync::RenderLocal);
   }
 
   void DeleteCancelledAndWithoutSelection() {
@@ -173,7 +184,7 @@ class EditorPageTest : public QObject {
     Select({6});
     page->copyButton()->click();
     rig->controller.SetRegister(contract::kRegCurrentFile, 9);
-    page->OnShowEditor();
+    EnterEditor();
     QCOMPARE(page->lines()->count(), 1);
     rig->dialogs.answers = {widgets::Answer::Ok};
     page->pasteButton()->click();
@@ -184,7 +195,7 @@ class EditorPageTest : public QObject {
 
   void TheCurrentLineIsHighlightedAndFollowsUnderTheLock() {
     Open({}, 3);
-    rig->state->editorLock = 1;
+    rig->state().editorLock = 1;
     page->OnRunningChanged(1);
     QVERIFY(page->testRunButton()->isHidden());
     QVERIFY(page->resetButton()->isHidden());
@@ -198,7 +209,7 @@ class EditorPageTest : public QObject {
     QCOMPARE(page->lines()->backgroundOf(1), editor::kColourYellow);  // the same step
     page->resetButton()->click();
     QCOMPARE(rig->Posted(contract::kCmdReset), 0);  // nothing under the lock
-    rig->state->editorLock = 0;
+    rig->state().editorLock = 0;
     page->OnRunningChanged(0);
     QVERIFY(!page->testRunButton()->isHidden());
     QCOMPARE(page->lines()->backgroundOf(1), editor::kColourWhite);
@@ -295,10 +306,10 @@ class EditorPageTest : public QObject {
     Select({2});
     testing::WithModal([&] { page->modifyButton()->click(); },
                        [&](QDialog& d) {
-                         QVERIFY(rig->state->IsOpen(app::kDialogInstruction));
+                         QVERIFY(rig->state().IsOpen(app::kDialogInstruction));
                          testing::TypeAndPress(d, QString(), "取消");
                        });
-    QVERIFY(!rig->state->IsOpen(app::kDialogInstruction));
+    QVERIFY(!rig->state().IsOpen(app::kDialogInstruction));
     QCOMPARE(rig->Calls(sim::CallKind::FlashWrite, 4), 0);
     testing::WithModal([&] { page->newButton()->click(); },
                        [&](QDialog& d) { testing::TypeAndPress(d, QString(), "取消"); });
@@ -312,7 +323,7 @@ class EditorPageTest : public QObject {
     Open({}, 5);
     ScriptedOpener opener;
     page->SetInstructionDialog(&opener);
-    rig->state->editorLock = 1;
+    rig->state().editorLock = 1;
 
     opener.answer = Delay(9);
     page->newButton()->click();
@@ -402,7 +413,7 @@ class EditorPageTest : public QObject {
     QVERIFY(page->testRunScheduled());
     QTRY_COMPARE_WITH_TIMEOUT(started, 2, 2000);
     // Not while the instruction dialog is open.
-    rig->state->openDialogFlags |= app::kDialogInstruction;
+    rig->state().openDialogFlags |= app::kDialogInstruction;
     page->ScheduleTestRun();
     QTRY_VERIFY_WITH_TIMEOUT(!page->testRunScheduled(), 2000);
     QCOMPARE(started, 2);

@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/session/controller_session.h"
 #include "files/file_directory.h"
+#include "files/file_manager_duty.h"
 #include "link/contract.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
@@ -402,6 +404,34 @@ TEST_F(Directory, RenameCheckSkipsTheCurrentFile) {
   EXPECT_EQ(progress.back(), 5);
   EXPECT_FALSE(NameUsedByOtherFile(link, "coil", 5));
   EXPECT_FALSE(NameUsedByOtherFile(link, "OTHER", 5));
+}
+
+TEST(FileManagerDutyTest, EnteringScreen27StartsTheRefresh) {
+  sim::VirtualController controller{sim::ControllerOptions{6, false, 0}};
+  sim::InProcessLibrary library{controller};
+  session::ControllerSession session{library};
+  FileManagerDuty duty{session};
+  session.RegisterDuty(app::ScreenPage::FileManager, duty);
+  auto block = std::make_unique<ProgramBlock>();
+  block->InitHeader(6, "A");
+  ASSERT_EQ(controller.flashForSetup().Write(8, 12, block->floats.data()), link::kOk);
+  controller.SetRegister(contract::kRegFileManagerStatus, 8);
+  controller.SetRegister(contract::kRegScreenCode, contract::kScreenRun);
+  ASSERT_EQ(session.link().OpenEthernet("127.0.0.1"), link::kOk);
+  session.Tick();
+  for (const auto& call : controller.Calls()) EXPECT_NE(call.kind, sim::CallKind::FlashRead);  // not on the run screen
+
+  controller.SetRegister(contract::kRegScreenCode, contract::kScreenFileManager);
+  session.Tick();
+  EXPECT_TRUE(duty.directory().complete());  // an in-process link reads all in the first slice
+  ASSERT_EQ(duty.directory().rows().size(), 1u);
+  EXPECT_EQ(duty.directory().rows()[0].id, 8);
+  EXPECT_EQ(duty.directory().currentFileId(), 8);
+
+  // Staying on the screen reads no header again.
+  controller.ClearCalls();
+  session.Tick();
+  for (const auto& call : controller.Calls()) EXPECT_NE(call.kind, sim::CallKind::FlashRead);
 }
 
 TEST(FileNames, CutAndStrip) {

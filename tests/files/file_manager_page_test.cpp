@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "files/file_manager_duty.h"
 #include "files/ui/file_manager_page.h"
 #include "files/ui/name_dialogs.h"
 #include "program/exchange_file.h"
@@ -39,6 +40,7 @@ class FileManagerPageTest : public QObject {
 
  private:
   std::unique_ptr<testing::PageRig> rig;
+  std::unique_ptr<files::FileManagerDuty> duty;
   std::unique_ptr<app::FileManagerPage> page;
 
   // Files 1 DEMO (6 steps), 2 LOOPS (3), 4 EMPTY (none); register 400 says 2.
@@ -49,13 +51,19 @@ class FileManagerPageTest : public QObject {
     rig->StoreFile(4, "EMPTY", {});
     const std::uint16_t status[6] = {2, 3, 'L' | ('O' << 8), 'O' | ('P' << 8), 'S', 0};
     for (int k = 0; k < 6; ++k) rig->controller.SetRegister(contract::kRegFileManagerStatus + k, status[k]);
+    duty = std::make_unique<files::FileManagerDuty>(rig->session);
+    rig->session.RegisterDuty(app::ScreenPage::FileManager, *duty);
     page = std::make_unique<app::FileManagerPage>(nullptr);
-    page->Attach(rig->link, *rig->state, rig->dialogs);
+    page->Attach(rig->session, *duty, rig->dialogs);
     page->resize(800, 500);
     page->show();
     if (refresh) {
-      page->RefreshDirectory();
+      // Into screen 27 as the window does it: the duty's entry starts the
+      // refresh, the page shows it.
+      rig->TickOn(contract::kScreenFileManager);
+      page->ShowDirectory();
       QTRY_VERIFY_WITH_TIMEOUT(!page->refreshing(), 5000);
+      QVERIFY(page->complete());
     }
   }
   QStringList Row(int r) const {
@@ -135,10 +143,10 @@ class FileManagerPageTest : public QObject {
     testing::WithModal([&] { page->newButton()->click(); },
                        [&](QDialog& d) {
                          QCOMPARE(d.windowTitle(), QStringLiteral("新建文件"));
-                         QVERIFY(rig->state->IsOpen(app::kDialogNewFile));
+                         QVERIFY(rig->state().IsOpen(app::kDialogNewFile));
                          testing::TypeAndPress(d, QStringLiteral("abc"), "確定");
                        });
-    QVERIFY(!rig->state->IsOpen(app::kDialogNewFile));
+    QVERIFY(!rig->state().IsOpen(app::kDialogNewFile));
     QCOMPARE(Ids(), (QStringList{"01", "02", "03", "04"}));
     QCOMPARE(Row(2), (QStringList{"03", "abc", "000"}));
     QCOMPARE(page->SelectedRow(), std::optional<int>(2));
@@ -163,7 +171,7 @@ class FileManagerPageTest : public QObject {
                          QCOMPARE(copy.sourceName()->text(), QStringLiteral("DEMO"));
                          QCOMPARE(copy.sourceSteps()->text(), QStringLiteral("006"));
                          QVERIFY(copy.nameEdit()->text().isEmpty());
-                         QVERIFY(rig->state->IsOpen(app::kDialogCopyFile));
+                         QVERIFY(rig->state().IsOpen(app::kDialogCopyFile));
                          testing::TypeAndPress(d, QStringLiteral(" 線圈 "), "確定");
                        });
     QCOMPARE(Row(2), (QStringList{"03", "線圈", "006"}));

@@ -1,7 +1,8 @@
 #pragma once
-// A page of the editor or the file manager on its own, linked to an
-// in-process virtual controller with its machine program off (a register
-// and flash store that records every call), with scripted message boxes.
+// A page of the editor or the file manager on its own, with a controller
+// session linked to an in-process virtual controller whose machine program
+// is off (a register and flash store that records every call), and with
+// scripted message boxes.
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/session/controller_session.h"
 #include "app/shared_state.h"
 #include "link/contract.h"
 #include "program/program_block.h"
@@ -23,10 +25,16 @@ namespace tolmek::testing {
 
 struct PageRig {
   PageRig() {
-    link::ControllerHandle handle = nullptr;
-    library.MC_OpenEth("127.0.0.1", &handle);
-    link.Adopt(handle);
+    controller.SetRegister(contract::kRegScreenCode, contract::kScreenRun);
+    session.link().OpenEthernet("127.0.0.1");
+    session.Tick();
   }
+  // The controller shows the screen; one tick follows it.
+  void TickOn(int screen) {
+    controller.SetRegister(contract::kRegScreenCode, static_cast<std::uint16_t>(screen));
+    session.Tick();
+  }
+  app::SharedState& state() { return session.state(); }
 
   // Stores a file of the given steps (header alone when there are none).
   void StoreFile(int id, const std::string& gbkName, const std::vector<program::InstructionRecord>& steps) {
@@ -73,8 +81,7 @@ struct PageRig {
 
   sim::VirtualController controller{sim::ControllerOptions{6, false, 0}};
   sim::InProcessLibrary library{controller};
-  link::ControllerLink link{library};
-  std::unique_ptr<app::SharedState> state = std::make_unique<app::SharedState>();
+  session::ControllerSession session{library};
   widgets::ScriptedDialogs dialogs;
 };
 

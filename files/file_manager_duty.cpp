@@ -1,0 +1,15 @@
+#include "files/file_manager_duty.h"
+
+#include "app/session/controller_session.h"
+
+namespace tolmek::files {
+
+FileManagerDuty::FileManagerDuty(session::ControllerSession& session) : directory_(session.link()) {}
+
+void FileManagerDuty::Enter(session::ControllerSession& session) {
+  (void)session;
+  directory_.BeginRefresh();
+  directory_.ContinueRefresh(kFirstSlice);
+}
+
+}  // namespace tolmek::files
