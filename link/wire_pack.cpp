@@ -258,113 +258,156 @@ void EmitToken(std::vector<std::uint8_t>* out, const std::uint8_t* literals, std
 
 }  // namespace
 
+const std::string_view kTextPreset =
+    "?g_fileflag,g_filevesion,g_fileaxisnum,g_totallines,g_curfilename(0),g_curfilename(1),g_curfilename(2),"
+    "g_curfilename(3),g_curfilename(4),g_curfilename(5),g_curfilename(6),g_curfilename(7)"
+    "?g_curfileid?g_atype(?g_apara1(?g_apara2(?g_apara3(?g_apara4(?g_apara5(?g_apara6(?g_apara7(?g_apara8("
+    "?g_apara9(?g_apara10(),?modbus_reg(?modbus_ieee(?modbus_string(?modbus_bit(?MPOS(";
+
 void PackText(const char* text, std::size_t size, std::vector<std::uint8_t>* out) {
   if (size == 0) return;
   const std::size_t begin = out->size();
-  const auto* p = reinterpret_cast<const std::uint8_t*>(text);
+  // The preset and the text in one buffer; positions count from the preset.
+  std::vector<std::uint8_t> buffer(kTextPreset.size() + size);
+  std::memcpy(buffer.data(), kTextPreset.data(), kTextPreset.size());
+  std::memcpy(buffer.data() + kTextPreset.size(), text, size);
+  const std::uint8_t* p = buffer.data();
+  const std::size_t end = buffer.size();
   std::vector<std::int32_t> head(std::size_t{1} << kHashBits, -1);
-  std::vector<std::int32_t> chain(size, -1);
+  std::vector<std::int32_t> chain(end, -1);
   const auto insert = [&](std::size_t at) {
-    if (at + kMinMatch > size) return;
+    if (at + kMinMatch > end) return;
     const std::uint32_t h = Hash3(p + at);
     chain[at] = head[h];
     head[h] = static_cast<std::int32_t>(at);
   };
   const auto matchLength = [&](std::size_t at, std::size_t from) {
     std::size_t n = 0;
-    while (at + n < size && p[from + n] == p[at + n]) ++n;
+    while (at + n < end && p[from + n] == p[at + n]) ++n;
     return n;
   };
+  for (std::size_t j = 0; j < kTextPreset.size(); ++j) insert(j);
 
-  std::size_t literalStart = 0;
+  struct Match {
+    std::size_t length = 0;
+    std::size_t offset = 0;
+    bool repeat = false;
+    long score = 0;  // bytes saved: the length less what the offset costs
+  };
   std::size_t lastOffset = 0;
-  std::size_t i = 0;
-  while (i < size) {
-    std::size_t bestLength = 0;
-    std::size_t bestOffset = 0;
-    bool bestRepeat = false;
-    if (lastOffset != 0 && lastOffset <= i) {
-      bestLength = matchLength(i, i - lastOffset);
-      bestOffset = lastOffset;
-      bestRepeat = true;
-      if (bestLength < kMinMatch) {
-        bestLength = 0;
-        bestRepeat = false;
-      }
+  const auto best = [&](std::size_t at) {
+    Match m;
+    if (lastOffset != 0 && lastOffset <= at) {
+      const std::size_t length = matchLength(at, at - lastOffset);
+      if (length >= kMinMatch) m = {length, lastOffset, true, static_cast<long>(length)};
     }
-    if (i + kMinMatch <= size) {
-      std::int32_t candidate = head[Hash3(p + i)];
-      for (int step = 0; candidate >= 0 && step < kChainSteps; ++step) {
-        const std::size_t from = static_cast<std::size_t>(candidate);
-        const std::size_t length = matchLength(i, from);
-        // A new offset costs at least one byte more than reusing the last.
-        if (length >= kMinMatch && length > bestLength + (bestRepeat ? 1 : 0)) {
-          bestLength = length;
-          bestOffset = i - from;
-          bestRepeat = bestOffset == lastOffset;
-        }
-        candidate = chain[from];
-      }
+    if (at + kMinMatch > end) return m;
+    std::int32_t candidate = head[Hash3(p + at)];
+    for (int step = 0; candidate >= 0 && step < kChainSteps; ++step) {
+      const std::size_t from = static_cast<std::size_t>(candidate);
+      const std::size_t length = matchLength(at, from);
+      const std::size_t offset = at - from;
+      const bool repeat = offset == lastOffset;
+      const long score =
+          static_cast<long>(length) - (repeat ? 0 : static_cast<long>(VarintSize(static_cast<std::uint32_t>(offset))));
+      if (length >= kMinMatch && score > m.score) m = {length, offset, repeat, score};
+      candidate = chain[from];
     }
-    if (bestLength == 0) {
+    return m;
+  };
+
+  std::size_t literalStart = kTextPreset.size();
+  std::size_t i = kTextPreset.size();
+  while (i < end) {
+    const Match here = best(i);
+    // Worth a match only when it saves more than a byte, and not when the
+    // match one byte later saves clearly more (the byte goes as a literal).
+    if (here.score < 2 || (i + 1 < end && best(i + 1).score > here.score + 1)) {
       insert(i);
       ++i;
       continue;
     }
-    EmitToken(out, p + literalStart, i - literalStart, bestLength, bestOffset, bestRepeat);
-    for (std::size_t j = i; j < i + bestLength; ++j) insert(j);
-    i += bestLength;
+    EmitToken(out, p + literalStart, i - literalStart, here.length, here.offset, here.repeat);
+    for (std::size_t j = i; j < i + here.length; ++j) insert(j);
+    i += here.length;
     literalStart = i;
-    lastOffset = bestOffset;
+    lastOffset = here.offset;
   }
-  if (literalStart < size) EmitToken(out, p + literalStart, size - literalStart, 0, 0, false);
+  if (literalStart < end) EmitToken(out, p + literalStart, end - literalStart, 0, 0, false);
   // Never worse than the text as one literal run.
   const std::size_t plain = 1 + (size >= 3 ? VarintSize(static_cast<std::uint32_t>(size - 3)) : 0) + size;
   if (out->size() - begin > plain) {
     out->resize(begin);
-    EmitToken(out, p, size, 0, 0, false);
+    EmitToken(out, p + kTextPreset.size(), size, 0, 0, false);
   }
 }
 
 bool UnpackText(const std::uint8_t* data, std::size_t size, std::size_t limit, std::string* text) {
-  text->clear();
+  // Written after the preset, which matches may reach into.
+  std::string& out = *text;
+  out.assign(kTextPreset.data(), kTextPreset.size());
+  const std::size_t base = kTextPreset.size();
   PayloadReader in(data, size);
   std::size_t lastOffset = 0;
-  while (in.remaining() != 0) {
+  bool ok = true;
+  while (ok && in.remaining() != 0) {
     std::uint8_t token = 0;
     in.GetByte(&token);
     const std::uint32_t l = token >> 6;
     const std::uint32_t m = (token >> 1) & 31;
     const bool repeat = (token & 1) != 0;
-    if ((l == 0 && m == 0) || (m == 0 && repeat)) return false;
+    if ((l == 0 && m == 0) || (m == 0 && repeat)) {
+      ok = false;
+      break;
+    }
     std::uint64_t literals = l;
     if (l == 3) {
       std::uint32_t extra = 0;
-      if (!in.GetVarint(&extra)) return false;
+      if (!in.GetVarint(&extra)) {
+        ok = false;
+        break;
+      }
       literals = 3 + static_cast<std::uint64_t>(extra);
     }
-    if (literals > in.remaining() || literals > limit - text->size()) return false;
-    text->append(reinterpret_cast<const char*>(in.position()), static_cast<std::size_t>(literals));
+    if (literals > in.remaining() || literals > limit - (out.size() - base)) {
+      ok = false;
+      break;
+    }
+    out.append(reinterpret_cast<const char*>(in.position()), static_cast<std::size_t>(literals));
     in.Skip(static_cast<std::size_t>(literals));
     if (m == 0) continue;
     std::uint64_t length = m + 2;
     if (m == kLongMatch) {
       std::uint32_t extra = 0;
-      if (!in.GetVarint(&extra)) return false;
+      if (!in.GetVarint(&extra)) {
+        ok = false;
+        break;
+      }
       length = 33 + static_cast<std::uint64_t>(extra);
     }
     std::size_t offset = lastOffset;
     if (!repeat) {
       std::uint32_t given = 0;
-      if (!in.GetVarint(&given)) return false;
+      if (!in.GetVarint(&given)) {
+        ok = false;
+        break;
+      }
       offset = given;
     }
-    if (offset == 0 || offset > text->size() || length > limit - text->size()) return false;
+    if (offset == 0 || offset > out.size() || length > limit - (out.size() - base)) {
+      ok = false;
+      break;
+    }
     // Byte by byte: a match may overlap what it writes.
-    std::size_t from = text->size() - offset;
-    for (std::uint64_t k = 0; k < length; ++k) text->push_back((*text)[from++]);
+    std::size_t from = out.size() - offset;
+    for (std::uint64_t k = 0; k < length; ++k) out.push_back(out[from++]);
     lastOffset = offset;
   }
+  if (!ok) {
+    out.clear();
+    return false;
+  }
+  out.erase(0, base);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolmek::link::wire {
@@ -44,11 +45,18 @@ bool UnpackFloats(const std::uint8_t* data, std::size_t size, float* floats, std
 // 31: 33 + a varint), R = t & 1 (with a match: 1 reuses the offset of the
 // match before, 0 gives a varint offset, 1 = the byte just written). Then
 // the literal count varint (L = 3), the literal bytes, the match length
-// varint (M = 31) and the offset varint (M != 0, R = 0). A token with
-// neither literals nor a match, or R = 1 without a match, is invalid.
+// varint (M = 31) and the offset varint (M != 0, R = 0). Offsets count back
+// over the text written so far and then over kTextPreset before it. A token
+// with neither literals nor a match, or R = 1 without a match, is invalid.
 // Appends the packed text to out; never more than the text as one literal
 // run (1 + VarintSize(size - 3) + size bytes). The empty text packs to nothing.
 void PackText(const char* text, std::size_t size, std::vector<std::uint8_t>* out);
+
+// The preset both sides put before every packed text: matches may reach back
+// into it, so the names the operator program asks for most cost a few bytes
+// even the first time in a text. Part of the protocol: docs/protocol.md gives
+// it byte for byte.
+extern const std::string_view kTextPreset;
 // Decodes a whole packed text of at most limit bytes into *text. False when
 // the bytes are no valid packed text or unpack to more than limit bytes.
 bool UnpackText(const std::uint8_t* data, std::size_t size, std::size_t limit, std::string* text);

@@ -367,3 +367,16 @@ TEST(WireCodec, DocumentedExampleBytes) {
   ASSERT_TRUE(w::UnpackText(packed.data(), packed.size(), 100, &unpacked));
   EXPECT_EQ(unpacked, text);
 }
+
+TEST(WireCodec, DocumentedTextPresetIsTheOneInUse) {
+  std::ifstream doc(std::string(TOLMEK_SOURCE_DIR) + "/docs/protocol.md");
+  ASSERT_TRUE(doc.good());
+  std::string line;
+  while (std::getline(doc, line) && line.find("The preset is these") == std::string::npos) {
+  }
+  while (std::getline(doc, line) && line != "```") {
+  }
+  std::string preset;
+  while (std::getline(doc, line) && line != "```") preset += line;
+  EXPECT_EQ(preset, w::kTextPreset);
+}

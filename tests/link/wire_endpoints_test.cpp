@@ -216,7 +216,7 @@ TEST_F(RawPeer, PackedCallsAreServedAndMalformedOnesRefused) {
       {"packed write beyond a block", wire::kCallFlashWritePacked, {0x04, 0x80, 0x80, 0x04}},
       {"packed read max 0", wire::kCallFlashReadPacked, {0x04, 0x00}},
       {"packed execute bad token", wire::kCallExecutePacked, {0x00}},
-      {"packed execute offset too far", wire::kCallExecutePacked, {0x42, 'a', 0x09}},
+      {"packed execute offset too far", wire::kCallExecutePacked, {0x42, 'a', 0xFF, 0x7F}},
   };
   std::uint8_t id = 20;
   for (const Case& c : cases) {

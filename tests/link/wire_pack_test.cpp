@@ -218,14 +218,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BadBytes{"RepeatFlagWithoutMatch", {0x41, 'a'}},
                       BadBytes{"LiteralsCutShort", {0x80, 'a'}},
                       BadBytes{"LongLiteralCountCutShort", {0xC0}},
-                      BadBytes{"MatchBeforeAnyText", {0x02, 0x01}},
+                      BadBytes{"MatchBeforeThePreset", {0x02, 0xFF, 0x7F}},
                       BadBytes{"OffsetZero", {0x42, 'a', 0x00}},
-                      BadBytes{"OffsetBeyondTheText", {0x42, 'a', 0x02}},
+                      BadBytes{"OffsetBeyondThePreset", {0x42, 'a', 0xFF, 0x7F}},
                       BadBytes{"RepeatWithoutAnEarlierMatch", {0x43, 'a'}},
                       BadBytes{"MatchOffsetMissing", {0x42, 'a'}},
                       BadBytes{"LongMatchLengthMissing", {0x7E, 'a'}},
                       BadBytes{"LongerThanTheLimit", {0x7E, 'a', 0xFF, 0x07, 0x01}}),
     [](const ::testing::TestParamInfo<BadBytes>& info) { return info.param.name; });
+
+TEST(PackedTexts, MatchesReachBackIntoThePreset) {
+  // 7 bytes from the preset's first byte: "?g_file".
+  std::vector<std::uint8_t> bytes = {0x0A};
+  std::size_t offset = w::kTextPreset.size();
+  while (offset >= 0x80) {
+    bytes.push_back(static_cast<std::uint8_t>(offset | 0x80));
+    offset >>= 7;
+  }
+  bytes.push_back(static_cast<std::uint8_t>(offset));
+  std::string out;
+  ASSERT_TRUE(w::UnpackText(bytes.data(), bytes.size(), 100, &out));
+  EXPECT_EQ(out, "?g_file");
+  // The run page's header query is in the preset whole.
+  const std::string header(w::kTextPreset.substr(0, w::kTextPreset.find("?g_curfileid")));
+  EXPECT_LE(PackedText(header).size(), 5u);
+  EXPECT_LE(PackedText("?modbus_reg(450)").size(), 9u);
+}
 
 TEST(PackedTexts, OverlappingMatchRepeatsWhatItWrites) {
   // "ab", then 7 bytes from 2 back: "ababababa".
