@@ -17,6 +17,7 @@
 #include "app/io_test_dialog.h"
 #include "app/manual_page.h"
 #include "app/parameter_dialog.h"
+#include "app/parameters/workpiece_zero_page.h"
 #include "editor/ui/program_editor_page.h"
 #include "app/run_page.h"
 #include "app/screen_map.h"
@@ -27,6 +28,7 @@
 #include "params/parameter_store.h"
 #include "program/ui/exchange_ui.h"
 #include "text/gbk.h"
+#include "widgets/jog_button.h"
 #include "widgets/user_dialogs.h"
 
 namespace tolmek::app {
@@ -71,7 +73,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   runPage_ = new RunPage(client_);
   runPage_->Attach(commands, state, runDuty_, state.ioNames, dialogs_);
   ioTest_ = new IoTestDialog(session_, dialogs_, client_);
-  parameterDialog_ = new ParameterDialog(parameterDuty_, client_);
+  parameterDialog_ = new ParameterDialog(session_, parameterDuty_, dialogs_, client_);
   fileManager_ = new FileManagerPage(client_);
   fileManager_->Attach(session_, fileManagerDuty_, dialogs_);
   editor_ = new ProgramEditorPage(client_);
@@ -83,6 +85,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
     connect(this, signal, manualPage_, &ManualPage::ReleaseJogs);
     connect(this, signal, alarmPage_, &AlarmPage::ReleaseJogs);
     connect(this, signal, inputWait_, &InputWaitPage::ReleaseHolds);
+    connect(this, signal, parameterDialog_->workpieceZero()->jogPad(), &widgets::JogPad::ReleaseAll);
   }
   resize(1024, 720);
   LayoutClientArea();
@@ -210,12 +213,7 @@ void MainWindow::ShowScreen() {
       ShowPage(inputWait_);
       break;
     case ScreenPage::Parameters:
-      if (session_.entry().parametersLoaded) {
-        parameterDialog_->SetAxisCount(state.axisCount);
-        if (state.screenCode == contract::kScreenPasswordSettings) {
-          parameterDialog_->SelectTab(ParameterDialog::kPasswordTab);
-        }
-      }
+      parameterDialog_->Enter(session_.entry().parametersLoaded);
       ShowPage(parameterDialog_);
       break;
     case ScreenPage::IoTest:
@@ -269,11 +267,7 @@ void MainWindow::TickRead() {
       inputWait_->Render();
       break;
     case ScreenPage::Parameters:
-      parameterDialog_->workpieceZero()->teachSpeed()->Render();
-      if (parameterDuty_.machineCoordinatesRead()) {
-        parameterDialog_->workpieceZero()->SetMachineCoordinates(parameterDuty_.machineCoordinates().data(),
-                                                                 session_.axisCount());
-      }
+      parameterDialog_->Render();
       break;
     default:
       break;

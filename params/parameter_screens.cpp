@@ -72,7 +72,7 @@ std::array<float, kAxisRows> PositioningTargets(const WorkpieceZeroForm& form) {
   return targets;
 }
 
-link::Status MoveToWorkpieceZero(link::ControllerLink& link, const WorkpieceZeroForm& form) {
+link::Status MoveToWorkpieceZero(link::CommandChannel& link, const WorkpieceZeroForm& form) {
   const std::array<float, kAxisRows> targets = PositioningTargets(form);
   // One register after the other; the writing stops at the first failure.
   const link::Status status = link.WriteFloatRegisters(contract::kFloatWorkpieceZero, kAxisRows, targets.data());

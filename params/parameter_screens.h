@@ -60,6 +60,6 @@ std::array<float, kAxisRows> PositioningTargets(const WorkpieceZeroForm& form);
 
 // "定位": the six targets to float registers 168 to 178, one write each,
 // stopping at the first failure; command 112 only when all six succeeded.
-link::Status MoveToWorkpieceZero(link::ControllerLink& link, const WorkpieceZeroForm& form);
+link::Status MoveToWorkpieceZero(link::CommandChannel& commands, const WorkpieceZeroForm& form);
 
 }  // namespace tolmek::params

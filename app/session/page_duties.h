@@ -26,12 +26,17 @@ class TeachSpeedDuty : public ScreenDuty {
 // controller's machine coordinates (float registers from 88 on).
 class ParameterScreensDuty : public ScreenDuty {
  public:
+  // Entry with the block loaded anew: the workpiece zero page's load reads
+  // the coordinates and, when they could be read, the teach speed.
+  void Enter(ControllerSession& session) override;
   void Tick(ControllerSession& session) override;
   TeachSpeedChoice& teachSpeed() { return teachSpeed_; }
   bool machineCoordinatesRead() const { return machineRead_; }
   const std::array<float, contract::kAxisSlots>& machineCoordinates() const { return machine_; }
 
  private:
+  void ReadMachineCoordinates(ControllerSession& session);
+
   TeachSpeedChoice teachSpeed_;
   bool machineRead_ = false;
   std::array<float, contract::kAxisSlots> machine_{};
