@@ -1,5 +1,6 @@
 #include "sim/endpoints/request_handler.h"
 
+#include "link/call_checks.h"
 #include "link/wire_pack.h"
 
 #include <algorithm>
@@ -15,9 +16,10 @@ using link::ERR_VERSION;
 using link::kOk;
 
 RequestHandler::RequestHandler(ControllerService& service) : service_(service) {
-  words_.resize(w::kMaxPayload / 2);
-  bits_.resize(w::kMaxPayload);
-  floats_.resize(w::kMaxFlashFloats);
+  // The sizes of one call are those every client library checks.
+  words_.resize(link::checks::kMaxReadRegisters);
+  bits_.resize(link::checks::kMaxReadBits / 8);
+  floats_.resize(link::checks::kMaxFlashFloats);
   text_.reserve(4096);
   command_.reserve(4096);
   packed_.reserve(w::kMaxPayload);
@@ -82,7 +84,7 @@ Status RequestHandler::Serve(const w::Frame& request, w::FrameEncoder& reply, bo
     case w::kCallGetRegisters: {
       std::uint32_t start = 0, count = 0;
       if (!in.GetVarint(&start) || !in.GetVarint(&count) || in.remaining() != 0 || count == 0) return ERR_BAD_ARGUMENT;
-      if (count > words_.size()) return ERR_FRAME_TOO_LARGE;
+      if (count > link::checks::kMaxReadRegisters) return ERR_FRAME_TOO_LARGE;
       const Status status = service_.GetRegisters(start, count, words_.data());
       if (status != kOk) return status;
       reply.BeginReply(request.id, kOk);
@@ -106,8 +108,8 @@ Status RequestHandler::Serve(const w::Frame& request, w::FrameEncoder& reply, bo
     case w::kCallGetBits: {
       std::uint32_t start = 0, count = 0;
       if (!in.GetVarint(&start) || !in.GetVarint(&count) || in.remaining() != 0 || count == 0) return ERR_BAD_ARGUMENT;
-      const std::size_t bytes = (static_cast<std::size_t>(count) + 7) / 8;
-      if (bytes > bits_.size()) return ERR_FRAME_TOO_LARGE;
+      if (count > link::checks::kMaxReadBits) return ERR_FRAME_TOO_LARGE;
+      const std::size_t bytes = link::checks::PackedBytes(count);
       std::fill_n(bits_.begin(), bytes, 0);
       const Status status = service_.GetBits(start, count, bits_.data());
       if (status != kOk) return status;
