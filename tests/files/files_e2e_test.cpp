@@ -1,0 +1,224 @@
+// End to end: the real main window over the wire client against a
+// tolmek-sim process. From the run page into the file manager through the
+// password, a new file, a copy of the demo under a new name, that copy
+// opened in the editor, steps deleted, cut and pasted, the file renamed,
+// back to the file manager and the run page with the file selected and
+// listed. At every stop the controller's flash holds what the screens
+// showed. Every wait is bounded.
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "access/password_dialog.h"
+#include "app/connect_bar.h"
+#include "app/main_window.h"
+#include "app/run_page.h"
+#include "editor/ui/program_editor_page.h"
+#include "editor/ui/program_lines.h"
+#include "files/ui/file_manager_page.h"
+#include "link/wire_client.h"
+#include "program/listing.h"
+#include "program/program_storage.h"
+#include "tests/files/page_rig.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
+#include "text/gbk.h"
+#include "widgets/user_dialogs.h"
+
+using namespace tolmek;
+
+namespace {
+
+// Ticks (each followed by a short wait) until condition holds, at most
+// about 8 s.
+bool TickUntil(app::MainWindow& window, const std::function<bool()>& condition) {
+  for (int i = 0; i < 160; ++i) {
+    window.PollTick();
+    if (condition()) return true;
+    QTest::qWait(50);
+  }
+  return false;
+}
+
+QPushButton* Button(QWidget* page, const QString& text) {
+  for (QPushButton* b : page->findChildren<QPushButton*>()) {
+    if (b->text() == text) return b;
+  }
+  return nullptr;
+}
+
+QStringList Texts(const QListWidget* list) {
+  QStringList texts;
+  for (int r = 0; r < list->count(); ++r) texts << list->item(r)->text();
+  return texts;
+}
+
+QStringList Row(const QTreeWidget* list, int r) {
+  const QTreeWidgetItem* item = list->topLevelItem(r);
+  return item ? QStringList{item->text(0), item->text(1), item->text(2)} : QStringList{};
+}
+
+int RowOf(const QTreeWidget* list, const QString& name) {
+  for (int r = 0; r < list->topLevelItemCount(); ++r) {
+    if (list->topLevelItem(r)->text(1) == name) return r;
+  }
+  return -1;
+}
+
+}  // namespace
+
+class FilesEndToEndTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    dir_ = std::make_unique<testing::TempDir>();
+    QVERIFY(dir_->valid());
+    QDir().mkpath(QString::fromStdString(dir_->File("config")));
+    qputenv("XDG_CONFIG_HOME", dir_->File("config").c_str());
+    QVERIFY2(sim_.Start({"--listen", "127.0.0.1:0", "--control", dir_->File("control"), "--flash",
+                         dir_->File("flash.bin"), "--speed", "10"}),
+             sim_.problem().c_str());
+    window_ = std::make_unique<app::MainWindow>(library_, dialogs_, app::MainWindowOptions{false});
+    window_->resize(1024, 720);
+    window_->show();
+    window_->connectBar()->addressSelector()->setEditText(QString::fromStdString(sim_.address()));
+    window_->connection().EthernetLink();
+    QVERIFY(window_->controllerLink().linked());
+    QVERIFY(TickUntil(*window_, [&] { return window_->runPage()->isVisible(); }));
+  }
+  void cleanup() {
+    window_.reset();
+    sim_.Stop();
+  }
+
+  void fileManagerEditorAndRunPageAgreeWithFlash() {
+    app::MainWindow& w = *window_;
+    app::FileManagerPage* files = w.fileManagerPage();
+    app::ProgramEditorPage* editor = w.editorPage();
+    QTreeWidget* list = files->list();
+
+    // Into the file manager: the controller asks for its password first.
+    QTest::mouseClick(Button(w.runPage(), QStringLiteral("文件管理")), Qt::LeftButton);
+    AnswerPassword(QStringLiteral("0"));
+    QVERIFY2(TickUntil(w, [&] { return files->isVisible() && files->complete(); }), Console("status").c_str());
+    QCOMPARE(Row(list, 0), (QStringList{"01", "DEMO", "007"}));
+    QCOMPARE(Row(list, 1).mid(0, 2), (QStringList{"02", "LOOPS"}));
+    QCOMPARE(Row(list, 2), (QStringList{"03", "EMPTY", "000"}));
+    QCOMPARE(list->topLevelItemCount(), 3);
+
+    // A new file takes id 4 and is an empty file in flash.
+    testing::WithModal([&] { files->newButton()->click(); },
+                       [](QDialog& d) { testing::TypeAndPress(d, QStringLiteral("NEWONE"), "確定"); });
+    QCOMPARE(Row(list, 3), (QStringList{"04", "NEWONE", "000"}));
+    auto block = Flash(4);
+    QCOMPARE(delivered_, 12u);
+    QCOMPARE(block->Name(), std::string("NEWONE"));
+
+    // The demo copied as COILX: id 5 with the demo's steps.
+    files->SelectRow(0);
+    testing::WithModal([&] { files->copyButton()->click(); },
+                       [](QDialog& d) { testing::TypeAndPress(d, QStringLiteral("COILX"), "確定"); });
+    QCOMPARE(Row(list, 4), (QStringList{"05", "COILX", "007"}));
+    const auto demo = Flash(1);
+    block = Flash(5);
+    QCOMPARE(delivered_, program::kBlockFloats);
+    QCOMPARE(block->Name(), std::string("COILX"));
+    for (int r = 0; r < 7; ++r) QCOMPARE(block->Step(r), demo->Step(r));
+
+    // Opened in the editor.
+    files->SelectRow(4);
+    files->editButton()->click();
+    QVERIFY2(TickUntil(w, [&] { return editor->isVisible(); }), Console("status").c_str());
+    QCOMPARE(editor->headerLine()->text(), QStringLiteral("文件號:05 文件名:COILX    指令數:007"));
+    QCOMPARE(Texts(editor->lines()), Listing(5));
+
+    // Line 2 deleted, line 1 cut and pasted in front of the old line 5.
+    editor->lines()->SelectLines({1});
+    dialogs_.answers = {widgets::Answer::Ok};
+    editor->deleteButton()->click();
+    QCOMPARE(editor->lines()->count(), 6);
+    QCOMPARE(Texts(editor->lines()), Listing(5));
+    editor->lines()->SelectLines({0});
+    editor->cutButton()->click();
+    editor->lines()->SelectLines({2});
+    dialogs_.answers = {widgets::Answer::No};
+    editor->pasteButton()->click();
+    QCOMPARE(editor->lines()->count(), 6);
+    QCOMPARE(Texts(editor->lines()), Listing(5));
+    block = Flash(5);
+    QCOMPARE(block->Step(2), demo->Step(0));
+    QCOMPARE(block->Step(0), demo->Step(2));
+    QCOMPARE(block->Step(1), demo->Step(3));
+
+    // Renamed.
+    testing::WithModal([&] { editor->renameButton()->click(); },
+                       [](QDialog& d) { testing::TypeAndPress(d, QStringLiteral("線圈A"), "確定"); });
+    QCOMPARE(editor->headerLine()->text(), QStringLiteral("文件號:05 文件名:線圈A    指令數:006"));
+    QCOMPARE(text::GbkToUtf8(Flash(5)->Name()), std::string("線圈A"));
+    QVERIFY2(!dialogs_.Texts().contains(QString::fromUtf8(program::kMsgSaveFailed)), "a save failed");
+
+    // Back to the file manager, which lists the file as the editor left it.
+    editor->browseButton()->click();
+    QVERIFY2(TickUntil(w, [&] { return files->isVisible() && files->complete(); }), Console("status").c_str());
+    const int row = RowOf(list, QStringLiteral("線圈A"));
+    QCOMPARE(Row(list, row), (QStringList{"05", "線圈A", "006"}));
+
+    // Selected: the run page lists it from the controller.
+    files->SelectRow(row);
+    files->selectButton()->click();
+    QVERIFY2(TickUntil(w, [&] { return w.runPage()->isVisible() && w.runPage()->programList()->count() == 6; }),
+             Console("status").c_str());
+    QVERIFY(TickUntil(w, [&] { return Texts(w.runPage()->programList()) == Listing(5); }));
+    QCOMPARE(QString::fromStdString(Console("reg 20")).trimmed(), QStringLiteral("ok 5"));
+  }
+
+ private:
+  std::string Console(const std::string& line) { return sim_.Command(line); }
+
+  void AnswerPassword(const QString& value) {
+    access::PasswordDialog& password = window_->passwordDialog();
+    bool asked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (!password.isVisible() || asked) return;
+      asked = true;
+      password.entryField()->setText(value);
+      password.okButton()->click();
+    });
+    answer.start(20);
+    QVERIFY(TickUntil(*window_, [&] { return asked && !password.IsRunning(); }));
+    answer.stop();
+  }
+
+  // A file as the controller's flash holds it, read over the window's link.
+  std::unique_ptr<program::ProgramBlock> Flash(int id) {
+    auto block = std::make_unique<program::ProgramBlock>();
+    const program::FileRead read = program::ReadFile(window_->controllerLink(), id, *block);
+    delivered_ = read.delivered;
+    return block;
+  }
+  // The lines of a file in flash, as every listing shows them.
+  QStringList Listing(int id) {
+    const auto block = Flash(id);
+    QStringList lines;
+    for (int r = 0; r < program::StepCountOf(block->totalLines()); ++r) {
+      lines << QString::fromStdString(program::FormatStep(*block, r, 6, window_->state().ioNames));
+    }
+    return lines;
+  }
+
+  std::unique_ptr<testing::TempDir> dir_;
+  testing::SimProcess sim_;
+  link::WireClientLibrary library_;
+  widgets::ScriptedDialogs dialogs_;
+  std::unique_ptr<app::MainWindow> window_;
+  std::uint32_t delivered_ = 0;
+};
+
+QTEST_MAIN(FilesEndToEndTest)
+#include "files_e2e_test.moc"
