@@ -16,6 +16,7 @@
 #include "files/file_directory.h"
 #include "files/ui/name_dialogs.h"
 #include "link/contract.h"
+#include "preview/ui/controller_inputs.h"
 #include "program/listing.h"
 #include "text/captions.h"
 #include "widgets/user_dialogs.h"
@@ -102,6 +103,7 @@ void ProgramEditorPage::BuildControls() {
   testRun_ = Button("試運行", "1290", this);
   reset_ = Button("復位", "1026", this);
   stop_ = Button("停止", "1050", this);
+  preview_ = Button(preview::kPreviewButtonText, "pathPreview", this);
 
   connect(browse_, &QPushButton::clicked, this, &ProgramEditorPage::OnBrowse);
   connect(ioTest_, &QPushButton::clicked, this, &ProgramEditorPage::OnIoTest);
@@ -117,10 +119,11 @@ void ProgramEditorPage::BuildControls() {
   connect(testRun_, &QPushButton::clicked, this, &ProgramEditorPage::StartTestRun);
   connect(reset_, &QPushButton::clicked, this, &ProgramEditorPage::OnReset);
   connect(stop_, &QPushButton::clicked, this, &ProgramEditorPage::OnStop);
+  connect(preview_, &QPushButton::clicked, this, &ProgramEditorPage::OnPreview);
 
   auto* buttons = new QGridLayout;
   QPushButton* order[] = {new_,   insert_, modify_,  delete_, cut_,   copy_,  paste_,
-                          save_,  rename_, testRun_, reset_,  stop_,  ioTest_, browse_};
+                          save_,  rename_, testRun_, reset_,  stop_,  ioTest_, browse_, preview_};
   int k = 0;
   for (QPushButton* button : order) {
     buttons->addWidget(button, k / 2, k % 2);
@@ -390,6 +393,20 @@ void ProgramEditorPage::OnStop() {
 
 void ProgramEditorPage::OnIoTest() {
   if (commands_ != nullptr) commands_->PostCommand(contract::kCmdIoTest);
+}
+
+// The path of the program as it stands in the editor, unsaved changes
+// included, with the first selected line highlighted.
+void ProgramEditorPage::OnPreview() {
+  if (link_ == nullptr || state_ == nullptr) return;
+  const program::CurrentProgram& current = program();
+  std::vector<program::InstructionRecord> steps(current.stepCount);
+  for (int r = 0; r < current.stepCount; ++r) steps[static_cast<std::size_t>(r)] = current.block.Step(r);
+  const std::vector<int> selected = SelectedRows();
+  const int line = selected.empty() ? 0 : selected.front() + 1;
+  preview::ShowProgramPreview(this, steps, state_->axisCount, line,
+                              preview::ControllerInputs(*link_, state_->parameterBlock, state_->ioNames,
+                                                        state_->positionCache.data(), state_->axisCount));
 }
 
 }  // namespace tolmek::app

@@ -112,6 +112,7 @@ class ProgramEditorPage final : public Page {
   QPushButton* testRunButton() const { return testRun_; }
   QPushButton* resetButton() const { return reset_; }
   QPushButton* stopButton() const { return stop_; }
+  QPushButton* previewButton() const { return preview_; }
 
  private:
   void BuildControls();
@@ -138,6 +139,7 @@ class ProgramEditorPage final : public Page {
   void OnReset();
   void OnStop();
   void OnIoTest();
+  void OnPreview();
 
   link::ControllerLink* link_ = nullptr;
   link::CommandChannel* commands_ = nullptr;
@@ -165,6 +167,7 @@ class ProgramEditorPage final : public Page {
   QPushButton* testRun_ = nullptr;
   QPushButton* reset_ = nullptr;
   QPushButton* stop_ = nullptr;
+  QPushButton* preview_ = nullptr;
   files::NameDialog* renameDialog_ = nullptr;
 
   QTimer testRunTimer_;

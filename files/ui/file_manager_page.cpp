@@ -13,6 +13,7 @@
 #include "files/file_manager_duty.h"
 #include "files/ui/name_dialogs.h"
 #include "link/contract.h"
+#include "preview/ui/controller_inputs.h"
 #include "program/ui/exchange_ui.h"
 #include "text/captions.h"
 #include "widgets/user_dialogs.h"
@@ -83,6 +84,7 @@ void FileManagerPage::BuildControls() {
   back_ = Button("返回主界面", "1278", this);
   export_ = Button("文件導出", "1031", this);
   import_ = Button("文件導入", "1032", this);
+  preview_ = Button(preview::kPreviewButtonText, "pathPreview", this);
   connect(new_, &QPushButton::clicked, this, &FileManagerPage::OnNew);
   connect(copy_, &QPushButton::clicked, this, &FileManagerPage::OnCopy);
   connect(delete_, &QPushButton::clicked, this, &FileManagerPage::OnDelete);
@@ -91,10 +93,12 @@ void FileManagerPage::BuildControls() {
   connect(back_, &QPushButton::clicked, this, &FileManagerPage::OnBack);
   connect(export_, &QPushButton::clicked, this, &FileManagerPage::OnExport);
   connect(import_, &QPushButton::clicked, this, &FileManagerPage::OnImport);
+  connect(preview_, &QPushButton::clicked, this, &FileManagerPage::OnPreview);
 
   auto* buttons = new QGridLayout;
   QPushButton* order[] = {new_, copy_, delete_, select_, edit_, back_, export_, import_};
   for (int k = 0; k < 8; ++k) buttons->addWidget(order[k], k / 4, k % 4);
+  buttons->addWidget(preview_, 2, 0);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(status_);
@@ -302,6 +306,19 @@ void FileManagerPage::OnImport() {
     RenderRows();
     SelectRow(row);
   });
+}
+
+// The path of the selected file as it is stored in flash.
+void FileManagerPage::OnPreview() {
+  if (!directory_ || link_ == nullptr) return;
+  const std::optional<int> row = SelectedRow();
+  if (!row) return Inform(kMsgSelectPreview);
+  const int id = directory_->rows()[static_cast<std::size_t>(*row)].id;
+  const auto steps = preview::ReadProgramSteps(*link_, id);
+  if (!steps) return Inform(files::kMsgSourceReadError);
+  preview::ShowProgramPreview(this, *steps, state_->axisCount, 0,
+                              preview::ControllerInputs(*link_, state_->parameterBlock, state_->ioNames,
+                                                        state_->positionCache.data(), state_->axisCount));
 }
 
 }  // namespace tolmek::app

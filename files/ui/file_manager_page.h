@@ -32,6 +32,9 @@ class NameDialog;
 
 namespace tolmek::app {
 
+// The preview button with no file selected.
+inline constexpr const char* kMsgSelectPreview = "請先選擇要預覽的文件!";
+
 class FileManagerPage final : public Page {
   Q_OBJECT
  public:
@@ -65,6 +68,7 @@ class FileManagerPage final : public Page {
   QPushButton* backButton() const { return back_; }
   QPushButton* exportButton() const { return export_; }
   QPushButton* importButton() const { return import_; }
+  QPushButton* previewButton() const { return preview_; }
   files::NameDialog& newFileDialog() const { return *newDialog_; }
   files::CopyFileDialog& copyFileDialog() const { return *copyDialog_; }
   files::FileDirectory& directory() const { return *directory_; }
@@ -93,6 +97,7 @@ class FileManagerPage final : public Page {
   void OnBack();
   void OnExport();
   void OnImport();
+  void OnPreview();
 
   link::ControllerLink* link_ = nullptr;
   link::CommandChannel* commands_ = nullptr;
@@ -113,6 +118,7 @@ class FileManagerPage final : public Page {
   QPushButton* back_ = nullptr;
   QPushButton* export_ = nullptr;
   QPushButton* import_ = nullptr;
+  QPushButton* preview_ = nullptr;
   files::NameDialog* newDialog_ = nullptr;
   files::CopyFileDialog* copyDialog_ = nullptr;
 

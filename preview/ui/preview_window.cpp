@@ -264,7 +264,12 @@ void ProgramPreviewWindow::FitBoth() {
 
 ProgramPreviewWindow* ShowProgramPreview(QWidget* parent, const program::ProgramBlock& program, int axisCount,
                                          int selectedLine, const PreviewInputs& inputs) {
-  auto* window = new ProgramPreviewWindow(StepsOf(program), axisCount, inputs, parent);
+  return ShowProgramPreview(parent, StepsOf(program), axisCount, selectedLine, inputs);
+}
+
+ProgramPreviewWindow* ShowProgramPreview(QWidget* parent, const std::vector<StepRecord>& steps, int axisCount,
+                                         int selectedLine, const PreviewInputs& inputs) {
+  auto* window = new ProgramPreviewWindow(steps, axisCount, inputs, parent);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->SelectLine(selectedLine);
   window->show();

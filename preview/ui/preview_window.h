@@ -84,8 +84,14 @@ class ProgramPreviewWindow final : public QDialog {
   QPushButton* close_;
 };
 
+// The button text that opens the preview, on every page that offers it.
+inline constexpr const char* kPreviewButtonText = "路徑預覽";
+
 // Opens the preview of a program beside parent (not modal; it deletes itself
-// when closed) with listing line selectedLine highlighted.
+// when closed) with listing line selectedLine highlighted (0: none).
+ProgramPreviewWindow* ShowProgramPreview(QWidget* parent, const std::vector<StepRecord>& steps, int axisCount,
+                                         int selectedLine, const PreviewInputs& inputs = {});
+// The same for a program block, as many steps as its header counts.
 ProgramPreviewWindow* ShowProgramPreview(QWidget* parent, const program::ProgramBlock& program, int axisCount,
                                          int selectedLine, const PreviewInputs& inputs = {});
 

@@ -1,0 +1,149 @@
+// The preview buttons of the editor page and of the file manager against
+// the in-process controller: the window opens on the program each page
+// means, with the controller's parameters, positions and files.
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "editor/ui/program_editor_page.h"
+#include "editor/ui/program_lines.h"
+#include "files/ui/file_manager_page.h"
+#include "params/parameter_block.h"
+#include "preview/ui/preview_window.h"
+#include "tests/files/page_rig.h"
+
+using namespace tolmek;
+using preview::ProgramPreviewWindow;
+using program::InstructionRecord;
+using T = program::InstructionType;
+
+namespace {
+
+InstructionRecord Step(T type, std::initializer_list<float> params = {}) {
+  InstructionRecord r = InstructionRecord::Of(type);
+  int n = 1;
+  for (float v : params) r.para(n++) = v;
+  return r;
+}
+
+// Every preview window open now.
+QList<ProgramPreviewWindow*> Previews() {
+  QList<ProgramPreviewWindow*> found;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* p = qobject_cast<ProgramPreviewWindow*>(w); p != nullptr && p->isVisible()) found << p;
+  }
+  return found;
+}
+
+void CloseAll() {
+  for (ProgramPreviewWindow* p : Previews()) p->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+class PagePreviewTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<testing::PageRig> rig;
+
+  // File 3 "COIL": X to 40 mm, call file 5 (Y to 20 mm), End. The machine's
+  // moves run at 20 mm/s; the axes stand at X 10.
+  void Store() {
+    rig = std::make_unique<testing::PageRig>();
+    rig->StoreFile(3, "COIL", {Step(T::Move, {40, 0, 0, 0, 100, 0, 0x8000}), Step(T::CallFile, {5}), Step(T::End)});
+    rig->StoreFile(5, "SUB", {Step(T::Move, {0, 20, 0, 0, 100, 0, 0x4000}), Step(T::End)});
+    rig->StoreFile(6, "BROKEN", {Step(T::CallFile, {77}), Step(T::End)});
+    rig->state->axisCount = 6;
+    rig->state->parameterBlock = params::MakeDefaultParameterBlock(6, 0, 0, 0);
+    rig->state->parameterBlock.scalar(6, params::Scalar::moveRefSpeed) = 20.0f;
+    rig->state->positionCache[0] = 10.0f;
+  }
+
+ private slots:
+  void cleanup() {
+    CloseAll();
+    rig.reset();
+  }
+
+  void editorPreviewsTheProgramAsEditedWithTheSelectedLine() {
+    Store();
+    rig->controller.SetRegister(contract::kRegCurrentFile, 3);
+    app::ProgramEditorPage page(nullptr);
+    page.Attach(rig->link, *rig->state, rig->dialogs);
+    page.show();
+    page.OnShowEditor();
+    QCOMPARE(page.previewButton()->text(), QStringLiteral("路徑預覽"));
+    page.lines()->SelectLines({1});
+    // An edit not saved yet is part of the preview: X goes to 60 instead.
+    rig->state->currentProgram.block.field(program::MoveFields::x, 0) = 60.0f;
+    page.previewButton()->click();
+    const auto previews = Previews();
+    QCOMPARE(previews.size(), 1);
+    ProgramPreviewWindow* w = previews.front();
+    QCOMPARE(w->listing()->count(), 3);
+    QCOMPARE(w->selectedLine(), 2);
+    const preview::DryRunResult& r = w->result();
+    QCOMPARE(r.end, preview::DryRunEnd::kCycleEnd);
+    QVERIFY(r.assumed.empty());  // file 5 was read from the controller
+    QCOMPARE(r.segments.size(), std::size_t{2});
+    QCOMPARE(r.segments[0].points.front().x, 10.0f);  // from where the axes stand
+    QCOMPARE(r.segments[0].points.back().x, 60.0f);
+    QCOMPARE(r.segments[1].where.listingLine, 2);
+    QCOMPARE(r.segments[1].points.back().y, 20.0f);
+    // 50 mm and 20 mm at 20 mm/s: the controller's speed, not the factory's.
+    QVERIFY(qAbs(static_cast<double>(r.cycleMs) - 3500.0) <= 20.0);
+    QVERIFY(w->parametersNote()->text().contains(QStringLiteral("控制器")));
+  }
+
+  void fileManagerPreviewsTheSelectedFileAsStored() {
+    Store();
+    app::FileManagerPage page(nullptr);
+    page.Attach(rig->link, *rig->state, rig->dialogs);
+    page.show();
+    page.RefreshDirectory();
+    QTRY_VERIFY_WITH_TIMEOUT(!page.refreshing(), 5000);
+    QCOMPARE(page.previewButton()->text(), QStringLiteral("路徑預覽"));
+    page.SelectRow(0);  // file 3
+    page.previewButton()->click();
+    QCOMPARE(Previews().size(), 1);
+    const preview::DryRunResult& r = Previews().front()->result();
+    QCOMPARE(r.segments.size(), std::size_t{2});
+    QCOMPARE(r.segments[0].points.back().x, 40.0f);
+    QVERIFY(rig->dialogs.shown.empty());
+  }
+
+  void fileManagerShowsTheFaultOfAMissingCalledFile() {
+    Store();
+    app::FileManagerPage page(nullptr);
+    page.Attach(rig->link, *rig->state, rig->dialogs);
+    page.show();
+    page.RefreshDirectory();
+    QTRY_VERIFY_WITH_TIMEOUT(!page.refreshing(), 5000);
+    page.SelectRow(2);  // file 6
+    page.previewButton()->click();
+    QCOMPARE(Previews().size(), 1);
+    QCOMPARE(Previews().front()->endField()->text(), QStringLiteral("第 1 行 報警 341 指令類型錯: 機器在此停止"));
+  }
+
+  void fileManagerWithoutASelectionSaysSo() {
+    Store();
+    app::FileManagerPage page(nullptr);
+    page.Attach(rig->link, *rig->state, rig->dialogs);
+    page.show();
+    page.RefreshDirectory();
+    QTRY_VERIFY_WITH_TIMEOUT(!page.refreshing(), 5000);
+    page.list()->clearSelection();
+    page.list()->setCurrentItem(nullptr);
+    page.previewButton()->click();
+    QVERIFY(Previews().isEmpty());
+    QCOMPARE(rig->dialogs.Texts(), QStringList{QStringLiteral("請先選擇要預覽的文件!")});
+  }
+};
+
+QTEST_MAIN(PagePreviewTest)
+#include "page_preview_test.moc"
