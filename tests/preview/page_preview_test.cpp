@@ -8,8 +8,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/session/editor_duty.h"
 #include "editor/ui/program_editor_page.h"
 #include "editor/ui/program_lines.h"
+#include "files/file_manager_duty.h"
 #include "files/ui/file_manager_page.h"
 #include "params/parameter_block.h"
 #include "preview/ui/preview_window.h"
@@ -50,38 +52,73 @@ class PagePreviewTest : public QObject {
 
  private:
   std::unique_ptr<testing::PageRig> rig;
+  std::unique_ptr<session::EditorDuty> editorDuty;
+  std::unique_ptr<files::FileManagerDuty> filesDuty;
+  std::unique_ptr<app::ProgramEditorPage> editor;
+  std::unique_ptr<app::FileManagerPage> files;
 
-  // File 3 "COIL": X to 40 mm, call file 5 (Y to 20 mm), End. The machine's
-  // moves run at 20 mm/s; the axes stand at X 10.
+  // File 3 "COIL": X to 40 mm, call file 5 (Y to 20 mm), End; file 6 calls
+  // a file that does not exist.
   void Store() {
     rig = std::make_unique<testing::PageRig>();
     rig->StoreFile(3, "COIL", {Step(T::Move, {40, 0, 0, 0, 100, 0, 0x8000}), Step(T::CallFile, {5}), Step(T::End)});
     rig->StoreFile(5, "SUB", {Step(T::Move, {0, 20, 0, 0, 100, 0, 0x4000}), Step(T::End)});
     rig->StoreFile(6, "BROKEN", {Step(T::CallFile, {77}), Step(T::End)});
-    rig->state->axisCount = 6;
-    rig->state->parameterBlock = params::MakeDefaultParameterBlock(6, 0, 0, 0);
-    rig->state->parameterBlock.scalar(6, params::Scalar::moveRefSpeed) = 20.0f;
-    rig->state->positionCache[0] = 10.0f;
+  }
+  // The machine's moves run at 20 mm/s; the axes stand at X 10.
+  void SetMachine() {
+    app::SharedState& state = rig->state();
+    state.axisCount = 6;
+    state.parameterBlock = params::MakeDefaultParameterBlock(6, 0, 0, 0);
+    state.parameterBlock.scalar(6, params::Scalar::moveRefSpeed) = 20.0f;
+    state.positionCache[0] = 10.0f;
+  }
+  // Into the editor from the run screen, as the window does it.
+  void OpenEditor() {
+    Store();
+    rig->controller.SetRegister(contract::kRegCurrentFile, 3);
+    editorDuty = std::make_unique<session::EditorDuty>();
+    rig->session.RegisterDuty(app::ScreenPage::Editor, *editorDuty);
+    editor = std::make_unique<app::ProgramEditorPage>(nullptr);
+    editor->Attach(rig->session, rig->dialogs);
+    editor->show();
+    rig->TickOn(contract::kScreenRun);
+    rig->TickOn(contract::kScreenEditor);
+    editor->OnShowEditor();
+    SetMachine();
+  }
+  // Into the file manager, its list complete.
+  void OpenFiles() {
+    Store();
+    filesDuty = std::make_unique<files::FileManagerDuty>(rig->session);
+    rig->session.RegisterDuty(app::ScreenPage::FileManager, *filesDuty);
+    files = std::make_unique<app::FileManagerPage>(nullptr);
+    files->Attach(rig->session, *filesDuty, rig->dialogs);
+    files->show();
+    rig->TickOn(contract::kScreenFileManager);
+    files->ShowDirectory();
+    QTRY_VERIFY_WITH_TIMEOUT(!files->refreshing(), 5000);
+    SetMachine();
   }
 
  private slots:
   void cleanup() {
     CloseAll();
+    editor.reset();
+    files.reset();
+    editorDuty.reset();
+    filesDuty.reset();
     rig.reset();
   }
 
   void editorPreviewsTheProgramAsEditedWithTheSelectedLine() {
-    Store();
-    rig->controller.SetRegister(contract::kRegCurrentFile, 3);
-    app::ProgramEditorPage page(nullptr);
-    page.Attach(rig->link, *rig->state, rig->dialogs);
-    page.show();
-    page.OnShowEditor();
-    QCOMPARE(page.previewButton()->text(), QStringLiteral("路徑預覽"));
-    page.lines()->SelectLines({1});
+    OpenEditor();
+    QCOMPARE(editor->previewButton()->text(), QStringLiteral("路徑預覽"));
+    QCOMPARE(editor->lines()->count(), 3);
+    editor->lines()->SelectLines({1});
     // An edit not saved yet is part of the preview: X goes to 60 instead.
-    rig->state->currentProgram.block.field(program::MoveFields::x, 0) = 60.0f;
-    page.previewButton()->click();
+    rig->state().currentProgram.block.field(program::MoveFields::x, 0) = 60.0f;
+    editor->previewButton()->click();
     const auto previews = Previews();
     QCOMPARE(previews.size(), 1);
     ProgramPreviewWindow* w = previews.front();
@@ -101,15 +138,10 @@ class PagePreviewTest : public QObject {
   }
 
   void fileManagerPreviewsTheSelectedFileAsStored() {
-    Store();
-    app::FileManagerPage page(nullptr);
-    page.Attach(rig->link, *rig->state, rig->dialogs);
-    page.show();
-    page.RefreshDirectory();
-    QTRY_VERIFY_WITH_TIMEOUT(!page.refreshing(), 5000);
-    QCOMPARE(page.previewButton()->text(), QStringLiteral("路徑預覽"));
-    page.SelectRow(0);  // file 3
-    page.previewButton()->click();
+    OpenFiles();
+    QCOMPARE(files->previewButton()->text(), QStringLiteral("路徑預覽"));
+    files->SelectRow(0);  // file 3
+    files->previewButton()->click();
     QCOMPARE(Previews().size(), 1);
     const preview::DryRunResult& r = Previews().front()->result();
     QCOMPARE(r.segments.size(), std::size_t{2});
@@ -118,28 +150,18 @@ class PagePreviewTest : public QObject {
   }
 
   void fileManagerShowsTheFaultOfAMissingCalledFile() {
-    Store();
-    app::FileManagerPage page(nullptr);
-    page.Attach(rig->link, *rig->state, rig->dialogs);
-    page.show();
-    page.RefreshDirectory();
-    QTRY_VERIFY_WITH_TIMEOUT(!page.refreshing(), 5000);
-    page.SelectRow(2);  // file 6
-    page.previewButton()->click();
+    OpenFiles();
+    files->SelectRow(2);  // file 6
+    files->previewButton()->click();
     QCOMPARE(Previews().size(), 1);
     QCOMPARE(Previews().front()->endField()->text(), QStringLiteral("第 1 行 報警 341 指令類型錯: 機器在此停止"));
   }
 
   void fileManagerWithoutASelectionSaysSo() {
-    Store();
-    app::FileManagerPage page(nullptr);
-    page.Attach(rig->link, *rig->state, rig->dialogs);
-    page.show();
-    page.RefreshDirectory();
-    QTRY_VERIFY_WITH_TIMEOUT(!page.refreshing(), 5000);
-    page.list()->clearSelection();
-    page.list()->setCurrentItem(nullptr);
-    page.previewButton()->click();
+    OpenFiles();
+    files->list()->clearSelection();
+    files->list()->setCurrentItem(nullptr);
+    files->previewButton()->click();
     QVERIFY(Previews().isEmpty());
     QCOMPARE(rig->dialogs.Texts(), QStringList{QStringLiteral("請先選擇要預覽的文件!")});
   }
