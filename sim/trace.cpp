@@ -1,27 +1,29 @@
 #include "sim/trace.h"
 
+#include <nlohmann/json.hpp>
+#include <string_view>
+
 namespace tolmek::sim {
 
 namespace {
 
-// JSON string; bytes from 0x80 up (GBK) are written as \u00XX, one per byte.
-void AppendString(std::string& out, std::string_view text) {
-  static const char* hex = "0123456789abcdef";
-  out += '"';
+using Json = nlohmann::ordered_json;
+
+// The bytes of a GBK text as the code points U+0000 to U+00FF, one per byte,
+// so that the line keeps every byte ("\u00be") whether it is valid GBK or not.
+Json Bytes(std::string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size() * 2);
   for (const char ch : text) {
     const auto b = static_cast<unsigned char>(ch);
-    if (b == '"' || b == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (b < 0x20 || b >= 0x7F) {
-      out += "\\u00";
-      out += hex[b >> 4];
-      out += hex[b & 15];
+    if (b < 0x80) {
+      utf8 += ch;
     } else {
-      out += ch;
+      utf8 += static_cast<char>(0xC0 | (b >> 6));
+      utf8 += static_cast<char>(0x80 | (b & 0x3F));
     }
   }
-  out += '"';
+  return utf8;
 }
 
 }  // namespace
@@ -36,46 +38,44 @@ bool TraceWriter::Open(const std::string& path) {
 }
 
 std::string TraceWriter::Line(const CallEntry& entry, long long millis) {
-  std::string out = "{\"time\":" + std::to_string(millis) + ",\"call\":";
-  AppendString(out, CallKindName(entry.kind));
-  out += ",\"arguments\":{";
+  Json line = Json::object();
+  line["time"] = millis;
+  line["call"] = CallKindName(entry.kind);
+  Json arguments = Json::object();
   switch (entry.kind) {
     case CallKind::Execute:
     case CallKind::ExecuteNoAck:
-      out += "\"command\":";
-      AppendString(out, entry.command);
+      arguments["command"] = Bytes(entry.command);
       break;
     case CallKind::FlashRead:
     case CallKind::FlashWrite:
-      out += "\"block\":" + std::to_string(entry.start) + ",\"count\":" + std::to_string(entry.count);
+      arguments["block"] = entry.start;
+      arguments["count"] = entry.count;
       break;
     case CallKind::GetOutput:
     case CallKind::SetOutput:
-      out += "\"output\":" + std::to_string(entry.start);
-      if (!entry.values.empty()) out += ",\"value\":" + std::to_string(entry.values[0]);
+      arguments["output"] = entry.start;
+      if (!entry.values.empty()) arguments["value"] = entry.values[0];
       break;
     default:
-      out += "\"start\":" + std::to_string(entry.start) + ",\"count\":" + std::to_string(entry.count);
+      arguments["start"] = entry.start;
+      arguments["count"] = entry.count;
       if (!entry.values.empty()) {
-        out += ",\"values\":[";
-        for (std::size_t i = 0; i < entry.values.size() && i < 64; ++i) {
-          if (i > 0) out += ',';
-          out += std::to_string(entry.values[i]);
-        }
-        out += ']';
+        Json& values = arguments["values"] = Json::array();
+        for (std::size_t i = 0; i < entry.values.size() && i < 64; ++i) values.push_back(entry.values[i]);
       }
       break;
   }
-  out += "},\"status\":" + std::to_string(entry.status) + ",\"reply\":";
+  line["arguments"] = std::move(arguments);
+  line["status"] = static_cast<int>(entry.status);
   if (entry.kind == CallKind::Execute) {
-    AppendString(out, entry.reply);
+    line["reply"] = Bytes(entry.reply);
   } else if (entry.kind == CallKind::FlashRead) {
-    out += "\"" + std::to_string(entry.delivered) + " floats\"";
+    line["reply"] = std::to_string(entry.delivered) + " floats";
   } else {
-    out += "\"\"";
+    line["reply"] = "";
   }
-  out += '}';
-  return out;
+  return line.dump(-1, ' ', /*ensure_ascii=*/true);
 }
 
 void TraceWriter::Write(const CallEntry& entry, long long millis) {

@@ -13,6 +13,8 @@
 #include "sim/default_flash.h"
 #include "sim/trace.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tolmek::sim {
 namespace {
 
@@ -99,7 +101,7 @@ TEST(TraceTest, OneJsonLinePerCall) {
   execute.reply = std::string("a\tb\xBE", 4);
   EXPECT_EQ(TraceWriter::Line(execute, 5),
             "{\"time\":5,\"call\":\"MC_Execute\",\"arguments\":{\"command\":\"?modbus_string(\\\"10\\\",14)\"},"
-            "\"status\":0,\"reply\":\"a\\u0009b\\u00be\"}");
+            "\"status\":0,\"reply\":\"a\\tb\\u00be\"}");
   CallEntry set;
   set.kind = CallKind::SetRegisters;
   set.start = 102;
@@ -118,6 +120,30 @@ TEST(TraceTest, OneJsonLinePerCall) {
   EXPECT_EQ(TraceWriter::Line(flash, 0),
             "{\"time\":0,\"call\":\"MC_FlashReadFloats\",\"arguments\":{\"block\":1,\"count\":12},"
             "\"status\":20030,\"reply\":\"12 floats\"}");
+}
+
+TEST(TraceTest, EveryByteOfACommandSurvivesTheLine) {
+  CallEntry execute;
+  execute.kind = CallKind::Execute;
+  for (int b = 0; b < 256; ++b) execute.command.push_back(static_cast<char>(b));
+  const std::string line = TraceWriter::Line(execute, 1);
+  for (const char ch : line) EXPECT_LT(static_cast<unsigned char>(ch), 0x80u);  // plain ASCII
+  const auto doc = nlohmann::json::parse(line);
+  const std::u32string back = [&] {
+    std::u32string points;
+    const std::string utf8 = doc["arguments"]["command"].get<std::string>();
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      if (c < 0x80) {
+        points.push_back(c);
+      } else {
+        points.push_back(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+      }
+    }
+    return points;
+  }();
+  ASSERT_EQ(back.size(), 256u);
+  for (int b = 0; b < 256; ++b) EXPECT_EQ(back[b], static_cast<char32_t>(b)) << b;
 }
 
 TEST(DefaultFlashTest, BlocksOfANewFlash) {
