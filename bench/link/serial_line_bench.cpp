@@ -36,6 +36,7 @@
 #include "program/program_block.h"
 #include "sim/default_flash.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
 #include "widgets/user_dialogs.h"
 
 using namespace tolmek;
@@ -152,7 +153,8 @@ struct Cost {
 };
 
 struct Rig {
-  fs::path dir;
+  testing::TempDir tempDir;
+  fs::path dir = tempDir.path();
   testing::SimProcess sim;
   std::unique_ptr<CountingCable> cable;
   widgets::ScriptedDialogs dialogs;
@@ -302,8 +304,6 @@ int main(int argc, char** argv) {
 
   Rig setup;
   rig = &setup;
-  char pattern[] = "/tmp/tolmek-serial-bench-XXXXXX";
-  setup.dir = ::mkdtemp(pattern);
   const std::string linePath = (setup.dir / "line").string();
   if (!setup.sim.Start({"--listen", "127.0.0.1:0", "--pty", linePath, "--baud", std::to_string(kBaud), "--flash",
                         (setup.dir / "flash.bin").string()})) {
@@ -350,6 +350,5 @@ int main(int argc, char** argv) {
 
   setup.cable.reset();
   setup.sim.Stop();
-  fs::remove_all(setup.dir);
   return 0;
 }

@@ -12,14 +12,15 @@
 
 namespace tolmek::testing {
 
-void UseTestSerialDirectory(const QTemporaryDir& dir) {
-  qputenv("TOLMEK_COM_PATTERN", (dir.path() + "/com%d").toUtf8());
-  QDir(dir.path()).mkpath(QStringLiteral("config"));
-  qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+void UseTestSerialDirectory(const TempDir& dir) {
+  QVERIFY(dir.valid());
+  qputenv("TOLMEK_COM_PATTERN", dir.File("com%d").c_str());
+  QDir().mkpath(QString::fromStdString(dir.File("config")));
+  qputenv("XDG_CONFIG_HOME", dir.File("config").c_str());
 }
 
-void AddSerialDevice(const QTemporaryDir& dir, int port) {
-  QFile file(dir.path() + "/com" + QString::number(port));
+void AddSerialDevice(const TempDir& dir, int port) {
+  QFile file(QString::fromStdString(dir.File("com" + std::to_string(port))));
   QVERIFY(file.open(QIODevice::WriteOnly));
 }
 

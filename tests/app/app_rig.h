@@ -1,7 +1,6 @@
 #pragma once
 // A main window linked to an in-process virtual controller, for widget tests
 // that drive the poll ticks themselves.
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,15 +8,16 @@
 #include "app/main_window.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
+#include "tests/support/temp_dir.h"
 #include "widgets/user_dialogs.h"
 
 namespace tolmek::testing {
 
 // Serial devices and the IO names file of the tests live in a directory of
 // their own; call before the first window is built.
-void UseTestSerialDirectory(const QTemporaryDir& dir);
+void UseTestSerialDirectory(const TempDir& dir);
 // Creates the device file of serial port n there.
-void AddSerialDevice(const QTemporaryDir& dir, int port);
+void AddSerialDevice(const TempDir& dir, int port);
 
 struct Rig {
   explicit Rig(int axes = 6, bool machineProgram = false, bool pollTimer = false);

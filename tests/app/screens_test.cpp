@@ -465,10 +465,10 @@ class ScreensTest : public QObject {
     QCOMPARE(QString::fromStdString(rig.window->state().ioNames.InputNameUtf8(42)), QStringLiteral("輸入42"));
     // Yes with a names file that cannot be written: the message, and the screen stays.
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    QFile blocker(dir_.path() + "/blocked");
+    QFile blocker(QString::fromStdString(dir_.File("blocked")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    qputenv("XDG_CONFIG_HOME", (dir_.path() + "/blocked").toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir_.File("blocked").c_str());
     rig.controller.ClearCalls();
     rig.dialogs.shown.clear();
     rig.dialogs.answers = {widgets::Answer::Yes};
@@ -529,7 +529,7 @@ class ScreensTest : public QObject {
   }
 
  private:
-  QTemporaryDir dir_;
+  testing::TempDir dir_;
 };
 
 QTEST_MAIN(ScreensTest)

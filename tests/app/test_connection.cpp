@@ -107,7 +107,7 @@ class ConnectionTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
+    dir_ = std::make_unique<testing::TempDir>();
     testing::UseTestSerialDirectory(*dir_);
   }
 
@@ -331,7 +331,7 @@ class ConnectionTest : public QObject {
   }
 
  private:
-  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<testing::TempDir> dir_;
 };
 
 QTEST_MAIN(ConnectionTest)

@@ -75,7 +75,7 @@ class MainWindowTest : public QObject {
     const QRect client = w.centralWidget()->rect();
     for (QWidget* page : w.Pages()) QCOMPARE(page->geometry(), client.adjusted(10, 35, -10, -10));
     // The IO names were loaded at start; without a file the defaults were written.
-    QVERIFY(QFile::exists(serialDir_.path() + "/config/tolmek/smccustomfile2018.dat"));
+    QVERIFY(QFile::exists(QString::fromStdString(serialDir_.File("config/tolmek/smccustomfile2018.dat"))));
     QCOMPARE(QString::fromStdString(w.state().ioNames.InputNameUtf8(32)), QStringLiteral("輸入32"));
     rig.controller.ClearCalls();
     w.PollTick();
@@ -373,7 +373,7 @@ class MainWindowTest : public QObject {
   }
 
  private:
-  QTemporaryDir serialDir_;
+  testing::TempDir serialDir_;
 };
 
 QTEST_MAIN(MainWindowTest)

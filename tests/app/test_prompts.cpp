@@ -335,7 +335,7 @@ class PromptTest : public QObject {
   }
 
  private:
-  QTemporaryDir serialDir_;
+  testing::TempDir serialDir_;
 };
 
 QTEST_MAIN(PromptTest)

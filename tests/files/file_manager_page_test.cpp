@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include "files/ui/name_dialogs.h"
 #include "program/exchange_file.h"
 #include "tests/files/page_rig.h"
+#include "tests/support/temp_dir.h"
 #include "text/gbk.h"
 
 using namespace tolmek;
@@ -243,8 +243,8 @@ class FileManagerPageTest : public QObject {
 
   void ExportAndImportGoThroughTheExchangeFile() {
     Open();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("COILTEST1.dat"));
+    testing::TempDir dir;
+    const QString path = QString::fromStdString(dir.File("COILTEST1.dat"));
     page->SelectRow(0);
     rig->dialogs.files = {path};
     page->exportButton()->click();
@@ -252,7 +252,7 @@ class FileManagerPageTest : public QObject {
     QCOMPARE(rig->dialogs.Texts().back(), Message(program::kMsgFileSaved));
 
     // Back in under its file name: a new file in the free id 3.
-    const QString coil = dir.filePath(QStringLiteral("coil.dat"));
+    const QString coil = QString::fromStdString(dir.File("coil.dat"));
     QVERIFY(QFile::copy(path, coil));
     rig->dialogs.files = {coil};
     page->importButton()->click();

@@ -20,6 +20,7 @@
 #include "sim/endpoints/endpoints.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
+#include "tests/support/temp_dir.h"
 
 namespace tolmek::link {
 namespace {
@@ -89,19 +90,16 @@ class WireSerialRig final : public Rig {
  public:
   explicit WireSerialRig(std::uint32_t features = wire::kFeaturesSpoken) {
     library_.SetOfferedFeatures(features);
-    char pattern[] = "/tmp/tolmek-conformance-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
     sim::EndpointOptions options;
-    options.ptyPath = dir_ + "/com3";
+    options.ptyPath = dir_.File("com3");
     std::string error;
     started_ = endpoints_.Start(options, &error);
     EXPECT_EQ(started_, kOk) << error;
-    ::setenv("TOLMEK_COM_PATTERN", (dir_ + "/com%d").c_str(), 1);
+    ::setenv("TOLMEK_COM_PATTERN", dir_.File("com%d").c_str(), 1);
   }
   ~WireSerialRig() override {
     endpoints_.Stop();
     ::unsetenv("TOLMEK_COM_PATTERN");
-    fs::remove_all(dir_);
   }
   ClientLibrary& library() override { return library_; }
   Status Open(ControllerHandle* handle) override {
@@ -121,7 +119,7 @@ class WireSerialRig final : public Rig {
   }
 
  private:
-  std::string dir_;
+  tolmek::testing::TempDir dir_;
   sim::Endpoints endpoints_{controller_};
   std::unique_ptr<sim::Endpoints> tcp_;
   WireClientLibrary library_;
