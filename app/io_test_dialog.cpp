@@ -26,7 +26,10 @@ namespace tolmek::app {
 namespace {
 
 constexpr int kLampRadius = 10;
-constexpr int kRowsPerColumn = 8;
+// Lamps a column holds before the next column starts: the pages with four
+// groups lay them out two by two and keep their columns shorter.
+constexpr int kRowsPerColumnTwoRows = 6;
+constexpr int kRowsPerColumnOneRow = 8;
 constexpr const char* kAskSaveNames = "要保存IO名稱設置嗎?";
 
 // Names are at most 8 bytes of GBK text.
@@ -151,6 +154,8 @@ QWidget* IoTestDialog::BuildPage(const io::IoTestPage& page) {
   auto* content = new QWidget;
   auto* grid = new QGridLayout(content);
   int slot = 0;
+  const bool twoByTwo = page.groups.size() > 2;
+  const int rows = twoByTwo ? kRowsPerColumnTwoRows : kRowsPerColumnOneRow;
   for (const io::IoGroup& group : page.groups) {
     auto* box = new QGroupBox(Utf8(group.title), content);
     auto* boxLayout = new QHBoxLayout(box);
@@ -167,12 +172,13 @@ QWidget* IoTestDialog::BuildPage(const io::IoTestPage& page) {
       sideGrid->setVerticalSpacing(2);
       const int count = static_cast<int>(side.numbers->size());
       for (int i = 0; i < count; ++i) {
-        AddIo(sideBox, sideGrid, i, kRowsPerColumn, (*side.numbers)[static_cast<std::size_t>(i)], side.output,
+        AddIo(sideBox, sideGrid, i, rows, (*side.numbers)[static_cast<std::size_t>(i)], side.output,
               side.output && page.outputsSwitchable);
       }
       boxLayout->addWidget(sideBox, 0, Qt::AlignTop);
     }
-    grid->addWidget(box, slot / 2, slot % 2, Qt::AlignTop | Qt::AlignLeft);
+    if (twoByTwo) grid->addWidget(box, slot / 2, slot % 2, Qt::AlignTop | Qt::AlignLeft);
+    else grid->addWidget(box, slot, 0, Qt::AlignTop | Qt::AlignLeft);
     ++slot;
   }
   grid->setRowStretch(grid->rowCount(), 1);
