@@ -268,7 +268,14 @@ void FileManagerPage::OnNew() {
 
 void FileManagerPage::OnCopy() {
   if (!directory_ || !directory_->complete()) return;
-  Show(directory_->CopyFile(SelectedRow(), state_->currentProgram, questions_));
+  const FileOutcome outcome = directory_->CopyFile(SelectedRow(), state_->currentProgram, questions_);
+  // The copy went through the shared current program, which now holds the
+  // copy (or nothing) under the current file's id: the run page reads the
+  // current file again instead of showing that from memory.
+  const bool bufferUsed = outcome.kind == FileOutcome::kDone || outcome.kind == FileOutcome::kFailed ||
+                          outcome.message == files::kMsgSourceReadError;
+  if (bufferUsed) state_->listingSync = ListingSync::Reload;
+  Show(outcome);
 }
 
 void FileManagerPage::OnDelete() {
@@ -303,6 +310,8 @@ void FileManagerPage::OnImport() {
   if (!directory_ || !directory_->complete()) return;
   program::ImportFile(this, *dialogs_, *link_, directory_->rows(), [this](const program::ExchangeOutcome& done) {
     const int row = directory_->ShowImported(files::FileRow{done.fileId, done.name, done.stepCount}, done.replaced);
+    // The current file written over in place: the run page reads it anew.
+    if (done.replaced && done.fileId == state_->currentProgram.fileId) state_->listingSync = ListingSync::Reload;
     RenderRows();
     SelectRow(row);
   });

@@ -162,6 +162,7 @@ class FileManagerPageTest : public QObject {
 
   void CopyShowsTheSourceAndWritesTheCopy() {
     Open();
+    rig->state().listingSync = app::ListingSync::Idle;
     page->SelectRow(0);
     testing::WithModal([&] { page->copyButton()->click(); },
                        [&](QDialog& d) {
@@ -179,6 +180,8 @@ class FileManagerPageTest : public QObject {
     QCOMPARE(rig->StoredFloats(3), std::size_t{program::kBlockFloats});
     QCOMPARE(text::GbkToUtf8(rig->Stored(3)->Name()), std::string("線圈"));
     QCOMPARE(rig->Stored(3)->Step(5), rig->Stored(1)->Step(5));
+    // The shared program holds the copy now: the run page reads its file anew.
+    QCOMPARE(rig->state().listingSync, app::ListingSync::Reload);
 
     page->list()->clearSelection();
     page->copyButton()->click();

@@ -129,6 +129,7 @@ class FilesEndToEndTest : public QObject {
     QCOMPARE(delivered_, program::kBlockFloats);
     QCOMPARE(block->Name(), std::string("COILX"));
     for (int r = 0; r < 7; ++r) QCOMPARE(block->Step(r), demo->Step(r));
+    Screenshot("screenshot-file-manager");
 
     // Opened in the editor.
     files->SelectRow(4);
@@ -150,6 +151,7 @@ class FilesEndToEndTest : public QObject {
     editor->pasteButton()->click();
     QCOMPARE(editor->lines()->count(), 6);
     QCOMPARE(Texts(editor->lines()), Listing(5));
+    Screenshot("screenshot-editor");
     block = Flash(5);
     QCOMPARE(block->Step(2), demo->Step(0));
     QCOMPARE(block->Step(0), demo->Step(2));
@@ -179,6 +181,12 @@ class FilesEndToEndTest : public QObject {
 
  private:
   std::string Console(const std::string& line) { return sim_.Command(line); }
+  // With TOLMEK_SCREENSHOT_DIR set, a picture of the window.
+  void Screenshot(const char* name) {
+    if (!qEnvironmentVariableIsSet("TOLMEK_SCREENSHOT_DIR")) return;
+    QTest::qWait(200);
+    window_->grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT_DIR") + "/" + name + ".png");
+  }
 
   void AnswerPassword(const QString& value) {
     access::PasswordDialog& password = window_->passwordDialog();
