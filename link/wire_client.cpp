@@ -119,14 +119,20 @@ struct SearchTarget {
   std::uint16_t port;
 };
 
+// The most a packed reply text is longer than the plain one: one token and
+// a literal count of 3 bytes.
+constexpr std::size_t kPackedReplyGrowth = 4;
+
 // Puts a command text into the next request: packed when the peer speaks
-// packed text and that is shorter, else as it is. True when packed.
+// packed text and that saves at least what a packed reply could add, so a
+// packed call never costs more than the plain one; else as it is. True when
+// packed.
 bool PutCommand(WireConnection& link, w::Call plain, w::Call packedCall, const char* command) {
   const std::size_t length = std::strlen(command);
   std::vector<std::uint8_t>& packed = link.scratch();
   packed.clear();
   if (link.Speaks(w::kFeaturePackedText)) w::PackText(command, length, &packed);
-  if (!packed.empty() && packed.size() < length) {
+  if (!packed.empty() && packed.size() + kPackedReplyGrowth <= length) {
     link.Begin(packedCall).PutBytes(packed.data(), packed.size());
     return true;
   }
