@@ -70,7 +70,7 @@ std::string OptionValue(const std::vector<std::string>& args, const char* option
 
 std::string SimProcess::ProgramPath() { return TOLMEK_SIM_PATH; }
 
-SimProcess::~SimProcess() { Stop(SIGKILL); }
+SimProcess::~SimProcess() { Stop(SIGTERM); }
 
 std::string SimProcess::port() const {
   const auto colon = address_.rfind(':');

@@ -6,6 +6,8 @@
 // bounded, so a simulator that hangs fails the test instead of blocking it.
 #include <sys/types.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ class SimProcess {
   // Sends the signal (SIGTERM asks for a clean stop, SIGKILL is a crash)
   // and waits for the end, at most 5 s before a SIGKILL. Returns the exit
   // code, or minus the signal that ended it; -1 when nothing was running.
-  int Stop(int signal = 15);
+  int Stop(int signal = SIGTERM);
 
  private:
   std::string ReadLine(int timeoutMs);
