@@ -14,6 +14,7 @@
 #include "app/session/teach_speed_sync.h"
 #include "editor/dialog/controller_page_host.h"
 #include "editor/pages/page_table.h"
+#include "editor/ui/instruction_dialog_seam.h"
 #include "program/instruction.h"
 
 class QListWidget;
@@ -27,13 +28,13 @@ namespace tolmek::editor {
 
 class JogPanel;
 
-enum class EditMode { New = 0, Insert = 1, Modify = 2 };
+using EditMode = InstructionDialogMode;
 
-class InstructionDialog final : public QDialog {
+class InstructionDialog final : public QDialog, public InstructionDialogOpener {
   Q_OBJECT
  public:
   // The list position to keep from the previous opening.
-  static constexpr int kKeepPosition = -1;
+  static constexpr int kKeepPosition = kLastShownType;
   static constexpr int kTimerMs = 300;
 
   InstructionDialog(session::ControllerSession& session, widgets::UserDialogs& dialogs, QWidget* parent);
@@ -44,8 +45,14 @@ class InstructionDialog final : public QDialog {
   // to change (Modify) or where the new step goes; position: the type list
   // position to select, kKeepPosition for the one shown last time.
   std::optional<program::InstructionRecord> Open(EditMode mode, int row, int position);
+  // The editor's way in (the dialog keeps the parent it was made with).
+  std::optional<program::InstructionRecord> Open(QWidget* parent, InstructionDialogMode mode, int row,
+                                                 int firstTypePosition) override {
+    (void)parent;
+    return Open(mode, row, firstTypePosition);
+  }
   // Closes an open dialog as cancelled (the screen changed under it).
-  void Cancel();
+  void Cancel() override;
   bool isOpen() const { return open_; }
 
   // The work of the 300 ms timer: live coordinates and the teach speed.
