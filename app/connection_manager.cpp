@@ -95,6 +95,7 @@ void ConnectionManager::RefreshAddressList() {
 
 void ConnectionManager::CloseOpenLink() {
   if (!link_.linked()) return;
+  host_.LinkClosing();
   link_.Close();
   host_.ShowScreen();
 }
@@ -166,6 +167,7 @@ void ConnectionManager::EthernetLink() {
 
 void ConnectionManager::CloseLink() {
   if (link_.linked()) {
+    host_.LinkClosing();
     link_.Close();
     host_.SetLinkState(LinkState::NotLinked);
   }

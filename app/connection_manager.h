@@ -27,6 +27,9 @@ class ConnectionHost {
   virtual void SetLinkState(LinkState state) = 0;
   virtual void RequestListingReload() = 0;  // ListingSync := 1
   virtual QWidget* DialogParent() = 0;
+  // The open link is about to close: what must still reach the controller
+  // (a held jog's release) is written now.
+  virtual void LinkClosing() {}
 };
 
 inline constexpr int kLastListedPort = 49;

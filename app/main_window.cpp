@@ -18,6 +18,9 @@
 #include "app/manual_page.h"
 #include "app/parameter_dialog.h"
 #include "app/parameters/workpiece_zero_page.h"
+#include "editor/dialog/editor_test_run.h"
+#include "editor/dialog/instruction_dialog.h"
+#include "editor/dialog/jog_panel.h"
 #include "editor/ui/program_editor_page.h"
 #include "app/run_page.h"
 #include "app/screen_map.h"
@@ -78,6 +81,9 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   fileManager_->Attach(session_, fileManagerDuty_, dialogs_);
   editor_ = new ProgramEditorPage(client_);
   editor_->Attach(session_, dialogs_);
+  instructionDialog_ = std::make_unique<editor::InstructionDialog>(session_, dialogs_, this);
+  editor_->SetInstructionDialog(instructionDialog_.get());
+  editor_->SetTestRunStarter([this] { editor::StartEditorTestRun(*editor_, session_, dialogs_); });
   alarmPage_ = new AlarmPage(alarmDuty_, commands, client_);
   inputWait_ = new InputWaitPage(inputWaitDuty_, commands, client_);
   // A held jog or input button ends when a prompt opens or the link changes.
@@ -86,6 +92,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
     connect(this, signal, alarmPage_, &AlarmPage::ReleaseJogs);
     connect(this, signal, inputWait_, &InputWaitPage::ReleaseHolds);
     connect(this, signal, parameterDialog_->workpieceZero()->jogPad(), &widgets::JogPad::ReleaseAll);
+    connect(this, signal, instructionDialog_->jogPanel(), &editor::JogPanel::ReleaseAll);
   }
   resize(1024, 720);
   LayoutClientArea();
@@ -279,6 +286,7 @@ void MainWindow::RenderEditor() {
   const session::EditorEvents& events = editorDuty_.events();
   if (events.lockChanged) editor_->OnRunningChanged(events.lockValue);
   if (events.testRunAsked && !editor_->testRunScheduled()) editor_->ScheduleTestRun();
+  if (events.testRunEnded) editor::AdvanceEditorAfterTest(*editor_, session_, events.testRunRow);
   if (session_.snapshot().testRunNotice) KeepTestRunNotice();
 }
 

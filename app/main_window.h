@@ -31,6 +31,10 @@ namespace tolmek::access {
 class PasswordDialog;
 }
 
+namespace tolmek::editor {
+class InstructionDialog;
+}
+
 namespace tolmek::app {
 
 class AlarmPage;
@@ -94,6 +98,7 @@ class MainWindow final : public QMainWindow, public ConnectionHost, public sessi
   ProgramEditorPage* editorPage() const { return editor_; }
   AlarmPage* alarmPage() const { return alarmPage_; }
   InputWaitPage* inputWaitPage() const { return inputWait_; }
+  editor::InstructionDialog* instructionDialog() const { return instructionDialog_.get(); }
   QList<QWidget*> Pages() const;
 
  signals:
@@ -110,6 +115,7 @@ class MainWindow final : public QMainWindow, public ConnectionHost, public sessi
   void SetLinkState(LinkState state) override;
   void RequestListingReload() override { session_.state().listingSync = ListingSync::Reload; }
   QWidget* DialogParent() override { return this; }
+  void LinkClosing() override { emit linkStateChanged(); }
 
   // SessionView
   void LinkLost() override;
@@ -159,6 +165,8 @@ class MainWindow final : public QMainWindow, public ConnectionHost, public sessi
   ProgramEditorPage* editor_ = nullptr;
   AlarmPage* alarmPage_ = nullptr;
   InputWaitPage* inputWait_ = nullptr;
+  // The editor's instruction dialog; it goes before the session it uses.
+  std::unique_ptr<editor::InstructionDialog> instructionDialog_;
 
   QTimer pollTimer_;
 };
