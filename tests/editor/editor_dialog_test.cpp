@@ -313,7 +313,7 @@ class EditorDialogTest : public QObject {
   }
 
  private:
-  QTemporaryDir serialDir_;
+  testing::TempDir serialDir_;
 };
 
 QTEST_MAIN(EditorDialogTest)
