@@ -389,3 +389,47 @@ TEST(WireSerial, HelloReplyNamingFeaturesNotOfferedIsABadReply) {
   EXPECT_EQ(library.MC_OpenCom(9, &h), ERR_BAD_REPLY);
   EXPECT_EQ(h, nullptr);
 }
+
+// A controller that agreed to packed payloads but answers them with bytes
+// that do not unpack: the call fails as a bad reply and delivers nothing.
+TEST(WireSerial, PackedRepliesThatDoNotUnpackAreBadReplies) {
+  TempDir dir;
+  ComPattern pattern(dir.path() + "/com%d");
+  ScriptedPeer peer(dir.path() + "/com10", [](const wire::Frame& f, ScriptedPeer& p) {
+    switch (f.call) {
+      case wire::kCallHello:
+        p.Reply(f.id, kOk, std::string{static_cast<char>(wire::kProtocolVersion), '\x03'});
+        break;
+      case wire::kCallFlashReadPacked:
+        // A run of 40 zeros where 12 floats were asked for, then a raw run
+        // cut short.
+        p.Reply(f.id, f.payload[1] == 12 ? ERR_FLASH_MORE : kOk,
+                f.payload[1] == 12 ? std::string{'\x9C', '\x01'} : std::string{'\x05', '\x00', '\x00'});
+        break;
+      case wire::kCallExecutePacked:
+        p.Reply(f.id, kOk, std::string{'\x42', 'a', '\x7F', '\x7F'});  // offset beyond the preset
+        break;
+      default:
+        p.Reply(f.id, kOk, "");
+        break;
+    }
+  });
+  WireClientLibrary library;
+  ControllerHandle h = nullptr;
+  ASSERT_EQ(library.MC_OpenCom(10, &h), kOk);
+  std::vector<float> floats(64, -1.0f);
+  std::uint32_t count = 5;
+  EXPECT_EQ(library.MC_FlashReadFloats(h, 1, 12, floats.data(), &count), ERR_BAD_REPLY);
+  EXPECT_EQ(count, 0u);
+  count = 5;
+  EXPECT_EQ(library.MC_FlashReadFloats(h, 1, 64, floats.data(), &count), ERR_BAD_REPLY);
+  EXPECT_EQ(count, 0u);
+  const std::string text = "?g_apara1(1),g_apara1(2),g_apara1(3),g_apara1(4)";
+  char reply[64] = "old";
+  EXPECT_EQ(library.MC_Execute(h, text.c_str(), 1000, reply, sizeof reply), ERR_BAD_REPLY);
+  EXPECT_STREQ(reply, "");
+  // The line goes on.
+  const std::uint16_t word = 3;
+  EXPECT_EQ(library.MC_SetRegisters(h, 1, 1, &word), kOk);
+  library.MC_Close(h);
+}
