@@ -412,6 +412,9 @@ class ScreensTest : public QObject {
 
   void ioNamesEditSaveAndCancel() {
     Rig rig;
+    // Names of outputs that no page shows are kept by a save.
+    rig.window->state().ioNames.SetOutputName(72, "HIDDEN72");
+    rig.window->state().ioNames.SetOutputName(95, "HIDDEN95");
     QVERIFY(rig.Link());
     rig.window->show();
     ShowScreen(rig, c::kScreenIoTest);
@@ -429,7 +432,8 @@ class ScreensTest : public QObject {
     const io::IoNameTable& names = rig.window->state().ioNames;
     QCOMPARE(QString::fromStdString(names.InputNameUtf8(40)), QStringLiteral("進料感應"));
     QCOMPARE(QString::fromStdString(names.OutputNameUtf8(59)), QStringLiteral("PRESS"));
-    QCOMPARE(QString::fromStdString(names.OutputNameUtf8(72)), QStringLiteral("輸出72"));  // on no page
+    QCOMPARE(QString::fromStdString(names.OutputNameUtf8(72)), QStringLiteral("HIDDEN72"));  // on no page
+    QCOMPARE(QString::fromStdString(names.OutputNameUtf8(95)), QStringLiteral("HIDDEN95"));
     io::IoNameTable fromFile;
     QVERIFY(io::ReadNamesFile(io::NamesFilePath(), fromFile));
     QCOMPARE(QString::fromStdString(fromFile.InputNameUtf8(40)), QStringLiteral("進料感應"));
