@@ -1,6 +1,7 @@
-// The dry run's cycle time of the demo programs against the cycle the
-// virtual controller runs and reports in registers 33 and 34, at the same
-// parameters, from the same start position.
+// The dry run against the virtual controller at the same parameters and
+// from the same start position: the cycle time of the demo programs that
+// the controller reports in registers 33 and 34, and the fault a bad
+// program stops with.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,7 +40,8 @@ struct DemoCase {
   std::uint32_t fileId;
 };
 
-class DemoCycle : public ::testing::TestWithParam<DemoCase> {
+// The virtual controller with the demo flash at the slow parameters.
+class OnTheController : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(sim::WriteDefaultFlash(vc.flashForSetup(), kAxes, sim::Passwords{0, 0, 0}), link::kOk);
@@ -60,6 +62,8 @@ class DemoCycle : public ::testing::TestWithParam<DemoCase> {
   params::ParameterBlock parameters = SlowParameters();
   sim::VirtualController vc{sim::ControllerOptions{kAxes, true, 3}};
 };
+
+class DemoCycle : public OnTheController, public ::testing::WithParamInterface<DemoCase> {};
 
 TEST_P(DemoCycle, EstimateIsWithinFivePercentOfTheControllersCycleTime) {
   const std::uint32_t id = GetParam().fileId;
@@ -99,6 +103,77 @@ TEST_P(DemoCycle, EstimateIsWithinFivePercentOfTheControllersCycleTime) {
 
 INSTANTIATE_TEST_SUITE_P(Demos, DemoCycle, ::testing::Values(DemoCase{"Winding", 1}, DemoCase{"Loops", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A bad program stops the controller with the alarm and warning the dry run
+// names, at the same line.
+StepRecord Step(program::InstructionType type, std::initializer_list<float> params = {}) {
+  StepRecord r = StepRecord::Of(type);
+  int n = 1;
+  for (float v : params) r.para(n++) = v;
+  return r;
+}
+
+struct BadProgram {
+  const char* name;
+  std::vector<StepRecord> steps;
+};
+
+class BadProgramOnTheController : public OnTheController, public ::testing::WithParamInterface<BadProgram> {};
+
+TEST_P(BadProgramOnTheController, StopsWithTheFaultOfTheDryRun) {
+  using T = program::InstructionType;
+  const auto& steps = GetParam().steps;
+  auto block = std::make_unique<program::ProgramBlock>();
+  block->InitHeader(kAxes, "BAD");
+  for (std::size_t r = 0; r < steps.size(); ++r) block->SetStep(static_cast<int>(r), steps[r]);
+  block->setTotalLines(static_cast<int>(steps.size()));
+  ASSERT_EQ(vc.FlashWriteFloats(7, c::kProgramBlockFloats, block->floats.data()), link::kOk);
+  // File 8 calls itself.
+  auto self = std::make_unique<program::ProgramBlock>();
+  self->InitHeader(kAxes, "SELF");
+  self->SetStep(0, Step(T::CallFile, {8}));
+  self->SetStep(1, Step(T::End));
+  self->setTotalLines(2);
+  ASSERT_EQ(vc.FlashWriteFloats(8, c::kProgramBlockFloats, self->floats.data()), link::kOk);
+
+  DryRunOptions options;
+  options.settings = SettingsFor(parameters, kAxes);
+  options.files = [this](int fileId, std::vector<StepRecord>* found) {
+    *found = FileSteps(static_cast<std::uint32_t>(fileId));
+    return found->empty() ? FileLookup::kMissing : FileLookup::kFound;
+  };
+  const DryRunResult dry = DryRun(steps, options);
+  ASSERT_EQ(dry.end, DryRunEnd::kFault);
+
+  vc.SetCurrentFile(7);
+  Post(c::kCmdReset);
+  vc.Advance(1100);
+  Post(c::kCmdStart);
+  for (int t = 0; t < 6000 && (vc.Register(c::kRegSystemState) & 0xFF) == c::kStateRunning; ++t) {
+    vc.Advance(sim::kScanPeriodMs);
+  }
+  EXPECT_TRUE(vc.Bit(dry.fault.alarm)) << "alarm " << dry.fault.alarm;
+  for (int coil = c::kBitAlarmFirst; coil <= c::kBitAlarmLast; ++coil) {
+    if (coil != dry.fault.alarm) EXPECT_FALSE(vc.Bit(static_cast<std::uint32_t>(coil))) << "alarm " << coil;
+  }
+  if (dry.fault.warning != 0) {
+    EXPECT_EQ(vc.Register(c::kRegPromptRequest), c::kPromptWarning);
+    EXPECT_EQ(vc.Register(c::kRegWarningNumber), dry.fault.warning);
+  }
+  EXPECT_EQ(vc.Register(c::kRegCurrentLine), dry.faultWhere.listingLine);
+}
+
+using T = program::InstructionType;
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadProgramOnTheController,
+    ::testing::Values(BadProgram{"JumpPastTheEnd", {Step(T::Delay, {0.2f}), Step(T::Jump, {0, 9}), Step(T::End)}},
+                      BadProgram{"LoopStartAfterTheLoop", {Step(T::Delay, {0.1f}), Step(T::Loop, {3, 2}), Step(T::End)}},
+                      BadProgram{"MissingFile", {Step(T::Delay, {0.1f}), Step(T::CallFile, {99}), Step(T::End)}},
+                      BadProgram{"CallsNestedTooDeep", {Step(T::CallFile, {8}), Step(T::End)}},
+                      BadProgram{"SixNestedLoops",
+                                 {Step(T::Delay, {0}), Step(T::Loop, {1, 2}), Step(T::Loop, {1, 2}), Step(T::Loop, {1, 2}),
+                                  Step(T::Loop, {1, 2}), Step(T::Loop, {1, 2}), Step(T::Loop, {1, 2}), Step(T::End)}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tolmek::preview
