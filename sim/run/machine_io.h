@@ -35,6 +35,7 @@ struct MachineSettings {
   std::array<float, kMaxAxes> softLimitPlus{};   // mm
   std::array<float, kMaxAxes> softLimitMinus{};  // mm
   std::array<bool, kMaxAxes> softLimitOn{};      // the axis's software limit switch is on
+  std::array<float, kMaxAxes> workpieceZero{};   // machine coordinates of the workpiece zero (U in degrees)
   float moveRefSpeed = 0.0f;                     // mm/s
   float wrapRefSpeed = 0.0f;                     // mm/s
   float teachSpeedHigh = 0.0f;                   // percent

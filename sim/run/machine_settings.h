@@ -24,6 +24,7 @@ MachineSettings SettingsFromParameters(int axisCount, Parameter parameter) {
     s.softLimitPlus[i] = p(params::AxisArrayIndex(n, AxisArray::softLimitPlus, a));
     s.softLimitMinus[i] = p(params::AxisArrayIndex(n, AxisArray::softLimitMinus, a));
     s.softLimitOn[i] = p(params::AxisArrayIndex(n, AxisArray::softLimitSwitch, a)) == 0.0f;  // 0 "開啟"
+    s.workpieceZero[i] = p(params::AxisArrayIndex(n, AxisArray::workpieceZero, a));
   }
   s.moveRefSpeed = p(params::ScalarIndex(n, Scalar::moveRefSpeed));
   s.wrapRefSpeed = p(params::ScalarIndex(n, Scalar::wrapRefSpeed));

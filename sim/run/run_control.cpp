@@ -209,9 +209,22 @@ void RunControl::OnScan(std::uint32_t dtMs) {
   Publish();
 }
 
+// The axis positions are workpiece coordinates; the machine coordinates
+// (float registers from 88 on) add the workpiece zero of the parameter
+// block. A new zero (a saved block) leaves the machine where it stands and
+// moves the workpiece coordinates instead.
 void RunControl::Publish() {
+  const AxisValues zero = io_.Settings().workpieceZero;
+  if (zeroKnown_ && zero != zero_) {
+    for (int a = 0; a < kMaxAxes; ++a) {
+      const auto i = static_cast<std::size_t>(a);
+      io_.SetPosition(a, io_.Position(a) + zero_[i] - zero[i]);
+    }
+  }
+  zero_ = zero;
+  zeroKnown_ = true;
   for (int a = 0; a < kMaxAxes; ++a) {
-    io_.SetFloatRegister(c::kFloatMachineCoordinates + 2 * a, io_.Position(a));
+    io_.SetFloatRegister(c::kFloatMachineCoordinates + 2 * a, io_.Position(a) + zero[static_cast<std::size_t>(a)]);
   }
 }
 
@@ -321,7 +334,8 @@ void RunControl::StartZeroMove() {
   AxisValues speed{};
   for (int a = 0; a < kMaxAxes; ++a) {
     const auto i = static_cast<std::size_t>(a);
-    target[i] = io_.FloatRegister(c::kFloatWorkpieceZero + 2 * a);
+    // The zero entries are machine coordinates.
+    target[i] = io_.FloatRegister(c::kFloatWorkpieceZero + 2 * a) - s.workpieceZero[i];
     speed[i] = a == kAxisU ? AxisSpeedAtPercent(s, kAxisU, 100.0f) : ReferenceSpeedAtPercent(s.moveRefSpeed, 100.0f);
   }
   const Fault limit = CheckSoftLimits(s, axes, target);
@@ -397,7 +411,16 @@ void RunControl::TickJog(std::uint32_t dtMs) {
     if (axis >= s.axisCount) continue;
     const float sign = (bit - c::kBitJogFirst) % 2 == 0 ? 1.0f : -1.0f;
     const float v = AxisSpeedAtPercent(s, axis, percent);
-    io_.SetPosition(axis, io_.Position(axis) + sign * v * static_cast<float>(dtMs) / 1000.0f);
+    const float from = io_.Position(axis);
+    float to = from + sign * v * static_cast<float>(dtMs) / 1000.0f;
+    // A jog stops at a software limit that is on (an axis already beyond it
+    // may only come back).
+    const auto i = static_cast<std::size_t>(axis);
+    if (axis != kAxisU && s.softLimitOn[i]) {
+      if (sign > 0.0f && to > s.softLimitPlus[i]) to = std::max(from, s.softLimitPlus[i]);
+      if (sign < 0.0f && to < s.softLimitMinus[i]) to = std::min(from, s.softLimitMinus[i]);
+    }
+    io_.SetPosition(axis, to);
   }
 }
 

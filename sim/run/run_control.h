@@ -72,6 +72,10 @@ class RunControl {
 
   StepExecutor testStep_;
   bool testRunning_ = false;
+
+  // The workpiece zero the positions are measured from, as last published.
+  AxisValues zero_{};
+  bool zeroKnown_ = false;
 };
 
 }  // namespace tolmek::sim::run

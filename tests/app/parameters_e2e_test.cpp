@@ -1,0 +1,199 @@
+// The parameter screens end to end: the real window over the wire client
+// against the tolmek-sim process. "參數設置" with its password, an axis
+// speed and a soft limit changed and saved, the machine jogging at the new
+// speed and stopping at the new limit; then the file-management password
+// changed on the password page and asked for by "文件管理". Every wait is
+// bounded.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "access/password_dialog.h"
+#include "app/connect_bar.h"
+#include "app/connection_manager.h"
+#include "app/main_window.h"
+#include "app/parameter_dialog.h"
+#include "app/parameters/axis_parameters_page.h"
+#include "app/parameters/limits_homing_page.h"
+#include "app/parameters/password_settings_page.h"
+#include "app/run_page.h"
+#include "link/contract.h"
+#include "link/wire_client.h"
+#include "params/parameter_block.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
+#include "widgets/user_dialogs.h"
+
+using namespace tolmek;
+
+namespace {
+
+namespace c = contract;
+
+constexpr int kTickWaitMs = 40;
+constexpr int kMaxTicks = 150;
+
+// Answers the password prompts as they open, one text per prompt, and
+// records the prompt texts it saw.
+class PasswordAnswers {
+ public:
+  PasswordAnswers(access::PasswordDialog& dialog, std::vector<QString> answers)
+      : dialog_(dialog), answers_(std::move(answers)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (!dialog_.isVisible()) {
+        answering_ = false;
+        return;
+      }
+      if (answering_ || next_ >= answers_.size()) return;
+      answering_ = true;
+      prompts.append(dialog_.promptField()->text());
+      dialog_.entryField()->setText(answers_[next_++]);
+      dialog_.okButton()->click();
+    });
+    timer_.start(10);
+  }
+  bool done() const { return next_ >= answers_.size() && !dialog_.isVisible(); }
+  QStringList prompts;
+
+ private:
+  access::PasswordDialog& dialog_;
+  std::vector<QString> answers_;
+  std::size_t next_ = 0;
+  bool answering_ = false;
+  QTimer timer_;
+};
+
+}  // namespace
+
+class ParametersEndToEndTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    QVERIFY(dir_.valid());
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir_.path()));
+    // Passwords: settings 11, parameters 22, file management 33.
+    QVERIFY2(sim_.Start({"--listen", "127.0.0.1:0", "--passwords", "11,22,33", "--control", dir_ / "control",
+                         "--flash", dir_ / "flash.bin"}),
+             sim_.problem().c_str());
+    window_ = std::make_unique<app::MainWindow>(library_, dialogs_, app::MainWindowOptions{false});
+    window_->show();
+    window_->connectBar()->addressSelector()->setEditText(QString::fromStdString(sim_.address()));
+    window_->connection().EthernetLink();
+    QVERIFY(window_->controllerLink().linked());
+    QVERIFY(TickUntil([&] { return window_->runPage()->isVisible(); }));
+  }
+
+  void cleanup() {
+    window_.reset();
+    sim_.Stop();
+  }
+
+  void savedSpeedAndLimitAreUsedAndTheNewFilePasswordIsAsked() {
+    EnterParameters();
+    if (QTest::currentTestFailed()) return;
+    app::ParameterDialog& dialog = *window_->parameterDialog();
+
+    // X: ten times the speed, soft limits on at +50 mm.
+    const app::BoundFields& axes = dialog.axisParameters()->fields();
+    QCOMPARE(axes.entry("maxSpeed", 0)->text(), QStringLiteral("600.00"));
+    axes.entry("maxSpeed", 0)->setText(QStringLiteral("6000"));
+    dialog.tabBar()->setCurrentIndex(1);
+    const app::BoundFields& limits = dialog.limitsHoming()->fields();
+    limits.entry("softLimitPlus", 0)->setText(QStringLiteral("50"));
+    limits.list("softLimitSwitch", 0)->setCurrentIndex(0);  // "開啟"
+    dialog.saveButton()->click();
+    QVERIFY(dialogs_.shown.empty());
+    dialog.exitButton()->click();
+    QVERIFY(TickUntil([&] { return window_->runPage()->isVisible(); }));
+
+    // Block 0 holds the values at their six-axis indices.
+    std::vector<float> block(params::kBlockFloats);
+    std::uint32_t count = 0;
+    QCOMPARE(window_->controllerLink().FlashReadFloats(c::kBlockParameters, params::kBlockFloats, block.data(), &count),
+             link::kOk);
+    QCOMPARE(count, std::uint32_t{200});
+    QCOMPARE(block[6], 6000.0f);   // maxSpeed X
+    QCOMPARE(block[36], 50.0f);    // softLimitPlus X: 6 + 5 * 6
+    QCOMPARE(block[48], 0.0f);     // softLimitSwitch X: 6 + 7 * 6, "開啟"
+    QCOMPARE(block[7], 600.0f);    // maxSpeed Y unchanged
+
+    // The machine jogs X at the new speed (low teach speed, 5 % of 6000
+    // r/min at 10 mm/r: 50 mm/s, where 600 r/min gave 5 mm/s) and stops at
+    // the new limit.
+    QVERIFY(Console("bit 304 1").starts_with("ok"));
+    QTest::qWait(1500);
+    QVERIFY(Console("bit 304 0").starts_with("ok"));
+    QVERIFY(TickUntil([&] { return true; }));
+    const float x = window_->state().positionCache[0];
+    QVERIFY2(x > 45.0f && x <= 50.0f, qPrintable(QString::number(x)));
+
+    // The password page: asked for by its tab, shown on screen 25.
+    EnterParameters();
+    if (QTest::currentTestFailed()) return;
+    {
+      PasswordAnswers answers(window_->passwordDialog(), {QStringLiteral("11")});
+      dialog.tabBar()->setCurrentIndex(5);
+      QVERIFY(TickUntil([&] { return window_->state().screenCode == c::kScreenPasswordSettings && answers.done(); }));
+      QCOMPARE(answers.prompts, QStringList{QStringLiteral("請輸入密碼設置密碼")});
+    }
+    QVERIFY(dialog.passwordSettings()->isVisible());
+    QLineEdit* programmer = dialog.passwordSettings()->fields().entry("programmerPassword");
+    QCOMPARE(programmer->echoMode(), QLineEdit::Password);
+    QCOMPARE(programmer->text(), QStringLiteral("33"));
+    programmer->setText(QStringLiteral("4567"));
+    dialog.saveButton()->click();
+    QVERIFY(dialogs_.shown.empty());
+    dialog.exitButton()->click();
+    QVERIFY(TickUntil([&] { return window_->runPage()->isVisible(); }));
+
+    // "文件管理": the old password is refused, the new one opens the file manager.
+    {
+      PasswordAnswers answers(window_->passwordDialog(), {QStringLiteral("33"), QStringLiteral("4567")});
+      RunButton("1028")->click();
+      QVERIFY(TickUntil([&] { return window_->state().screenCode == c::kScreenFileManager && answers.done(); }));
+      QCOMPARE(answers.prompts, (QStringList{QStringLiteral("請輸入文件管理密碼"), QStringLiteral("請輸入文件管理密碼")}));
+    }
+  }
+
+ private:
+  bool TickUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < kMaxTicks; ++i) {
+      window_->PollTick();
+      if (condition()) return true;
+      QTest::qWait(kTickWaitMs);
+    }
+    return false;
+  }
+
+  std::string Console(const std::string& line) { return sim_.Command(line); }
+
+  QPushButton* RunButton(const char* number) {
+    auto* button = window_->runPage()->findChild<QPushButton*>(QString::fromLatin1(number));
+    if (button == nullptr) qFatal("no run page button %s", number);
+    return button;
+  }
+
+  // "參數設置" and the parameter password.
+  void EnterParameters() {
+    PasswordAnswers answers(window_->passwordDialog(), {QStringLiteral("22")});
+    RunButton("1024")->click();
+    QVERIFY(TickUntil([&] { return window_->parameterDialog()->isVisible() && answers.done(); }));
+    QCOMPARE(answers.prompts, QStringList{QStringLiteral("請輸入參數設置密碼")});
+    QCOMPARE(int(window_->state().screenCode), c::kScreenParameterFirst);
+  }
+
+  testing::TempDir dir_;
+  testing::SimProcess sim_;
+  link::WireClientLibrary library_;
+  widgets::ScriptedDialogs dialogs_;
+  std::unique_ptr<app::MainWindow> window_;
+};
+
+QTEST_MAIN(ParametersEndToEndTest)
+#include "parameters_e2e_test.moc"
