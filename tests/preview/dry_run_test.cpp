@@ -256,6 +256,14 @@ TEST_F(DryRunTest, CalledFileRunsUnderTheLineOfItsCall) {
   EXPECT_EQ(r.SegmentsOfLine(2).size(), 1u);
 }
 
+TEST_F(DryRunTest, EmptyProgramEndsAtOnceWithoutAPath) {
+  const auto r = Run({});
+  EXPECT_EQ(r.end, DryRunEnd::kProgramEnd);
+  EXPECT_TRUE(r.segments.empty());
+  EXPECT_EQ(r.stepsRun, 0);
+  EXPECT_LE(r.cycleMs, 10u);
+}
+
 TEST_F(DryRunTest, ProgramWithoutEndStopsAfterItsLastLine) {
   const auto r = Run({Step(T::Delay, {0.2f})});
   EXPECT_EQ(r.end, DryRunEnd::kProgramEnd);
