@@ -133,9 +133,14 @@ class ParametersEndToEndTest : public QObject {
     const float x = window_->state().positionCache[0];
     QVERIFY2(x > 45.0f && x <= 50.0f, qPrintable(QString::number(x)));
 
-    // The password page: asked for by its tab, shown on screen 25.
+    // Coming back shows what was saved.
     EnterParameters();
     if (QTest::currentTestFailed()) return;
+    QCOMPARE(axes.entry("maxSpeed", 0)->text(), QStringLiteral("6000.00"));
+    QCOMPARE(limits.entry("softLimitPlus", 0)->text(), QStringLiteral("50.00"));
+    QCOMPARE(limits.list("softLimitSwitch", 0)->currentIndex(), 0);
+
+    // The password page: asked for by its tab, shown on screen 25.
     {
       PasswordAnswers answers(window_->passwordDialog(), {QStringLiteral("11")});
       dialog.tabBar()->setCurrentIndex(5);
