@@ -183,6 +183,23 @@ inline void FuzzRequestDecoder(const std::uint8_t* data, std::size_t size) {
     link::wire::Frame back;
     if (replyCheck.Next(&back) != link::wire::DecodeResult::kFrame || back.id != f.id) __builtin_trap();
   });
+  // The input as the payload of each packed call, so the handler's packed
+  // decoding is reached without a frame check in the way.
+  if (size > link::wire::kMaxPayload) return;
+  bool linked = true;
+  for (const std::uint8_t call : {link::wire::kCallFlashReadPacked, link::wire::kCallFlashWritePacked,
+                                  link::wire::kCallExecutePacked, link::wire::kCallExecuteNoAckPacked}) {
+    link::wire::Frame f;
+    f.id = 9;
+    f.call = call;
+    f.payload = data;
+    f.size = size;
+    if (handler.Handle(f, reply, &linked) != sim::RequestHandler::Outcome::kReply) continue;
+    replyCheck.Reset();
+    replyCheck.Feed(reply.data(), reply.size());
+    link::wire::Frame back;
+    if (replyCheck.Next(&back) != link::wire::DecodeResult::kFrame || back.id != 9) __builtin_trap();
+  }
 }
 
 }  // namespace tolmek::fuzzing
