@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -177,6 +178,44 @@ class FilesEndToEndTest : public QObject {
              Console("status").c_str());
     QVERIFY(TickUntil(w, [&] { return Texts(w.runPage()->programList()) == Listing(5); }));
     QCOMPARE(QString::fromStdString(Console("reg 20")).trimmed(), QStringLiteral("ok 5"));
+  }
+
+  // On a slow serial line (every reply held 5 ms, so the 200 headers take
+  // a second) the page shows the first rows at once and the rest as they
+  // arrive, and the window keeps answering meanwhile.
+  void aSlowSerialLineFillsTheListAsTheHeadersArrive() {
+    cleanup();
+    qputenv("TOLMEK_COM_PATTERN", dir_->File("com%d").c_str());
+    QVERIFY2(sim_.Start({"--listen", "127.0.0.1:0", "--pty", dir_->File("com5"), "--baud", "38400", "--control",
+                         dir_->File("control2"), "--flash", dir_->File("flash2.bin")}),
+             sim_.problem().c_str());
+    window_ = std::make_unique<app::MainWindow>(library_, dialogs_, app::MainWindowOptions{false});
+    window_->show();
+    window_->connectBar()->portSelector()->setEditText(QStringLiteral("5"));
+    window_->connection().SerialLink();
+    QVERIFY(window_->controllerLink().linked());
+    app::MainWindow& w = *window_;
+    app::FileManagerPage* files = w.fileManagerPage();
+    QVERIFY(Console("stall 5").starts_with("ok"));
+    QVERIFY(Console("screen 27").starts_with("ok"));
+    QVERIFY(TickUntil(w, [&] { return files->isVisible(); }));
+    QVERIFY(files->refreshing());
+    QVERIFY(files->progress()->isVisible());
+    QVERIFY(!files->newButton()->isEnabled());
+    QCOMPARE(files->list()->topLevelItemCount(), 3);  // ids 1 to 3 came with the first slice
+    int turns = 0;
+    QTimer alive;
+    QObject::connect(&alive, &QTimer::timeout, [&] { ++turns; });
+    alive.start(50);
+    QVERIFY(QTest::qWaitFor([&] { return !files->refreshing(); }, 10000));
+    alive.stop();
+    QVERIFY2(turns >= 5, "the event loop did not run while the headers arrived");
+    QVERIFY(files->complete());
+    QVERIFY(files->newButton()->isEnabled());
+    QCOMPARE(files->list()->topLevelItemCount(), 3);
+    QVERIFY(!files->progress()->isVisible());
+    QVERIFY(Console("stall 0").starts_with("ok"));
+    qunsetenv("TOLMEK_COM_PATTERN");
   }
 
  private:
