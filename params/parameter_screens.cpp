@@ -49,21 +49,6 @@ SaveOutcome SaveParameters(link::ControllerLink& link, const ParameterForms& for
   return outcome;
 }
 
-link::Status ReadMachineCoordinates(link::ControllerLink& link, int axisCount, std::array<float, kAxisRows>& values) {
-  const int count = axisCount < kAxisRows ? axisCount : kAxisRows;
-  std::array<float, kAxisRows> read = values;
-  const link::Status status =
-      link.ReadFloatRegisters(contract::kFloatMachineCoordinates, static_cast<std::uint16_t>(count), read.data());
-  if (status == link::kOk) values = read;
-  return status;
-}
-
-std::optional<int> ReadTeachSpeedPosition(link::ControllerLink& link) {
-  std::uint16_t value = 0;
-  if (link.ReadRegister(contract::kRegTeachSpeed, value) != link::kOk) return std::nullopt;
-  return value > 0 ? value - 1 : 0;
-}
-
 std::array<float, kAxisRows> PositioningTargets(const WorkpieceZeroForm& form) {
   std::array<float, kAxisRows> targets{};
   for (int a = 0; a < kAxisRows; ++a) {

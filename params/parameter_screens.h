@@ -1,13 +1,14 @@
 #pragma once
 // The controller side of the parameter screens, without the widgets: the
-// save, the commands of a tab change, and the workpiece zero page's
-// coordinates, teach speed and positioning.
+// save, the commands of a tab change and the workpiece zero page's
+// positioning. (The coordinates and the teach speed are the parameter
+// screens' poll duty's.)
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "link/command_channel.h"
 #include "link/controller_link.h"
 #include "link/status.h"
 #include "params/parameter_block.h"
@@ -45,14 +46,6 @@ struct SaveOutcome {
 // flash block 0 and command 114 after a successful write.
 SaveOutcome SaveParameters(link::ControllerLink& link, const ParameterForms& forms, ParameterBlock& block,
                            int axisCount);
-
-// The machine coordinates of the present axes from float registers 88, 90,
-// ...; values beyond the axis count are left as they are.
-link::Status ReadMachineCoordinates(link::ControllerLink& link, int axisCount, std::array<float, kAxisRows>& values);
-
-// The teach speed (register 87: 1 low, 2 middle, 3 high) as the position in
-// the selector ("低速", "中速", "高速"), or nothing when the read fails.
-std::optional<int> ReadTeachSpeedPosition(link::ControllerLink& link);
 
 // The values "定位" sends, X to B: each zero entry's leading number; an
 // entry without one (empty, or an absent axis's) sends 0.

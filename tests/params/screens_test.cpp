@@ -1,7 +1,6 @@
 // The controller side of the parameter screens against the in-process
 // virtual controller (machine program off: a register store that records
-// every call): the save, the tab change commands, positioning and the
-// workpiece zero page's reads.
+// every call): the save, the tab change commands and positioning.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -169,28 +168,6 @@ TEST_F(ScreensTest, PositioningStopsAtTheFirstFailedWriteAndPostsNothing) {
   const std::vector<std::string> sent = NoAckTexts();
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent.back(), "modbus_ieee(172)=3.000000");
-}
-
-TEST_F(ScreensTest, CoordinatesOfThePresentAxesAndTheTeachSpeed) {
-  for (int a = 0; a < 6; ++a) controller.SetFloat(c::kFloatMachineCoordinates + 2 * a, 10.0f * static_cast<float>(a + 1));
-  std::array<float, kAxisRows> values{};
-  values[5] = -7.0f;
-  ASSERT_EQ(ReadMachineCoordinates(link, kAxes, values), link::kOk);
-  EXPECT_EQ(values, (std::array<float, kAxisRows>{10, 20, 30, 40, 50, -7}));
-
-  controller.AddFault(FaultOf(sim::CallKind::Execute, link::ERR_TIMEOUT));
-  std::array<float, kAxisRows> kept{1, 2, 3, 4, 5, 6};
-  EXPECT_NE(ReadMachineCoordinates(link, kAxes, kept), link::kOk);
-  EXPECT_EQ(kept, (std::array<float, kAxisRows>{1, 2, 3, 4, 5, 6}));
-
-  for (std::uint16_t v : {1, 2, 3}) {
-    controller.SetRegister(c::kRegTeachSpeed, v);
-    EXPECT_EQ(ReadTeachSpeedPosition(link), std::optional<int>(v - 1));
-  }
-  controller.SetRegister(c::kRegTeachSpeed, 0);
-  EXPECT_EQ(ReadTeachSpeedPosition(link), std::optional<int>(0));
-  controller.AddFault(FaultOf(sim::CallKind::GetRegisters, link::ERR_TIMEOUT));
-  EXPECT_EQ(ReadTeachSpeedPosition(link), std::nullopt);
 }
 
 }  // namespace
