@@ -18,6 +18,35 @@ const char* CallKindName(CallKind kind) {
   return "?";
 }
 
+CallRecord::CallRecord(std::size_t maxEntries, std::size_t maxTextBytes)
+    : maxEntries_(maxEntries == 0 ? 1 : maxEntries), maxTextBytes_(maxTextBytes) {}
+
+std::size_t CallRecord::TextBytes(const CallEntry& entry) {
+  return entry.command.size() + entry.reply.size() + entry.values.size() * sizeof(std::uint32_t);
+}
+
+void CallRecord::DropOldest() {
+  textBytes_ -= TextBytes(entries_.front());
+  entries_.pop_front();
+  ++dropped_;
+}
+
+void CallRecord::Add(CallEntry entry) {
+  // A text longer than the whole budget is kept cut short rather than
+  // emptying the ring for it.
+  if (entry.command.size() > maxTextBytes_ / 2) entry.command.resize(maxTextBytes_ / 2);
+  if (entry.reply.size() > maxTextBytes_ / 2) entry.reply.resize(maxTextBytes_ / 2);
+  const std::size_t bytes = TextBytes(entry);
+  while (!entries_.empty() && (entries_.size() >= maxEntries_ || textBytes_ + bytes > maxTextBytes_)) DropOldest();
+  textBytes_ += bytes;
+  entries_.push_back(std::move(entry));
+}
+
+void CallRecord::Clear() {
+  entries_.clear();
+  textBytes_ = 0;
+}
+
 bool Fault::Matches(CallKind k, std::uint32_t s, std::string_view text) const {
   if (k != kind) return false;
   if (command && *command != text) return false;

@@ -1,7 +1,9 @@
 #pragma once
 // The record of the calls a controller received, and the faults it answers
 // on demand, so that tests can see what was sent and drive failure paths.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,14 +53,36 @@ struct Fault {
   bool Matches(CallKind k, std::uint32_t s, std::string_view text) const;
 };
 
+// The most recent calls, kept as a ring bounded both in entries and in the
+// bytes of their texts, so that a controller serving for days or answering
+// huge queries keeps a bounded memory. Whoever wants every call writes the
+// trace instead.
 class CallRecord {
  public:
-  void Add(CallEntry entry) { entries_.push_back(std::move(entry)); }
-  const std::vector<CallEntry>& entries() const { return entries_; }
-  void Clear() { entries_.clear(); }
+  static constexpr std::size_t kDefaultMaxEntries = 20000;
+  static constexpr std::size_t kDefaultMaxTextBytes = 8u << 20;
+
+  CallRecord() = default;
+  CallRecord(std::size_t maxEntries, std::size_t maxTextBytes);
+
+  void Add(CallEntry entry);
+  std::vector<CallEntry> entries() const { return {entries_.begin(), entries_.end()}; }
+  std::size_t size() const { return entries_.size(); }
+  std::size_t textBytes() const { return textBytes_; }
+  std::size_t maxEntries() const { return maxEntries_; }
+  std::size_t maxTextBytes() const { return maxTextBytes_; }
+  std::uint64_t dropped() const { return dropped_; }  // entries pushed out of the ring
+  void Clear();
 
  private:
-  std::vector<CallEntry> entries_;
+  static std::size_t TextBytes(const CallEntry& entry);
+  void DropOldest();
+
+  std::size_t maxEntries_ = kDefaultMaxEntries;
+  std::size_t maxTextBytes_ = kDefaultMaxTextBytes;
+  std::deque<CallEntry> entries_;
+  std::size_t textBytes_ = 0;
+  std::uint64_t dropped_ = 0;
 };
 
 class FaultPlan {

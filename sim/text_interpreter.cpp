@@ -135,7 +135,8 @@ namespace {
 
 class Evaluator {
  public:
-  Evaluator(const Memory& memory, const ProgramVariables& program) : memory_(memory), program_(program) {}
+  Evaluator(const Memory& memory, const ProgramVariables& program, std::size_t maxReply)
+      : memory_(memory), program_(program), maxReply_(maxReply) {}
 
   // Appends the value of one expression; false when it is none.
   bool Append(const Call& call, std::string& out) const {
@@ -195,6 +196,8 @@ class Evaluator {
     if (!IsRegisterIndex(n) || len < 0) return false;
     if (n + (len + 1) / 2 > static_cast<std::int64_t>(kRegisterCount)) return false;
     for (std::int64_t i = 0; i < len; ++i) {
+      // Past the reply limit the query is refused anyway: stop building.
+      if (out.size() > maxReply_) break;
       const std::uint16_t word = memory_.Reg(static_cast<std::uint32_t>(n + i / 2));
       const char byte = static_cast<char>(i % 2 == 0 ? (word & 0xFF) : (word >> 8));
       if (byte == '\0') break;
@@ -205,6 +208,7 @@ class Evaluator {
 
   const Memory& memory_;
   const ProgramVariables& program_;
+  std::size_t maxReply_;
 };
 
 // Trailing line ends are no part of the command.
@@ -221,7 +225,9 @@ TextOutcome TextInterpreter::Run(std::string_view text) {
 
   Reader reader(TrimLineEnd(text));
   if (reader.Take('?')) {
-    const Evaluator evaluator(memory_, program_);
+    const Evaluator evaluator(memory_, program_, maxReply_);
+    TextOutcome tooLong;
+    tooLong.status = link::ERR_FRAME_TOO_LARGE;
     std::string reply;
     bool first = true;
     do {
@@ -230,6 +236,7 @@ TextOutcome TextInterpreter::Run(std::string_view text) {
       if (!call) return refused;
       if (!first) reply += '\t';
       if (!evaluator.Append(*call, reply)) return refused;
+      if (reply.size() > maxReply_) return tooLong;
       first = false;
     } while (reader.Take(','));
     if (!reader.AtEnd()) return refused;

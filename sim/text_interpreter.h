@@ -2,6 +2,7 @@
 // The controller's text command interface: queries ("?" and comma-separated
 // expressions, values joined by tabs) and the two register assignments.
 // Anything else is refused with ERR_COMMAND, memory unchanged, no reply.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,14 +20,21 @@ struct TextOutcome {
   std::optional<std::uint16_t> command;    // set when the text wrote the command register
 };
 
+// The longest reply a query may build; a longer one is refused with
+// ERR_FRAME_TOO_LARGE as soon as it passes this size, so that no query can
+// make the controller build a reply of any size. It fits one wire frame.
+inline constexpr std::size_t kMaxReplyBytes = 65536;
+
 class TextInterpreter {
  public:
-  TextInterpreter(Memory& memory, const ProgramVariables& program) : memory_(memory), program_(program) {}
+  TextInterpreter(Memory& memory, const ProgramVariables& program, std::size_t maxReply = kMaxReplyBytes)
+      : memory_(memory), program_(program), maxReply_(maxReply) {}
   TextOutcome Run(std::string_view text);
 
  private:
   Memory& memory_;
   const ProgramVariables& program_;
+  std::size_t maxReply_;
 };
 
 // Shortest decimal text that reads back to the same float.

@@ -170,6 +170,11 @@ std::vector<CallEntry> VirtualController::Calls() const {
   return record_.entries();
 }
 
+CallRecordUse VirtualController::RecordUse() const {
+  std::lock_guard lock(mutex_);
+  return {record_.size(), record_.textBytes(), record_.dropped()};
+}
+
 void VirtualController::ClearCalls() {
   std::lock_guard lock(mutex_);
   record_.Clear();

@@ -23,6 +23,16 @@ struct ControllerOptions {
   int axisCount = 6;            // 4, 5 or 6
   bool machineProgram = true;   // false: a passive register store
   std::uint32_t randomStart = 0;  // start value of the machine program's random numbers
+  // Bounds of the in-memory call record (a ring of the latest calls).
+  std::size_t recordedCalls = CallRecord::kDefaultMaxEntries;
+  std::size_t recordedTextBytes = CallRecord::kDefaultMaxTextBytes;
+};
+
+// How much of its bounds the call record uses.
+struct CallRecordUse {
+  std::size_t entries = 0;
+  std::size_t textBytes = 0;
+  std::uint64_t dropped = 0;
 };
 
 class VirtualController final : public ControllerService {
@@ -47,7 +57,9 @@ class VirtualController final : public ControllerService {
   Status SetOutput(std::uint32_t output, std::uint32_t value) override;
 
   // Call record and faults.
+  // The latest calls, oldest first (the record is a bounded ring).
   std::vector<CallEntry> Calls() const;
+  CallRecordUse RecordUse() const;
   void ClearCalls();
   void AddFault(const Fault& fault);
   void ClearFaults();
@@ -96,7 +108,7 @@ class VirtualController final : public ControllerService {
   TextInterpreter interpreter_{memory_, program_};
   MachineProgram machine_;
   MachineRun run_{machine_};  // program execution, homing and motion
-  CallRecord record_;
+  CallRecord record_{options_.recordedCalls, options_.recordedTextBytes};
   FaultPlan faults_;
   std::function<void(const CallEntry&)> observer_;
   bool passive_ = false;
