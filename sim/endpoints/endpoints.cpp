@@ -19,8 +19,9 @@
 
 #include "link/transport_posix.h"
 #include "link/wire_codec.h"
-#include "sim/endpoints/pty_line.h"
+#include "sim/endpoints/out_queue.h"
 #include "sim/endpoints/request_handler.h"
+#include "sim/endpoints/serial_line.h"
 
 namespace tolmek::sim {
 
@@ -29,19 +30,21 @@ using link::transport::Clock;
 
 namespace {
 
-// A partial frame on the serial line that gets no further byte for this long
-// is dropped, so that a noise byte that looked like a long frame's start
-// cannot swallow the requests after it.
-constexpr auto kLineGap = std::chrono::milliseconds(500);
-// How long a reply may take to leave on a TCP link whose peer does not read.
-constexpr auto kTcpSendWait = std::chrono::milliseconds(2000);
-constexpr auto kPtySendWait = std::chrono::milliseconds(2000);
+// After accept fails for want of descriptors and the spare one cannot help,
+// the listener rests this long instead of failing again at once.
+constexpr auto kAcceptBackOff = std::chrono::milliseconds(100);
+constexpr int kIdlePollMs = 200;
 
 struct TcpClient {
+  TcpClient(int f, std::size_t queueLimit) : fd(f), out(queueLimit) {}
   int fd = -1;
   bool helloDone = false;
   w::FrameDecoder decoder{w::Direction::kRequest};
+  OutQueue out;
+  Clock::time_point lastByte{};
 };
+
+int OpenSpareDescriptor() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 
 Status ParseListen(const std::string& text, std::uint32_t* ip, std::uint16_t* port) {
   const std::size_t colon = text.rfind(':');
@@ -72,14 +75,14 @@ struct Endpoints::Impl {
   w::FrameEncoder encoder;
   std::array<std::uint8_t, 16384> readBuffer{};
 
+  EndpointOptions options;
   int listenFd = -1;
   int udpFd = -1;
   int wakeRead = -1;
   int wakeWrite = -1;
-  PtyLine pty;
-  w::FrameDecoder ptyDecoder{w::Direction::kRequest};
-  Clock::time_point ptyLastByte{};
-  std::uint32_t baud = 0;
+  int spareFd = -1;  // given up to accept one connection when descriptors run out
+  Clock::time_point listenRestUntil{};
+  SerialLine line;
   std::uint16_t tcpPort = 0;
   std::vector<std::unique_ptr<TcpClient>> clients;
 
@@ -115,6 +118,8 @@ struct Endpoints::Impl {
     return false;
   }
 
+  // The console's stall: every reply waits that long, as from a controller
+  // that is slow to answer.
   void HoldReply() {
     const std::uint32_t ms = stallMs.load();
     if (ms != 0) Pause(std::chrono::milliseconds(ms));
@@ -125,15 +130,43 @@ struct Endpoints::Impl {
     clients.clear();
   }
 
+  void Admit(int fd) {
+    if (clients.size() >= options.maxLinks) {
+      // As many links as are served at once: this one is turned away at
+      // once instead of waiting unanswered.
+      ::close(fd);
+      return;
+    }
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    auto client = std::make_unique<TcpClient>(fd, options.maxQueuedBytes);
+    client->lastByte = Clock::now();
+    clients.push_back(std::move(client));
+  }
+
   void Accept() {
     for (;;) {
       const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return;
-      const int one = 1;
-      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      auto client = std::make_unique<TcpClient>();
-      client->fd = fd;
-      clients.push_back(std::move(client));
+      if (fd >= 0) {
+        Admit(fd);
+        continue;
+      }
+      if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+      if ((errno == EMFILE || errno == ENFILE) && spareFd >= 0) {
+        // Out of descriptors: the waiting connection would keep the
+        // listener readable for ever. Take it with the spare descriptor and
+        // close it, so that the peer learns at once.
+        ::close(spareFd);
+        spareFd = -1;
+        const int excess = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (excess >= 0) ::close(excess);
+        spareFd = OpenSpareDescriptor();
+        if (excess >= 0) continue;
+      }
+      listenRestUntil = Clock::now() + kAcceptBackOff;
+      if (spareFd < 0) spareFd = OpenSpareDescriptor();
+      return;
     }
   }
 
@@ -148,7 +181,8 @@ struct Endpoints::Impl {
       if (!w::DecodeSearchProbe(datagram, static_cast<std::size_t>(n), &nonce)) continue;
       std::uint8_t answer[w::kSearchAnswerSize];
       w::EncodeSearchAnswer(nonce, tcpPort, answer);
-      ::sendto(udpFd, answer, sizeof answer, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&from), fromLen);
+      ::sendto(udpFd, answer, sizeof answer, MSG_NOSIGNAL | MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&from),
+               fromLen);
     }
   }
 
@@ -157,95 +191,93 @@ struct Endpoints::Impl {
     const ssize_t n = ::recv(client.fd, readBuffer.data(), readBuffer.size(), 0);
     if (n == 0) return false;
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    client.lastByte = Clock::now();
     client.decoder.Feed(readBuffer.data(), static_cast<std::size_t>(n));
     for (;;) {
       w::Frame frame;
       const w::DecodeResult result = client.decoder.Next(&frame);
-      if (result == w::DecodeResult::kNeedMore) return true;
+      if (result == w::DecodeResult::kNeedMore) break;
       // TCP neither loses nor garbles bytes: a broken frame means a peer that
       // does not speak the protocol.
       if (result == w::DecodeResult::kBadFrame) return false;
       if (handler.Handle(frame, encoder, &client.helloDone) == RequestHandler::Outcome::kNoReply) continue;
       HoldReply();
       if (stopping.load()) return false;
-      if (link::transport::WriteAll(client.fd, true, encoder.data(), encoder.size(), Clock::now() + kTcpSendWait) !=
-          link::kOk) {
-        return false;
-      }
+      // A peer that sends and does not read fills its queue: it is closed
+      // rather than waited for.
+      if (!client.out.Append(encoder.data(), encoder.size())) return false;
     }
+    return FlushClient(client);
   }
 
-  void SendPaced(const std::uint8_t* data, std::size_t size) {
-    if (baud == 0) {
-      link::transport::WriteAll(pty.master(), false, data, size, Clock::now() + kPtySendWait);
-      return;
-    }
-    // 10 bits a byte; send in slices of about 10 ms of line time.
-    const std::size_t slice = std::max<std::size_t>(1, baud / 1000);
-    const auto start = Clock::now();
-    std::size_t sent = 0;
-    while (sent < size && !stopping.load()) {
-      const std::size_t n = std::min(slice, size - sent);
-      if (link::transport::WriteAll(pty.master(), false, data + sent, n, Clock::now() + kPtySendWait) != link::kOk) {
-        return;
-      }
-      sent += n;
-      const auto due = start + std::chrono::microseconds(static_cast<std::uint64_t>(sent) * 10 * 1000000 / baud);
-      const auto now = Clock::now();
-      if (due > now && !Pause(std::chrono::duration_cast<std::chrono::milliseconds>(due - now))) return;
-    }
+  bool FlushClient(TcpClient& client) { return client.out.Flush(client.fd, true) == link::kOk; }
+
+  void ServeLine(Clock::time_point now) {
+    line.Service(now, [this](const w::Frame& frame) {
+      // A serial line has no connection to hold a handshake state: every
+      // client opening the device starts with a hello, checked per frame.
+      if (handler.Handle(frame, encoder, nullptr) == RequestHandler::Outcome::kNoReply) return;
+      HoldReply();
+      if (stopping.load()) return;
+      line.Send(encoder.data(), encoder.size());
+    });
   }
 
-  void ServePty() {
-    for (;;) {
-      const ssize_t n = ::read(pty.master(), readBuffer.data(), readBuffer.size());
-      if (n <= 0) break;
-      const auto now = Clock::now();
-      if (ptyDecoder.buffered() != 0 && now - ptyLastByte > kLineGap) ptyDecoder.Reset();
-      ptyLastByte = now;
-      ptyDecoder.Feed(readBuffer.data(), static_cast<std::size_t>(n));
-      for (;;) {
-        w::Frame frame;
-        const w::DecodeResult result = ptyDecoder.Next(&frame);
-        if (result == w::DecodeResult::kNeedMore) break;
-        if (result == w::DecodeResult::kBadFrame) continue;  // noise: resynchronise
-        // A serial line has no connection to hold a handshake state: every
-        // client opening the device starts with a hello, checked per frame.
-        if (handler.Handle(frame, encoder, nullptr) == RequestHandler::Outcome::kNoReply) continue;
-        HoldReply();
-        if (stopping.load()) return;
-        SendPaced(encoder.data(), encoder.size());
-      }
+  // The poll wait: until the next paced byte, pause check or idle check.
+  int PollTimeout(Clock::time_point now) const {
+    auto due = now + std::chrono::milliseconds(kIdlePollMs);
+    if (line.open()) due = std::min(due, line.NextDue());
+    const auto idle = std::chrono::milliseconds(options.frameIdleMs);
+    for (const auto& c : clients) {
+      if (c->decoder.buffered() != 0) due = std::min(due, c->lastByte + idle);
     }
+    if (listenRestUntil > now) due = std::min(due, listenRestUntil);
+    if (due <= now) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
   }
 
   void Run() {
     std::vector<pollfd> fds;
     while (!stopping.load()) {
       if (dropRequested.exchange(false)) CloseClients();
+      auto now = Clock::now();
       fds.clear();
       fds.push_back({wakeRead, POLLIN, 0});
-      if (listenFd >= 0) fds.push_back({listenFd, POLLIN, 0});
+      const bool listening = listenFd >= 0 && now >= listenRestUntil;
+      if (listening) fds.push_back({listenFd, POLLIN, 0});
       if (udpFd >= 0) fds.push_back({udpFd, POLLIN, 0});
-      if (pty.master() >= 0) fds.push_back({pty.master(), POLLIN, 0});
+      if (line.open()) fds.push_back({line.fd(), line.Events(now), 0});
       const std::size_t firstClient = fds.size();
-      for (auto& c : clients) fds.push_back({c->fd, POLLIN, 0});
-      const int rc = ::poll(fds.data(), fds.size(), 200);
+      for (auto& c : clients) {
+        fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
+      }
+      const int rc = ::poll(fds.data(), fds.size(), PollTimeout(now));
       if (rc < 0 && errno != EINTR) break;
-      if (rc <= 0) continue;
+      now = Clock::now();
       std::size_t i = 0;
       if (fds[i++].revents & POLLIN) {
         char buf[64];
         [[maybe_unused]] const ssize_t n = ::read(wakeRead, buf, sizeof buf);
       }
-      if (listenFd >= 0 && (fds[i++].revents & POLLIN)) Accept();
+      const std::size_t known = clients.size();
+      if (listening && (fds[i++].revents & POLLIN)) Accept();
       if (udpFd >= 0 && (fds[i++].revents & POLLIN)) AnswerSearch();
-      if (pty.master() >= 0 && (fds[i++].revents & (POLLIN | POLLHUP | POLLERR))) ServePty();
+      // The line also has timed work: paced bytes and the pause check.
+      if (line.open()) {
+        ++i;
+        ServeLine(now);
+      }
       // Serve in order, then drop the links that ended.
       std::vector<bool> keep(clients.size(), true);
-      for (std::size_t k = 0; k < clients.size() && firstClient + k < fds.size(); ++k) {
+      const auto idle = std::chrono::milliseconds(options.frameIdleMs);
+      for (std::size_t k = 0; k < known; ++k) {
         if (stopping.load() || dropRequested.load()) break;
-        if (fds[firstClient + k].revents & (POLLIN | POLLHUP | POLLERR)) keep[k] = ServeClient(*clients[k]);
+        TcpClient& c = *clients[k];
+        const short ev = fds[firstClient + k].revents;
+        if (ev & (POLLIN | POLLHUP | POLLERR)) keep[k] = ServeClient(c);
+        if (keep[k] && (ev & POLLOUT)) keep[k] = FlushClient(c);
+        // Part of a frame and then silence: a peer that stalled mid-frame.
+        if (keep[k] && c.decoder.buffered() != 0 && now - c.lastByte >= idle) keep[k] = false;
       }
       for (std::size_t k = keep.size(); k-- > 0;) {
         if (!keep[k]) {
@@ -300,12 +332,11 @@ struct Endpoints::Impl {
 
   void CloseAll() {
     CloseClients();
-    for (int* fd : {&listenFd, &udpFd, &wakeRead, &wakeWrite}) {
+    for (int* fd : {&listenFd, &udpFd, &wakeRead, &wakeWrite, &spareFd}) {
       if (*fd >= 0) ::close(*fd);
       *fd = -1;
     }
-    pty.Close();
-    ptyDecoder.Reset();
+    line.Close();
     std::lock_guard<std::mutex> lock(infoMutex);
     listenAddress.clear();
     ptyDevice.clear();
@@ -326,7 +357,8 @@ Status Endpoints::Start(const EndpointOptions& options, std::string* error) {
   Impl& d = *impl_;
   d.stopping = false;
   d.dropRequested = false;
-  d.baud = options.baud;
+  d.options = options;
+  d.listenRestUntil = {};
   int pipeFds[2];
   if (::pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
     *error = std::string("pipe: ") + std::strerror(errno);
@@ -341,14 +373,19 @@ Status Endpoints::Start(const EndpointOptions& options, std::string* error) {
       return status;
     }
   }
+  d.spareFd = OpenSpareDescriptor();
   if (!options.ptyPath.empty()) {
-    const Status status = d.pty.Open(options.ptyPath, error);
+    SerialLine::Options lineOptions;
+    lineOptions.baud = options.baud;
+    lineOptions.gap = std::chrono::milliseconds(options.lineGapMs);
+    lineOptions.maxQueued = options.maxQueuedBytes;
+    const Status status = d.line.Open(options.ptyPath, lineOptions, error);
     if (status != link::kOk) {
       d.CloseAll();
       return status;
     }
     std::lock_guard<std::mutex> lock(d.infoMutex);
-    d.ptyDevice = d.pty.device();
+    d.ptyDevice = d.line.device();
   }
   d.thread = std::thread([&d] { d.Run(); });
   return link::kOk;

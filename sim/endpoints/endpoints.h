@@ -2,6 +2,7 @@
 // The virtual controller's endpoints: the TCP listener, the pseudo-terminal
 // serial line and the UDP answer to the controller search. They decode the
 // wire protocol and hand every call to the controller service.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,7 +15,11 @@ struct EndpointOptions {
   std::string listen;        // "ADDR:PORT"; port 0 picks a free port; empty: no TCP endpoint
   bool allowNonLoopback = false;  // set when the operator named a non-loopback address explicitly
   std::string ptyPath;       // symbolic link to create for the pseudo-terminal; empty: none
-  std::uint32_t baud = 0;    // pace the bytes sent on the pty as a line of that speed; 0: no pacing
+  std::uint32_t baud = 0;    // pace the pty's bytes, both ways, as a line of that speed; 0: no pacing
+  std::size_t maxLinks = 16;          // TCP links served at once; a link beyond is closed at once
+  std::size_t maxQueuedBytes = 1u << 20;  // replies waiting for one link; a link past it is closed
+  std::uint32_t frameIdleMs = 3000;   // a TCP link holding part of a frame this long is closed
+  std::uint32_t lineGapMs = 50;       // a pause this long inside a frame on the pty ends that frame
 };
 
 class Endpoints final : public LinkControl {

@@ -62,6 +62,10 @@ link::Status PtyLine::Open(const std::string& linkPath, std::string* error) {
   return link::kOk;
 }
 
+void PtyLine::DiscardUnread() {
+  if (slave_ >= 0) ::tcflush(slave_, TCIFLUSH);
+}
+
 void PtyLine::Close() {
   if (!linkPath_.empty()) {
     char target[256];

@@ -19,6 +19,8 @@ class PtyLine {
   // symbolic link there is replaced; any other file there is an error.
   link::Status Open(const std::string& linkPath, std::string* error);
   void Close();  // also removes the link when it still points at this device
+  // Drops what was written to the line and not yet read by the client.
+  void DiscardUnread();
 
   int master() const { return master_; }
   const std::string& device() const { return device_; }

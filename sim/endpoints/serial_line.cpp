@@ -1,0 +1,178 @@
+#include "sim/endpoints/serial_line.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace tolmek::sim {
+
+namespace w = link::wire;
+
+namespace {
+
+// Read no further while this much waits for the paced line: the writer then
+// waits as it would for a real line.
+constexpr std::size_t kMaxArrived = 2 * w::kMaxFrame;
+// Resynchronising rescans what a partial frame swallowed, start byte after
+// start byte; noise full of false starts cannot make that unbounded.
+constexpr std::size_t kResyncWork = 4u << 20;
+// A paced writer woken a little late may catch up by this much.
+constexpr auto kPacingSlack = std::chrono::milliseconds(5);
+
+}  // namespace
+
+link::Status SerialLine::Open(const std::string& linkPath, const Options& options, std::string* error) {
+  options_ = options;
+  out_ = OutQueue(options.maxQueued);
+  ResetInput();
+  return pty_.Open(linkPath, error);
+}
+
+void SerialLine::Close() {
+  pty_.Close();
+  ResetInput();
+  out_.Clear();
+}
+
+void SerialLine::ResetInput() {
+  decoder_.Reset();
+  unconsumed_.clear();
+  arrived_.clear();
+  arrivedBytes_ = 0;
+}
+
+SerialLine::Clock::duration SerialLine::ByteTime() const {
+  // 10 bits a byte: start bit, 8 data bits, stop bit.
+  return std::chrono::nanoseconds(10'000'000'000LL / options_.baud);
+}
+
+short SerialLine::Events(Clock::time_point now) const {
+  short events = 0;
+  if (arrivedBytes_ < kMaxArrived) events |= POLLIN;
+  if (!out_.empty() && (options_.baud == 0 || now >= txLineFree_)) events |= POLLOUT;
+  return events;
+}
+
+SerialLine::Clock::time_point SerialLine::NextDue() const {
+  auto due = Clock::time_point::max();
+  if (options_.baud != 0 && !out_.empty()) due = std::min(due, txLineFree_);
+  if (!arrived_.empty()) {
+    const Chunk& first = arrived_.front();
+    due = std::min(due, options_.baud == 0 ? first.arrived : std::max(rxLineFree_, first.arrived) + ByteTime());
+  } else if (decoder_.buffered() != 0) {
+    due = std::min(due, lastByte_ + options_.gap);
+  }
+  return due;
+}
+
+void SerialLine::Service(Clock::time_point now, const FrameHandler& onFrame) {
+  if (!open()) return;
+  Receive(now);
+  Release(now, onFrame);
+  // Nothing more came for a while and a frame is still incomplete: it was
+  // noise, or a frame that lost bytes. What came after its start byte may
+  // still hold whole requests.
+  if (arrived_.empty() && decoder_.buffered() != 0 && now - lastByte_ >= options_.gap) Resynchronise(onFrame);
+  Transmit(now);
+}
+
+void SerialLine::Receive(Clock::time_point now) {
+  std::uint8_t buffer[16384];
+  while (arrivedBytes_ < kMaxArrived) {
+    const ssize_t n = ::read(pty_.master(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    Chunk chunk;
+    chunk.arrived = now;
+    chunk.bytes.assign(buffer, buffer + n);
+    arrivedBytes_ += static_cast<std::size_t>(n);
+    arrived_.push_back(std::move(chunk));
+  }
+}
+
+void SerialLine::Release(Clock::time_point now, const FrameHandler& onFrame) {
+  while (!arrived_.empty()) {
+    Chunk& chunk = arrived_.front();
+    std::size_t take = chunk.bytes.size() - chunk.used;
+    if (options_.baud != 0) {
+      // The line carries the bytes one after another from when they were
+      // sent (or from when it was free again).
+      const auto start = std::max(rxLineFree_, chunk.arrived);
+      if (now < start + ByteTime()) return;
+      const auto carried = static_cast<std::size_t>((now - start) / ByteTime());
+      take = std::min(take, carried);
+      rxLineFree_ = start + ByteTime() * static_cast<long>(take);
+    }
+    lastByte_ = now;
+    Decode(chunk.bytes.data() + chunk.used, take, onFrame);
+    chunk.used += take;
+    arrivedBytes_ -= take;
+    if (chunk.used < chunk.bytes.size()) return;
+    arrived_.pop_front();
+  }
+}
+
+void SerialLine::Decode(const std::uint8_t* data, std::size_t size, const FrameHandler& onFrame) {
+  unconsumed_.insert(unconsumed_.end(), data, data + size);
+  decoder_.Feed(data, size);
+  for (;;) {
+    w::Frame frame;
+    const w::DecodeResult result = decoder_.Next(&frame);
+    if (result == w::DecodeResult::kNeedMore) break;
+    if (result == w::DecodeResult::kBadFrame) continue;  // noise: the decoder resynchronises
+    onFrame(frame);
+  }
+  const std::size_t held = decoder_.buffered();
+  if (unconsumed_.size() > held) {
+    unconsumed_.erase(unconsumed_.begin(), unconsumed_.end() - static_cast<std::ptrdiff_t>(held));
+  }
+}
+
+void SerialLine::Resynchronise(const FrameHandler& onFrame) {
+  std::size_t work = 0;
+  while (decoder_.buffered() != 0) {
+    // The decoder holds a partial frame from its start byte on: give up that
+    // start byte and look for the next one in what followed it.
+    const std::size_t held = std::min(decoder_.buffered(), unconsumed_.size());
+    std::vector<std::uint8_t> rest(unconsumed_.end() - static_cast<std::ptrdiff_t>(held), unconsumed_.end());
+    decoder_.Reset();
+    unconsumed_.clear();
+    if (rest.size() <= 1) break;
+    work += rest.size();
+    if (work > kResyncWork) break;
+    Decode(rest.data() + 1, rest.size() - 1, onFrame);
+  }
+}
+
+void SerialLine::Send(const std::uint8_t* data, std::size_t size) {
+  if (out_.Append(data, size)) return;
+  // Nobody reads the line: what waits is stale. Lose it, and what the
+  // terminal holds unread, so that the next reader gets fresh replies.
+  out_.Clear();
+  pty_.DiscardUnread();
+  ++discardedReplies_;
+  out_.Append(data, size);
+}
+
+void SerialLine::Transmit(Clock::time_point now) {
+  if (out_.empty()) return;
+  if (options_.baud == 0) {
+    if (out_.Flush(pty_.master(), false) != link::kOk) out_.Clear();
+    return;
+  }
+  if (now < txLineFree_) return;
+  // About 10 ms of line time at once.
+  const std::size_t slice = std::max<std::size_t>(1, options_.baud / 1000);
+  const std::size_t before = out_.size();
+  if (out_.Flush(pty_.master(), false, slice) != link::kOk) {
+    out_.Clear();
+    return;
+  }
+  const std::size_t written = before - out_.size();
+  const auto start = std::max(txLineFree_, now - kPacingSlack);
+  txLineFree_ = start + ByteTime() * static_cast<long>(written);
+}
+
+}  // namespace tolmek::sim

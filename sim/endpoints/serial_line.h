@@ -1,0 +1,84 @@
+#pragma once
+// The serial line end of the virtual controller on a pseudo-terminal: bytes
+// in and out paced as a line of the given speed would carry them (10 bits a
+// byte, both directions), replies queued and written without blocking, and
+// resynchronisation after noise: a pause inside a frame ends that frame, and
+// the search for the next start byte goes on in the bytes after its start.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/status.h"
+#include "link/wire_codec.h"
+#include "sim/endpoints/out_queue.h"
+#include "sim/endpoints/pty_line.h"
+
+namespace tolmek::sim {
+
+class SerialLine {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using FrameHandler = std::function<void(const link::wire::Frame&)>;
+
+  struct Options {
+    std::uint32_t baud = 0;                          // 0: no pacing
+    Clock::duration gap = std::chrono::milliseconds(50);  // a pause this long inside a frame ends it
+    std::size_t maxQueued = 1u << 20;                // unread replies beyond this are discarded
+  };
+
+  SerialLine() = default;
+  SerialLine(const SerialLine&) = delete;
+  SerialLine& operator=(const SerialLine&) = delete;
+
+  link::Status Open(const std::string& linkPath, const Options& options, std::string* error);
+  void Close();
+  bool open() const { return pty_.master() >= 0; }
+  int fd() const { return pty_.master(); }
+  const std::string& device() const { return pty_.device(); }
+
+  // Poll events wanted now.
+  short Events(Clock::time_point now) const;
+  // When Service must run next without an event; Clock::time_point::max() for never.
+  Clock::time_point NextDue() const;
+  // Reads what arrived, hands every whole frame whose bytes the line has
+  // carried to onFrame, drops a partial frame after a pause, and writes what
+  // the line may carry now.
+  void Service(Clock::time_point now, const FrameHandler& onFrame);
+  // Queues a reply. A queue past its bound means nobody reads the line: the
+  // unread bytes are discarded, as a line with no listener loses them.
+  void Send(const std::uint8_t* data, std::size_t size);
+  // Drops everything received but not yet served.
+  void ResetInput();
+
+  std::uint64_t discardedReplies() const { return discardedReplies_; }
+
+ private:
+  struct Chunk {
+    Clock::time_point arrived;
+    std::vector<std::uint8_t> bytes;
+    std::size_t used = 0;
+  };
+  Clock::duration ByteTime() const;
+  void Receive(Clock::time_point now);
+  void Release(Clock::time_point now, const FrameHandler& onFrame);
+  void Decode(const std::uint8_t* data, std::size_t size, const FrameHandler& onFrame);
+  void Resynchronise(const FrameHandler& onFrame);
+  void Transmit(Clock::time_point now);
+
+  PtyLine pty_;
+  Options options_;
+  link::wire::FrameDecoder decoder_{link::wire::Direction::kRequest};
+  std::vector<std::uint8_t> unconsumed_;  // the bytes the decoder still holds, for resynchronising
+  std::deque<Chunk> arrived_;             // read, not yet carried by the paced line
+  std::size_t arrivedBytes_ = 0;
+  Clock::time_point rxLineFree_{};        // when the line has carried the last released byte
+  Clock::time_point lastByte_{};          // when the last byte reached the decoder
+  OutQueue out_{1u << 20};
+  Clock::time_point txLineFree_{};
+  std::uint64_t discardedReplies_ = 0;
+};
+
+}  // namespace tolmek::sim

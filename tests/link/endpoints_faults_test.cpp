@@ -1,0 +1,356 @@
+// The endpoints under peers that misbehave: a peer that never reads its
+// replies, more links than are served, a peer stalled in the middle of a
+// frame, descriptors running out, and noise on the serial line. Each must
+// leave the other peers served.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fake_service.h"
+#include "link/transport_posix.h"
+#include "link/wire_codec.h"
+#include "sim/endpoints/endpoints.h"
+
+using namespace tolmek::link;
+namespace fs = std::filesystem;
+using tolmek::sim::EndpointOptions;
+using tolmek::sim::Endpoints;
+using tolmek::testing::FakeService;
+using Clock = transport::Clock;
+
+namespace {
+
+// Generous: the operator program's own wait for a reply.
+constexpr auto kReplyWait = std::chrono::milliseconds(1000);
+
+std::vector<std::uint8_t> Request(std::uint8_t id, std::uint8_t call, const std::vector<std::uint8_t>& payload) {
+  wire::FrameEncoder e;
+  e.BeginRequest(id, call);
+  e.PutBytes(payload.data(), payload.size());
+  e.Finish();
+  return {e.data(), e.data() + e.size()};
+}
+
+const std::vector<std::uint8_t> kHelloPayload = {'T', 'K', wire::kProtocolVersion};
+
+// One peer over a byte stream (a TCP socket or a serial device).
+class Peer {
+ public:
+  explicit Peer(int fd, bool socket = true) : fd_(fd), socket_(socket) {}
+  ~Peer() { Close(); }
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+
+  static int Connect(const std::string& address, int receiveBuffer = 0) {
+    std::uint32_t ip = 0;
+    std::uint16_t port = 0;
+    if (transport::ParseEthAddress(address.c_str(), 1, &ip, &port) != kOk) return -1;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(ip);
+    addr.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return fd;
+  }
+
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  Status Send(const std::vector<std::uint8_t>& bytes) {
+    return transport::WriteAll(fd_, socket_, bytes.data(), bytes.size(), Clock::now() + std::chrono::seconds(2));
+  }
+  // The next reply; ERR_LINK_CLOSED when the endpoint closed the link,
+  // ERR_TIMEOUT when none came within wait.
+  Status Receive(wire::Frame* frame, std::chrono::milliseconds wait = kReplyWait) {
+    const auto deadline = Clock::now() + wait;
+    for (;;) {
+      const wire::DecodeResult r = decoder_.Next(frame);
+      if (r == wire::DecodeResult::kFrame) return kOk;
+      if (r == wire::DecodeResult::kBadFrame) return ERR_BAD_REPLY;
+      std::size_t got = 0;
+      const Status s = transport::ReadSome(fd_, socket_, buffer_.data(), buffer_.size(), deadline, &got);
+      if (s != kOk) return s;
+      decoder_.Feed(buffer_.data(), got);
+    }
+  }
+  // One call and its reply status.
+  Status Call(std::uint8_t id, std::uint8_t call, const std::vector<std::uint8_t>& payload,
+              std::chrono::milliseconds wait = kReplyWait) {
+    const Status sent = Send(Request(id, call, payload));
+    if (sent != kOk) return sent;
+    wire::Frame f;
+    const Status got = Receive(&f, wait);
+    if (got != kOk) return got;
+    if (f.id != id) return ERR_BAD_REPLY;
+    return f.status;
+  }
+  Status Hello() { return Call(1, wire::kCallHello, kHelloPayload); }
+  // Reads and drops everything until the endpoint closes the link.
+  bool ClosedByTheEndpointWithin(std::chrono::milliseconds wait) {
+    const auto deadline = Clock::now() + wait;
+    for (;;) {
+      std::size_t got = 0;
+      const Status s = transport::ReadSome(fd_, socket_, buffer_.data(), buffer_.size(), deadline, &got);
+      if (s == ERR_LINK_CLOSED) return true;
+      if (s != kOk) return false;
+    }
+  }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+  bool socket_;
+  wire::FrameDecoder decoder_{wire::Direction::kReply};
+  std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(70000);
+};
+
+class Served : public ::testing::Test {
+ protected:
+  void Start(EndpointOptions o) {
+    o.listen = "127.0.0.1:0";
+    std::string error;
+    ASSERT_EQ(endpoints.Start(o, &error), kOk) << error;
+  }
+  void TearDown() override { endpoints.Stop(); }
+
+  FakeService service;
+  Endpoints endpoints{service};
+};
+
+TEST_F(Served, APeerThatNeverReadsIsClosedAndDoesNotHoldUpAnother) {
+  service.SetBlock(7, std::vector<float>(16384, 1.5f));
+  Start({});
+  // A small receive window makes the replies back up at the endpoint.
+  Peer silent(Peer::Connect(endpoints.ListenAddress(), 4096));
+  ASSERT_GE(silent.fd(), 0);
+  ASSERT_EQ(silent.Hello(), kOk);
+  std::vector<std::uint8_t> burst;
+  for (int i = 0; i < 200; ++i) {
+    const auto r = Request(static_cast<std::uint8_t>(i), wire::kCallFlashRead, {0x07, 0x80, 0x80, 0x01});
+    burst.insert(burst.end(), r.begin(), r.end());
+  }
+  ASSERT_EQ(silent.Send(burst), kOk);  // 200 replies of 64 kB each, never read
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  Peer busy(Peer::Connect(endpoints.ListenAddress()));
+  ASSERT_GE(busy.fd(), 0);
+  ASSERT_EQ(busy.Hello(), kOk);
+  for (std::uint8_t id = 2; id < 22; ++id) {
+    ASSERT_EQ(busy.Call(id, wire::kCallGetRegisters, {0x00, 0x04}), kOk) << "call " << int(id);
+  }
+  EXPECT_TRUE(silent.ClosedByTheEndpointWithin(std::chrono::seconds(5)));
+  EXPECT_EQ(busy.Call(30, wire::kCallGetRegisters, {0x00, 0x04}), kOk);
+}
+
+TEST_F(Served, LinksBeyondTheLimitAreTurnedAwayAtOnce) {
+  EndpointOptions o;
+  o.maxLinks = 2;
+  Start(o);
+  Peer first(Peer::Connect(endpoints.ListenAddress()));
+  Peer second(Peer::Connect(endpoints.ListenAddress()));
+  ASSERT_EQ(first.Hello(), kOk);
+  ASSERT_EQ(second.Hello(), kOk);
+  Peer third(Peer::Connect(endpoints.ListenAddress()));
+  ASSERT_GE(third.fd(), 0);
+  EXPECT_TRUE(third.ClosedByTheEndpointWithin(std::chrono::seconds(2)));
+  EXPECT_EQ(first.Call(2, wire::kCallGetRegisters, {0x00, 0x01}), kOk);
+  // A link that ends makes room for the next.
+  second.Close();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Peer fourth(Peer::Connect(endpoints.ListenAddress()));
+  EXPECT_EQ(fourth.Hello(), kOk);
+}
+
+TEST_F(Served, APeerStalledInTheMiddleOfAFrameIsClosedButAnIdlePeerIsNot) {
+  EndpointOptions o;
+  o.frameIdleMs = 100;
+  Start(o);
+  Peer idle(Peer::Connect(endpoints.ListenAddress()));
+  ASSERT_EQ(idle.Hello(), kOk);
+  Peer stalled(Peer::Connect(endpoints.ListenAddress()));
+  ASSERT_EQ(stalled.Hello(), kOk);
+  auto half = Request(2, wire::kCallGetRegisters, {0x00, 0x01});
+  half.resize(half.size() - 2);
+  ASSERT_EQ(stalled.Send(half), kOk);
+  EXPECT_TRUE(stalled.ClosedByTheEndpointWithin(std::chrono::seconds(2)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(idle.Call(3, wire::kCallGetRegisters, {0x00, 0x01}), kOk);
+}
+
+// Descriptors run out in a child process of its own, so that the limit
+// touches nothing else. The child serves, lowers its descriptor limit to
+// what it has open, and reports the processor time it used while peers
+// kept connecting.
+TEST(EndpointsOutOfDescriptors, CloseTheExcessConnectionAndDoNotSpin) {
+  int toParent[2];
+  int toChild[2];
+  ASSERT_EQ(::pipe(toParent), 0);
+  ASSERT_EQ(::pipe(toChild), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(toParent[0]);
+    ::close(toChild[1]);
+    FakeService service;
+    Endpoints endpoints(service);
+    EndpointOptions o;
+    o.listen = "127.0.0.1:0";
+    std::string error;
+    if (endpoints.Start(o, &error) != kOk) ::_exit(3);
+    int highest = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+      highest = std::max(highest, std::atoi(entry.path().filename().c_str()));
+    }
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(highest + 1);
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(4);
+    // Fill whatever holes are left below the limit.
+    while (::open("/dev/null", O_RDONLY) >= 0) {
+    }
+    const std::string address = endpoints.ListenAddress() + "\n";
+    if (::write(toParent[1], address.data(), address.size()) != static_cast<ssize_t>(address.size())) ::_exit(5);
+    char go = 0;
+    if (::read(toChild[0], &go, 1) != 1) ::_exit(6);
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    auto ms = [](const rusage& u) {
+      return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000L + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000L;
+    };
+    const long used = ms(after) - ms(before);
+    if (::write(toParent[1], &used, sizeof used) != sizeof used) ::_exit(7);
+    if (::read(toChild[0], &go, 1) != 1) ::_exit(8);
+    ::_exit(0);
+  }
+  ::close(toParent[1]);
+  ::close(toChild[0]);
+  std::string address;
+  char c = 0;
+  while (::read(toParent[0], &c, 1) == 1 && c != '\n') address += c;
+  ASSERT_FALSE(address.empty());
+
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (int i = 0; i < 3; ++i) {
+    peers.push_back(std::make_unique<Peer>(Peer::Connect(address)));
+    ASSERT_GE(peers.back()->fd(), 0);
+    EXPECT_TRUE(peers.back()->ClosedByTheEndpointWithin(std::chrono::seconds(2))) << "connection " << i;
+  }
+  // Another one waits in the listen queue while the child measures.
+  Peer waiting(Peer::Connect(address));
+  ASSERT_EQ(::write(toChild[1], "m", 1), 1);
+  long usedMs = -1;
+  ASSERT_EQ(::read(toParent[0], &usedMs, sizeof usedMs), static_cast<ssize_t>(sizeof usedMs));
+  ASSERT_EQ(::write(toChild[1], "q", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // A listener spinning on a failing accept would use the whole 500 ms.
+  EXPECT_LT(usedMs, 250);
+  ::close(toParent[0]);
+  ::close(toChild[1]);
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/tolmek-line-XXXXXX";
+    path_ = ::mkdtemp(pattern);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+class SerialLineServed : public ::testing::Test {
+ protected:
+  void Start(std::uint32_t baud) {
+    EndpointOptions o;
+    o.ptyPath = dir / "com1";
+    o.baud = baud;
+    std::string error;
+    ASSERT_EQ(endpoints.Start(o, &error), kOk) << error;
+    transport::LineSettings settings;
+    int fd = -1;
+    ASSERT_EQ(transport::OpenSerial(o.ptyPath, settings, &fd), kOk);
+    line = std::make_unique<Peer>(fd, false);
+  }
+  void TearDown() override {
+    line.reset();
+    endpoints.Stop();
+  }
+
+  TempDir dir;
+  FakeService service;
+  Endpoints endpoints{service};
+  std::unique_ptr<Peer> line;
+};
+
+struct NoiseCase {
+  const char* name;
+  std::vector<std::uint8_t> noise;
+  int pauseMs;  // between the noise and the request
+};
+
+void PrintTo(const NoiseCase& c, std::ostream* os) { *os << c.name; }
+
+class SerialNoise : public SerialLineServed, public ::testing::WithParamInterface<NoiseCase> {};
+
+TEST_P(SerialNoise, DoesNotSwallowTheNextRequest) {
+  Start(0);
+  const NoiseCase& c = GetParam();
+  ASSERT_EQ(line->Send(c.noise), kOk);
+  if (c.pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+  EXPECT_EQ(line->Call(3, wire::kCallHello, kHelloPayload), kOk);
+  EXPECT_EQ(line->Call(4, wire::kCallGetRegisters, {0x00, 0x02}), kOk);
+}
+
+// A5 FF FF 03 announces a body of 65535 bytes; A5 C0 01 one of 192 bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SerialNoise,
+    ::testing::Values(NoiseCase{"LongFrameStartRightBeforeTheRequest", {0xA5, 0xFF, 0xFF, 0x03}, 0},
+                      NoiseCase{"LongFrameStartAPauseBefore", {0xA5, 0xFF, 0xFF, 0x03}, 120},
+                      NoiseCase{"ShortFrameStartRightBefore", {0x13, 0xA5, 0xC0, 0x01, 0x55}, 0},
+                      NoiseCase{"SeveralFalseStarts", {0xA5, 0x40, 0xA5, 0xFF, 0x7F, 0xA5, 0xFF, 0xFF, 0x03}, 0}),
+    [](const ::testing::TestParamInfo<NoiseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SerialLineServed, PacesWhatItReadsAsWellAsWhatItWrites) {
+  Start(38400);
+  ASSERT_EQ(line->Call(1, wire::kCallHello, kHelloPayload), kOk);
+  // 1000 data bytes of a flash write take 260 ms on a 38400 baud line; the
+  // reply is one short frame.
+  std::vector<std::uint8_t> payload = {0x05};
+  payload.resize(1 + 250 * 4, 0);
+  const auto start = Clock::now();
+  ASSERT_EQ(line->Call(2, wire::kCallFlashWrite, payload, std::chrono::milliseconds(3000)), kOk);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+  EXPECT_GE(took.count(), 1000 * 10 * 1000 / 38400);
+  EXPECT_EQ(service.Block(5).size(), 250u);
+}
+
+}  // namespace
