@@ -18,6 +18,7 @@
 
 #include "sim/console.h"
 #include "sim/default_flash.h"
+#include "sim/endpoints/console_server.h"
 #include "sim/endpoints/endpoints.h"
 #include "sim/trace.h"
 #include "sim/virtual_controller.h"
@@ -110,59 +111,6 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   return true;
 }
 
-int OpenControlSocket(const std::string& path) {
-  sockaddr_un addr{};
-  if (path.size() >= sizeof addr.sun_path) return -1;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  ::unlink(path.c_str());
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// One console peer: bytes in, answered line by line.
-struct Peer {
-  int in = -1;
-  int out = -1;
-  std::string pending;
-};
-
-void WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
-    if (n < 0 && errno == ENOTSOCK) {
-      const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-      if (w <= 0) return;
-      done += static_cast<std::size_t>(w);
-      continue;
-    }
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-// Reads what is there; false when the peer is gone.
-bool Serve(Peer& peer, sim::Console& console) {
-  char buffer[4096];
-  const ssize_t n = ::read(peer.in, buffer, sizeof buffer);
-  if (n <= 0) return false;
-  peer.pending.append(buffer, static_cast<std::size_t>(n));
-  if (peer.pending.size() > 65536) return false;  // no line end in sight
-  std::size_t nl = 0;
-  while ((nl = peer.pending.find('\n')) != std::string::npos) {
-    const std::string line = peer.pending.substr(0, nl);
-    peer.pending.erase(0, nl + 1);
-    WriteAll(peer.out, console.Execute(line) + "\n");
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,43 +169,19 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   sim::Console console(controller, &endpoints);
-  int controlFd = -1;
-  if (!options.control.empty()) {
-    controlFd = OpenControlSocket(options.control);
-    if (controlFd < 0) {
-      std::fprintf(stderr, "tolmek-sim: cannot open control socket %s\n", options.control.c_str());
-      endpoints.Stop();
-      return 3;
-    }
+  sim::ConsoleServer consoleServer([&console](std::string_view line) { return console.Execute(line); });
+  if (!options.control.empty() && !consoleServer.Listen(options.control)) {
+    std::fprintf(stderr, "tolmek-sim: cannot open control socket %s\n", options.control.c_str());
+    endpoints.Stop();
+    return 3;
   }
-  std::vector<Peer> peers;
-  if (::isatty(STDIN_FILENO)) peers.push_back(Peer{STDIN_FILENO, STDOUT_FILENO, {}});
+  if (::isatty(STDIN_FILENO)) consoleServer.AddTerminal(STDIN_FILENO, STDOUT_FILENO);
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   double simulatedMs = 0.0;
   while (gStop == 0) {
-    std::vector<pollfd> fds;
-    if (controlFd >= 0) fds.push_back(pollfd{controlFd, POLLIN, 0});
-    for (const Peer& p : peers) fds.push_back(pollfd{p.in, POLLIN, 0});
-    ::poll(fds.data(), fds.size(), static_cast<int>(sim::kScanPeriodMs));
-
-    std::size_t k = 0;
-    if (controlFd >= 0) {
-      if (fds[k].revents & POLLIN) {
-        const int client = ::accept4(controlFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client >= 0) peers.push_back(Peer{client, client, {}});
-      }
-      ++k;
-    }
-    for (std::size_t i = 0; i < fds.size() - k; ++i) {
-      if (fds[k + i].revents == 0) continue;
-      if (!Serve(peers[i], console)) {
-        if (peers[i].in != STDIN_FILENO) ::close(peers[i].in);
-        peers[i].in = -1;
-      }
-    }
-    std::erase_if(peers, [](const Peer& p) { return p.in < 0; });
+    consoleServer.Serve(static_cast<int>(sim::kScanPeriodMs));
 
     const auto now = Clock::now();
     simulatedMs += std::chrono::duration<double, std::milli>(now - last).count() * options.speed;
@@ -270,12 +194,5 @@ int main(int argc, char** argv) {
   }
 
   endpoints.Stop();
-  for (const Peer& p : peers) {
-    if (p.in != STDIN_FILENO) ::close(p.in);
-  }
-  if (controlFd >= 0) {
-    ::close(controlFd);
-    ::unlink(options.control.c_str());
-  }
   return 0;
 }
