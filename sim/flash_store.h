@@ -1,10 +1,17 @@
 #pragma once
 // The controller's flash: blocks 0 to 255 of 0 to 16384 floats, kept in one
-// file on disk. Every write replaces the whole file atomically (new file in
-// the same directory, flushed, renamed over the old one, directory flushed),
-// so a kill at any instant leaves every block either old or new. The file
-// carries its own magic, version and checksum; a file that fails them is
-// refused, never replaced.
+// file on disk and a journal beside it (FILE.journal).
+//
+// The file is only ever replaced whole and atomically (new file in the same
+// directory, flushed, renamed over the old one, directory flushed). A block
+// write appends one record (the block's floats and a checksum) to the
+// journal and flushes it, so that it costs about one block, not the whole
+// flash. Opening replays the journal over the file and folds it in; the
+// journal is also folded in when it grows large. A kill at any instant
+// leaves every block either old or new: a record cut short by the kill is
+// the last one, and is dropped. The file and the journal carry their own
+// magic, version and checksums; a file that fails them (or a journal
+// damaged anywhere but in its last record) is refused, never replaced.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,12 +29,18 @@ class FlashStore {
  public:
   // Without a path the store lives in memory only.
   FlashStore() = default;
+  ~FlashStore();
+  FlashStore(const FlashStore&) = delete;
+  FlashStore& operator=(const FlashStore&) = delete;
 
   // Opens the file at path. A missing file is no error (Exists() tells);
   // a file that fails its check answers a non-zero status and the reason.
   Status Open(const std::string& path, std::string* error);
   bool existedOnOpen() const { return existed_; }
   const std::string& path() const { return path_; }
+  std::string journalPath() const { return path_ + ".journal"; }
+  // The journal is folded into the file once it holds this many bytes.
+  void SetJournalLimit(std::size_t bytes) { journalLimit_ = bytes; }
 
   // Delivers min(maxFloats, stored) floats; ERR_FLASH_MORE when the block
   // holds more. A block never written delivers 0 floats with status 0.
@@ -45,11 +58,19 @@ class FlashStore {
 
  private:
   using Blocks = std::array<std::optional<std::vector<float>>, contract::kFlashBlockCount>;
-  Status Persist(const Blocks& blocks, std::string* error) const;
+  Status Persist(const Blocks& blocks, std::string* error);
   static bool Decode(const std::vector<std::uint8_t>& bytes, Blocks& blocks, std::string* error);
+  Status Replay(std::string* error);
+  Status Append(std::uint32_t block, std::uint32_t count, const float* floats);
+  void CloseJournal();
 
   std::string path_;
   bool existed_ = false;
+  bool fileOnDisk_ = false;
+  std::uint32_t fileCrc_ = 0;     // checksum of the file the journal belongs to
+  int journalFd_ = -1;
+  std::size_t journalSize_ = 0;
+  std::size_t journalLimit_ = 64u << 20;
   Blocks blocks_;
 };
 
