@@ -196,7 +196,10 @@ Status OpenSerial(const std::string& path, const LineSettings& settings, int* fd
     ::close(f);
     return ERR_IO;
   }
-  ::tcflush(f, TCIOFLUSH);
+  // Stale replies waiting on the line are dropped. What is waiting to go out
+  // is not: on a pseudo-terminal that is what the line's previous user wrote
+  // just before closing it, not yet taken by the far end.
+  ::tcflush(f, TCIFLUSH);
   *fd = f;
   return kOk;
 }
