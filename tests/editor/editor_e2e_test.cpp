@@ -1,0 +1,212 @@
+// End to end: a winding program written with the instruction dialog in the
+// real main window, linked to a tolmek-sim process over TCP. A move taught
+// with the jog buttons and "座標載入", a wind, a delay and an output go into
+// the empty file; the move is test-run and the axes arrive at the taught
+// place; the controller's flash holds the four steps and the run page lists
+// them. The poll timer runs as in the program; every wait is bounded.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/connect_bar.h"
+#include "app/main_window.h"
+#include "app/warning_dialog.h"
+#include "app/run_page.h"
+#include "editor/dialog/instruction_dialog.h"
+#include "editor/dialog/jog_panel.h"
+#include "editor/pages/io_pages.h"
+#include "editor/pages/logic_pages.h"
+#include "editor/pages/motion_pages.h"
+#include "editor/pages/radio_group.h"
+#include "editor/ui/program_editor_page.h"
+#include "editor/ui/program_lines.h"
+#include "link/contract.h"
+#include "link/wire_client.h"
+#include "program/listing.h"
+#include "program/program_storage.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
+#include "text/format.h"
+#include "widgets/io_selector.h"
+#include "widgets/user_dialogs.h"
+
+using namespace tolmek;
+using editor::InstructionDialog;
+using program::InstructionRecord;
+
+namespace {
+
+// Processes events (and so the poll timer) until condition holds, at most ms.
+bool WaitUntil(const std::function<bool()>& condition, int ms = 8000) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    if (condition()) return true;
+    QTest::qWait(20);
+  }
+  return condition();
+}
+
+class EditorEndToEnd : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    dir_ = std::make_unique<testing::TempDir>();
+    QVERIFY(dir_->valid());
+    QDir().mkpath(QString::fromStdString(dir_->File("config")));
+    qputenv("XDG_CONFIG_HOME", dir_->File("config").c_str());
+    qputenv("TOLMEK_COM_PATTERN", dir_->File("com%d").c_str());
+  }
+
+  void writeTestRunAndListAProgram() {
+    testing::SimProcess sim;
+    QVERIFY2(sim.Start({"--listen", "127.0.0.1:0", "--control", dir_->File("control"), "--flash",
+                        dir_->File("flash.bin"), "--speed", "12"}),
+             sim.problem().c_str());
+    auto console = [&](const std::string& line) {
+      const std::string reply = sim.Command(line);
+      if (reply.rfind("ok", 0) != 0) qWarning("console %s: %s", line.c_str(), reply.c_str());
+      return reply.rfind("ok", 0) == 0;
+    };
+    link::WireClientLibrary library;
+    widgets::ScriptedDialogs dialogs;
+    app::MainWindow window(library, dialogs, app::MainWindowOptions{true});
+    window.show();
+    window.connectBar()->addressSelector()->setEditText(QString::fromStdString(sim.address()));
+    window.connection().EthernetLink();
+    QVERIFY(window.controllerLink().linked());
+    QVERIFY(WaitUntil([&] { return window.runPage()->isVisible(); }));
+
+    // The empty demo file (3) becomes the current file on the editor screen.
+    QVERIFY(console("screen 27"));
+    QVERIFY(WaitUntil([&] { return window.state().screenCode == contract::kScreenFileManager; }));
+    QVERIFY(console("reg 800 3"));
+    QVERIFY(console("reg 164 219"));
+    app::ProgramEditorPage* editor = window.editorPage();
+    QVERIFY(WaitUntil([&] { return editor->isVisible(); }));
+    program::CurrentProgram& current = window.state().currentProgram;
+    QCOMPARE(int(current.fileId), 3);
+    QCOMPARE(int(current.stepCount), 0);
+
+    InstructionDialog* dialog = window.instructionDialog();
+    auto withDialog = [&](const std::function<void()>& inside) {
+      bool ran = false;
+      auto c = QObject::connect(dialog, &InstructionDialog::opened, dialog, [&] {
+        ran = true;
+        inside();
+        if (dialog->isOpen()) dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+      });
+      editor->newButton()->click();
+      QObject::disconnect(c);
+      QVERIFY(ran);
+    };
+    const auto& live = window.state().positionCache;
+
+    // The move: X and Y jogged with the dialog's buttons, then taken with
+    // "座標載入"; X is jogged on past the taught place afterwards.
+    float taughtX = 0;
+    float taughtY = 0;
+    withDialog([&] {
+      auto* move = dialog->pages().move();
+      auto hold = [&](int axis, widgets::JogArrow arrow, float beyond) {
+        widgets::JogButton* button = dialog->jogPanel()->button(axis, arrow);
+        QTest::mousePress(button, Qt::LeftButton);
+        const bool moved = WaitUntil([&] { return std::abs(live[static_cast<std::size_t>(axis)]) > beyond; });
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QVERIFY(moved);
+      };
+      hold(0, widgets::JogArrow::Right, 2.0f);
+      hold(1, widgets::JogArrow::Right, 1.0f);
+      // Released, the axes stand still; one more poll reads where they stopped.
+      QTest::qWait(app::kPollPeriodMs + 100);
+      QVERIFY(WaitUntil([&] {
+        return dialog->jogPanel()->field(0)->text() == QString::fromStdString(text::FormatNumber("%.3f", live[0]));
+      }));
+      move->tick(0)->setChecked(true);
+      move->tick(1)->setChecked(true);
+      move->speed()->setText(QStringLiteral("2"));
+      move->findChild<QPushButton*>(QStringLiteral("1291"))->click();  // 座標載入
+      QCOMPARE(move->field(0)->text(), dialog->jogPanel()->field(0)->text());
+      taughtX = move->field(0)->text().toFloat();
+      taughtY = move->field(1)->text().toFloat();
+      QVERIFY(taughtX > 2.0f);
+      hold(0, widgets::JogArrow::Right, taughtX + 2.0f);
+    });
+    QCOMPARE(int(current.stepCount), 1);
+
+    withDialog([&] {  // the wind, ten turns
+      dialog->typeList()->setCurrentRow(2);
+      dialog->pages().wind()->totalTurns()->setText(QStringLiteral("10.0"));
+    });
+    withDialog([&] {  // the delay
+      dialog->typeList()->setCurrentRow(7);
+      dialog->pages().delay()->seconds()->setText(QStringLiteral("0.50"));
+    });
+    withDialog([&] {  // output 3 on
+      dialog->typeList()->setCurrentRow(4);
+      auto* output = dialog->pages().output();
+      output->output(0)->TypeNumber(QStringLiteral("3"));
+      output->state(0)->button(0)->click();
+    });
+    QCOMPARE(int(current.stepCount), 4);
+    editor->saveButton()->click();
+    QVERIFY(dialogs.shown.empty());
+
+    const InstructionRecord expected[4] = {
+        current.block.Step(0), current.block.Step(1), current.block.Step(2), current.block.Step(3)};
+    QCOMPARE(expected[0].type(), 1.0f);
+    QCOMPARE(expected[0].para(program::MoveFields::axisMask), float(0xC000));
+    QCOMPARE(expected[0].para(program::MoveFields::x), taughtX);
+    QCOMPARE(expected[1].type(), 3.0f);
+    QCOMPARE(expected[2].fields, (std::array<float, 11>{8, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    QCOMPARE(expected[3].para(program::OutputFields::output1), 31.0f);
+
+    // The test run of the move: the wait prompt, the axes back at the
+    // taught place, the selection on the next step.
+    QVERIFY(live[0] > taughtX + 1.0f);
+    editor->lines()->SelectLines({0});
+    bool waitShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (window.warningDialog().IsOpen() && window.warningDialog().number() == contract::kWarnTestRunning)
+        waitShown = true;
+    });
+    watch.start(10);
+    editor->testRunButton()->click();
+    QCOMPARE(window.state().testRunPending, 0);
+    QVERIFY(WaitUntil([&] { return window.state().testRunPending == app::kTestRunNone; }, 15000));
+    QVERIFY(WaitUntil([&] { return !window.warningDialog().IsOpen(); }));
+    watch.stop();
+    QVERIFY(waitShown);
+    QVERIFY(WaitUntil([&] { return std::abs(live[0] - taughtX) < 0.01f; }));
+    QVERIFY(std::abs(live[1] - taughtY) < 0.01f);
+    QCOMPARE(editor->SelectedRows(), std::vector<int>{1});
+
+    // The controller's flash holds the four steps.
+    auto stored = std::make_unique<program::ProgramBlock>();
+    const program::FileRead read = program::ReadFile(window.controllerLink(), 3, *stored);
+    QVERIFY(program::IsValidFile(read, *stored));
+    QCOMPARE(stored->totalLines(), 4.0f);
+    for (int r = 0; r < 4; ++r) QCOMPARE(stored->Step(r).fields, expected[r].fields);
+
+    // The run page lists them.
+    QVERIFY(console("screen 11"));
+    QVERIFY(WaitUntil([&] { return window.runPage()->isVisible() && window.runPage()->programList()->count() == 4; }));
+    for (int r = 0; r < 4; ++r) {
+      const std::string line = program::FormatStep(*stored, r, window.state().axisCount, window.state().ioNames);
+      QCOMPARE(window.runPage()->programList()->item(r)->text(), QString::fromStdString(line));
+    }
+  }
+
+ private:
+  std::unique_ptr<testing::TempDir> dir_;
+};
+
+}  // namespace
+
+QTEST_MAIN(EditorEndToEnd)
+#include "editor_e2e_test.moc"
