@@ -19,7 +19,7 @@
 
 #include "app/connect_bar.h"
 #include "app/connection_manager.h"
-#include "app/io_test_dialog.h"
+#include "io/ui/io_test_dialog.h"
 #include "app/main_window.h"
 #include "bench/app/counting_relay.h"
 #include "io/io_test.h"

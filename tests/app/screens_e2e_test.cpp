@@ -12,9 +12,9 @@
 
 #include "app/alarm_page.h"
 #include "app/connect_bar.h"
-#include "app/io_test_dialog.h"
+#include "io/ui/io_test_dialog.h"
 #include "app/main_window.h"
-#include "app/manual_page.h"
+#include "manual/ui/manual_page.h"
 #include "app/position_fields.h"
 #include "app/run_page.h"
 #include "link/wire_client.h"

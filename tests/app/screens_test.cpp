@@ -13,8 +13,8 @@
 
 #include "app/alarm_page.h"
 #include "app/input_wait_page.h"
-#include "app/io_test_dialog.h"
-#include "app/manual_page.h"
+#include "io/ui/io_test_dialog.h"
+#include "manual/ui/manual_page.h"
 #include "app/position_fields.h"
 #include "app/teach_speed.h"
 #include "app/warning_dialog.h"

@@ -12,7 +12,7 @@
 #include "access/password_dialog.h"
 #include "app/connect_bar.h"
 #include "app/main_window.h"
-#include "app/manual_page.h"
+#include "manual/ui/manual_page.h"
 #include "app/parameter_dialog.h"
 #include "app/run_page.h"
 #include "link/wire_client.h"

@@ -10,7 +10,7 @@
 
 #include "app/alarm_page.h"
 #include "app/connect_bar.h"
-#include "app/manual_page.h"
+#include "manual/ui/manual_page.h"
 #include "app/parameter_dialog.h"
 #include "app/position_fields.h"
 #include "editor/ui/program_editor_page.h"

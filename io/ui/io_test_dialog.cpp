@@ -1,4 +1,4 @@
-#include "app/io_test_dialog.h"
+#include "io/ui/io_test_dialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

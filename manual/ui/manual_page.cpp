@@ -1,4 +1,4 @@
-#include "app/manual_page.h"
+#include "manual/ui/manual_page.h"
 
 #include <QComboBox>
 #include <QGridLayout>
