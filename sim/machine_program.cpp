@@ -173,6 +173,7 @@ void MachineProgram::Back() {
   const int s = screen();
   if (s == c::kScreenFileManager) {
     program_.Select(memory_.Reg(c::kRegCurrentFile), flash_, memory_);
+    program_.Mirror(flash_, memory_);
     ShowScreen(c::kScreenRun);
   } else if (IsParameterScreen(s)) {
     ReloadParameters();
@@ -296,6 +297,7 @@ void MachineProgram::Dispatch(std::uint16_t code) {
       if (s != c::kScreenFileManager) {
         Reject();
       } else if (program_.Select(memory_.Reg(c::kRegEditFile), flash_, memory_)) {
+        program_.Mirror(flash_, memory_);
         ShowScreen(c::kScreenEditor);
       } else {
         RaiseWarning(c::kWarnBadFile);

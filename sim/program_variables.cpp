@@ -1,6 +1,7 @@
 #include "sim/program_variables.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tolmek::sim {
 
@@ -30,7 +31,10 @@ bool ProgramVariables::Select(std::uint32_t fileId, const FlashStore& flash, Mem
   if (fileId >= contract::kBlockFirstProgram && fileId <= contract::kBlockLastProgram) {
     const auto& stored = StoredOrEmpty(flash, fileId);
     valid = !stored.empty() && stored[0] == contract::kProgramFileMagic;
-    if (valid) Load(fileId, stored);
+    if (valid) {
+      if (fileId != fileId_) memory.SetReg(contract::kRegCurrentLine, 0);
+      Load(fileId, stored);
+    }
   }
   memory.SetReg(contract::kRegCurrentFile, static_cast<std::uint16_t>(fileId_));
   return valid;
@@ -42,5 +46,28 @@ void ProgramVariables::Force(std::uint32_t fileId, const FlashStore& flash, Memo
 }
 
 void ProgramVariables::Reload(const FlashStore& flash) { Load(fileId_, StoredOrEmpty(flash, fileId_)); }
+
+void ProgramVariables::Mirror(const FlashStore& flash, Memory& memory) const {
+  std::uint16_t files = 0;
+  for (std::uint32_t id = contract::kBlockFirstProgram; id <= contract::kBlockLastProgram; ++id) {
+    const std::vector<float>* stored = flash.Block(id);
+    if (stored != nullptr && !stored->empty() && (*stored)[0] == contract::kProgramFileMagic) ++files;
+  }
+  std::uint8_t name[contract::kProgramNameBytes] = {};
+  for (std::uint32_t i = 0; i < contract::kProgramNameBytes; ++i) {
+    const float value = image_[4 + i];
+    // The name float as the controller reads it: truncated, its low byte;
+    // a float beyond any integer is no byte of a name.
+    const auto byte = std::fabs(value) < 2147483648.0f ? static_cast<std::uint8_t>(static_cast<std::int32_t>(value)) : 0;
+    if (byte == 0) break;
+    name[i] = byte;
+  }
+  const std::uint32_t first = contract::kRegFileManagerStatus;
+  memory.SetReg(first, static_cast<std::uint16_t>(fileId_));
+  memory.SetReg(first + 1, files);
+  for (std::uint32_t k = 0; k < contract::kProgramNameBytes / 2; ++k) {
+    memory.SetReg(first + 2 + k, static_cast<std::uint16_t>(name[2 * k] | (name[2 * k + 1] << 8)));
+  }
+}
 
 }  // namespace tolmek::sim

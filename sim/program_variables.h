@@ -31,11 +31,16 @@ class ProgramVariables {
 
   // Makes fileId the current file when its block holds a valid program file
   // (ids 1 to 200); register 20 shows the current file afterwards either way.
+  // A new current file starts at line 0 (register 26).
   bool Select(std::uint32_t fileId, const FlashStore& flash, Memory& memory);
   // Loads fileId whatever its block holds (start-up) and shows it in register 20.
   void Force(std::uint32_t fileId, const FlashStore& flash, Memory& memory);
   // Reloads the current file after its block was written.
   void Reload(const FlashStore& flash);
+  // The current file for the file manager: register 400 its id, 401 the
+  // number of valid program files in flash, 402 to 405 its name (two name
+  // bytes a register, low byte first, 0 after the name).
+  void Mirror(const FlashStore& flash, Memory& memory) const;
 
  private:
   std::uint32_t fileId_ = 0;

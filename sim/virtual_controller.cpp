@@ -42,6 +42,7 @@ void VirtualController::Boot() {
   }
   program_.Force(c::kBlockFirstProgram, flash_, memory_);
   machine_.Boot();
+  if (!passive_) program_.Mirror(flash_, memory_);
 }
 
 bool VirtualController::Faulted(CallEntry& entry, std::string* reply) {
@@ -140,6 +141,8 @@ Status VirtualController::FlashWriteFloats(std::uint32_t block, std::uint32_t co
   if (!Faulted(entry, nullptr)) {
     entry.status = flash_.Write(block, count, floats);
     if (entry.status == link::kOk && block == program_.fileId()) program_.Reload(flash_);
+    // A write can add or erase a file, or rename the current one.
+    if (entry.status == link::kOk && !passive_) program_.Mirror(flash_, memory_);
   }
   const Status status = entry.status;
   Finish(entry);
@@ -248,7 +251,12 @@ void VirtualController::SetPosition(std::uint32_t axis, float value) {
 
 void VirtualController::SetCurrentFile(std::uint32_t fileId) {
   std::lock_guard lock(mutex_);
+  const bool changed = fileId != program_.fileId();
   program_.Force(fileId, flash_, memory_);
+  if (!passive_) {
+    if (changed) memory_.SetReg(c::kRegCurrentLine, 0);
+    program_.Mirror(flash_, memory_);
+  }
 }
 
 std::uint32_t VirtualController::CurrentFile() const {

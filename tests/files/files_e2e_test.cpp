@@ -111,6 +111,8 @@ class FilesEndToEndTest : public QObject {
     QCOMPARE(Row(list, 1).mid(0, 2), (QStringList{"02", "LOOPS"}));
     QCOMPARE(Row(list, 2), (QStringList{"03", "EMPTY", "000"}));
     QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(files->statusLine()->text(), QStringLiteral("當前文件ID:01/03  文件名:DEMO"));
+    QCOMPARE(files->SelectedRow(), std::optional<int>(0));  // the current file
 
     // A new file takes id 4 and is an empty file in flash.
     testing::WithModal([&] { files->newButton()->click(); },
@@ -170,6 +172,9 @@ class FilesEndToEndTest : public QObject {
     QVERIFY2(TickUntil(w, [&] { return files->isVisible() && files->complete(); }), Console("status").c_str());
     const int row = RowOf(list, QStringLiteral("線圈A"));
     QCOMPARE(Row(list, row), (QStringList{"05", "線圈A", "006"}));
+    // The edited file became the current one.
+    QCOMPARE(files->statusLine()->text(), QStringLiteral("當前文件ID:05/05  文件名:線圈A"));
+    QCOMPARE(files->SelectedRow(), std::optional<int>(row));
 
     // Selected: the run page lists it from the controller.
     files->SelectRow(row);

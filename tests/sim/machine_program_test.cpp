@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 
 #include <string>
@@ -287,6 +289,79 @@ TEST_F(MachineProgramTest, WritingTheCurrentBlockReloadsTheVariables) {
   std::string reply;
   ASSERT_EQ(controller_.Execute("?g_totallines,g_atype(0)", &reply), link::kOk);
   EXPECT_EQ(reply, "0\t0");
+}
+
+// Registers 400 to 405 as the file manager's status line reads them.
+struct FileStatus {
+  int id;
+  int files;
+  std::string name;
+};
+void PrintTo(const FileStatus& s, std::ostream* os) { *os << s.id << "/" << s.files << " " << s.name; }
+bool operator==(const FileStatus& a, const FileStatus& b) {
+  return a.id == b.id && a.files == b.files && a.name == b.name;
+}
+
+TEST_F(MachineProgramTest, TheCurrentFileIsMirroredForTheFileManager) {
+  const auto status = [this] {
+    FileStatus s{controller_.Register(c::kRegFileManagerStatus), controller_.Register(c::kRegFileManagerStatus + 1),
+                 ""};
+    for (int k = 2; k < 6; ++k) {
+      const std::uint16_t word = controller_.Register(c::kRegFileManagerStatus + k);
+      for (const int byte : {word & 0xFF, word >> 8}) {
+        if (byte == 0) return s;
+        s.name.push_back(static_cast<char>(byte));
+      }
+    }
+    return s;
+  };
+  EXPECT_EQ(status(), (FileStatus{1, 3, "DEMO"}));  // at boot
+
+  // A new file counts; the current file's rename shows.
+  std::vector<float> header = *controller_.flashForSetup().Block(3);
+  header.resize(12);
+  ASSERT_EQ(controller_.FlashWriteFloats(7, 12, header.data()), link::kOk);
+  EXPECT_EQ(status(), (FileStatus{1, 4, "DEMO"}));
+  std::vector<float> demo = *controller_.flashForSetup().Block(1);
+  const float renamed[8] = {'C', 'O', 'I', 'L', 'S', 'E', 'T', 'S'};  // all 8 bytes, no 0 after them
+  std::copy(std::begin(renamed), std::end(renamed), demo.begin() + 4);
+  ASSERT_EQ(controller_.FlashWriteFloats(1, static_cast<std::uint32_t>(demo.size()), demo.data()), link::kOk);
+  EXPECT_EQ(status(), (FileStatus{1, 4, "COILSETS"}));
+  // An erased file no longer counts.
+  const float zeros[12] = {};
+  ASSERT_EQ(controller_.FlashWriteFloats(7, 12, zeros), link::kOk);
+  EXPECT_EQ(status(), (FileStatus{1, 3, "COILSETS"}));
+
+  // Another current file from the file manager starts at line 0.
+  controller_.SetRegister(c::kRegCurrentLine, 5);
+  ShowScreen(27);
+  controller_.SetRegister(c::kRegCurrentFile, 2);
+  Post(c::kCmdBack);
+  EXPECT_EQ(status(), (FileStatus{2, 3, "LOOPS"}));
+  EXPECT_EQ(controller_.Register(c::kRegCurrentLine), 0);
+  // The same file again keeps its line.
+  controller_.SetRegister(c::kRegCurrentLine, 4);
+  ShowScreen(27);
+  Post(c::kCmdBack);
+  EXPECT_EQ(controller_.Register(c::kRegCurrentLine), 4);
+  // So does a file opened for editing.
+  ShowScreen(27);
+  controller_.SetRegister(c::kRegEditFile, 3);
+  Post(c::kCmdEditChosenFile);
+  EXPECT_EQ(status(), (FileStatus{3, 3, "EMPTY"}));
+  EXPECT_EQ(controller_.Register(c::kRegCurrentLine), 0);
+}
+
+TEST(PassiveControllerTest, LeavesTheFileManagerRegistersAlone) {
+  VirtualController controller{ControllerOptions{6, false, 1}};
+  ASSERT_EQ(WriteDefaultFlash(controller.flashForSetup(), 6, Passwords{0, 0, 0}), link::kOk);
+  controller.Boot();
+  controller.SetRegister(c::kRegFileManagerStatus, 9);
+  const float zeros[12] = {};
+  ASSERT_EQ(controller.FlashWriteFloats(7, 12, zeros), link::kOk);
+  controller.SetCurrentFile(2);
+  EXPECT_EQ(controller.Register(c::kRegFileManagerStatus), 9);
+  EXPECT_EQ(controller.Register(c::kRegFileManagerStatus + 1), 0);
 }
 
 TEST_F(MachineProgramTest, ProductionClearNeedsConfirmation) {
