@@ -4,9 +4,8 @@
 #include <QPixmap>
 
 namespace tolmek::app {
-namespace {
 
-QPixmap DrawIcon(int size) {
+QPixmap DrawApplicationIcon(int size) {
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
@@ -28,11 +27,9 @@ QPixmap DrawIcon(int size) {
   return pixmap;
 }
 
-}  // namespace
-
 QIcon ApplicationIcon() {
   QIcon icon;
-  for (int size : {16, 32, 48, 64}) icon.addPixmap(DrawIcon(size));
+  for (int size : {16, 32, 48, 64}) icon.addPixmap(DrawApplicationIcon(size));
   return icon;
 }
 

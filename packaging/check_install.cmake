@@ -1,7 +1,8 @@
 # cmake -DBUILD=build-dir -DPREFIX=fresh-dir -P check_install.cmake
 # Installs the build into PREFIX and checks that the programs, the desktop
 # entry and its icon land where a desktop looks for them, that the entry is
-# valid and that its Exec and Icon name what was installed.
+# valid and that its Exec and Icon name what was installed, and that the
+# icon files are PNGs of their size.
 cmake_minimum_required(VERSION 3.22)
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} RESULT_VARIABLE result OUTPUT_QUIET)
@@ -9,7 +10,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 foreach(file bin/tolmek bin/tolmek-sim bin/tolmekctl share/applications/tolmek.desktop
-             share/icons/hicolor/scalable/apps/tolmek.svg)
+             share/icons/hicolor/48x48/apps/tolmek.png share/icons/hicolor/256x256/apps/tolmek.png)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
@@ -32,7 +33,21 @@ string(REGEX REPLACE "^Icon=" "" icon "${icon}")
 if(NOT EXISTS ${PREFIX}/bin/${exec})
   message(FATAL_ERROR "the desktop entry starts ${exec}, which is not installed")
 endif()
-if(NOT EXISTS ${PREFIX}/share/icons/hicolor/scalable/apps/${icon}.svg)
+if(NOT EXISTS ${PREFIX}/share/icons/hicolor/48x48/apps/${icon}.png)
   message(FATAL_ERROR "the desktop entry shows icon ${icon}, which is not installed")
 endif()
+foreach(size 16 48 256)
+  set(png ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/${icon}.png)
+  file(READ ${png} header LIMIT 24 HEX)
+  # The PNG signature, then the IHDR chunk with width and height.
+  math(EXPR expected_size "${size}" OUTPUT_FORMAT HEXADECIMAL)
+  string(REGEX REPLACE "^0x" "" expected_size "${expected_size}")
+  string(LENGTH "${expected_size}" digits)
+  math(EXPR pad "8 - ${digits}")
+  string(REPEAT "0" ${pad} zeros)
+  set(dimension "${zeros}${expected_size}")
+  if(NOT header MATCHES "^89504e470d0a1a0a0000000d49484452${dimension}${dimension}")
+    message(FATAL_ERROR "${png} is not a ${size}x${size} PNG: ${header}")
+  endif()
+endforeach()
 message(STATUS "installed: the programs, ${exec} from the desktop entry, icon ${icon}")
