@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -141,6 +142,13 @@ class EditorEndToEnd : public QObject {
     withDialog([&] {  // the wind, ten turns
       dialog->typeList()->setCurrentRow(2);
       dialog->pages().wind()->totalTurns()->setText(QStringLiteral("10.0"));
+      // The picture in docs/: taken of the screen under Xvfb
+      // (scripts/instruction-screenshot.sh).
+      if (qEnvironmentVariableIsSet("TOLMEK_DIALOG_SHOT")) {
+        QTest::qWait(1000);
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), qEnvironmentVariable("TOLMEK_DIALOG_SHOT")});
+      }
     });
     withDialog([&] {  // the delay
       dialog->typeList()->setCurrentRow(7);
