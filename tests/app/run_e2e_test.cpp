@@ -80,6 +80,16 @@ class RunEndToEndTest : public QObject {
 
     button(1027)->click();  // 暫停
     QVERIFY(TickUntil([&] { return field(1021) == QStringLiteral("暫停"); }));
+    // A pause at the step boundary lets the step under way finish, and the
+    // highlight moves on to the next line once; wait until it rests.
+    int restingRow = list()->currentRow();
+    int restingTicks = 0;
+    QVERIFY(TickUntil([&] {
+      const int row = list()->currentRow();
+      restingTicks = row == restingRow ? restingTicks + 1 : 0;
+      restingRow = row;
+      return restingTicks >= 5;
+    }));
     const QString pausedCount = field(1006);
     const int pausedRow = list()->currentRow();
     for (int i = 0; i < 5; ++i) Tick();
