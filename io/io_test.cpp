@@ -120,7 +120,6 @@ int IoTestRefresh::Tick(link::ControllerLink& link) {
       Paint(outputs_, run, &packed);
     }
   }
-  ++ticks_;
   return reads;
 }
 

@@ -61,8 +61,6 @@ class IoTestRefresh {
 
   Lamp input(int n) const { return Get(inputs_, n); }
   Lamp output(int n) const { return Get(outputs_, n); }
-  // Ticks run so far.
-  std::uint64_t ticks() const { return ticks_; }
 
  private:
   struct PageRuns {
@@ -76,7 +74,6 @@ class IoTestRefresh {
   std::array<PageRuns, kIoTestPages> runs_;
   std::array<Lamp, kIoBits> inputs_{};
   std::array<Lamp, kIoBits> outputs_{};
-  std::uint64_t ticks_ = 0;
 };
 
 // Lamp click on output n: read it, write the other value. Nothing happens

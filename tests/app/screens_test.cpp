@@ -16,10 +16,12 @@
 #include "io/ui/io_test_dialog.h"
 #include "manual/ui/manual_page.h"
 #include "app/position_fields.h"
+#include "app/run_page.h"
 #include "app/teach_speed.h"
 #include "app/warning_dialog.h"
 #include "app_rig.h"
 #include "io/io_names_storage.h"
+#include "params/parameter_block.h"
 #include "text/gbk.h"
 #include "widgets/jog_button.h"
 
@@ -238,6 +240,43 @@ class ScreensTest : public QObject {
     for (const auto& call : rig.controller.Calls()) {
       if (call.kind == sim::CallKind::SetBits) QCOMPARE(call.count, 2u);
     }
+  }
+
+  // With the machine program: a reset waits for inputs 40 and 41 of its
+  // reset mask; "排除" takes 40 as present, "跳過" skips 41, and the reset
+  // goes on.
+  void inputWaitExcludeAndSkipLetTheResetGoOn() {
+    Rig rig(6, /*machineProgram=*/true);
+    params::ParameterBlock block = params::MakeDefaultParameterBlock(6, 0, 0, 0);
+    block[params::ResetInputMaskIndex(6, 2)] = 0x0300;  // inputs 40 and 41
+    rig.controller.flashForSetup().Write(c::kBlockParameters, params::kBlockFloats, block.data());
+    rig.controller.Boot();
+    QVERIFY(rig.Link());
+    rig.window->show();
+    rig.window->PollTick();
+    QVERIFY(rig.window->runPage()->isVisible());
+    rig.controller.SetRegister(c::kRegCommand, c::kCmdReset);
+    rig.controller.Advance(50);
+    rig.window->PollTick();
+    app::InputWaitPage* page = rig.window->inputWaitPage();
+    QVERIFY(page->isVisible());
+    QCOMPARE(page->numberField()->text(), QStringLiteral("40"));
+    QCOMPARE(page->nameLabel()->text(), QStringLiteral("輸入40 "));
+    Hold(page->excludeButton());
+    rig.controller.Advance(50);
+    Let(page->excludeButton());
+    rig.controller.Advance(50);
+    rig.window->PollTick();
+    QCOMPARE(page->numberField()->text(), QStringLiteral("41"));
+    Hold(page->skipButton());
+    rig.controller.Advance(50);
+    Let(page->skipButton());
+    rig.controller.Advance(1500);
+    rig.window->PollTick();
+    QVERIFY(rig.window->runPage()->isVisible());
+    QCOMPARE(rig.controller.Register(c::kRegSystemState) & 0xFF, c::kStateIdle);
+    QVERIFY(!rig.controller.Bit(250));
+    QVERIFY(!rig.controller.Bit(251));
   }
 
   // ---- manual page ----
