@@ -9,7 +9,7 @@
 
 namespace tolmek::params {
 
-bool FieldPresent(const FieldSpec& field, int axisCount, int layoutVersion, int axis) {
+bool FieldPresent(const FieldInfo& field, int axisCount, int layoutVersion, int axis) {
   if (field.perAxis && (axis < 0 || axis >= axisCount)) return false;
   return layoutVersion >= field.fromVersion;
 }
@@ -61,9 +61,9 @@ std::string OutOfRangeMessage(std::string_view subject, std::int64_t minimum, st
 
 namespace {
 
-int ChoiceCount(const FieldSpec& field) { return static_cast<int>(field.choices.size()); }
+int ChoiceCount(const FieldInfo& field) { return static_cast<int>(field.choices.size()); }
 
-int LoadChoice(const FieldSpec& field, float& stored) {
+int LoadChoice(const FieldInfo& field, float& stored) {
   const int count = ChoiceCount(field);
   switch (field.rule) {
     case ChoiceRule::Truncate: {
@@ -86,14 +86,14 @@ int LoadChoice(const FieldSpec& field, float& stored) {
   return field.defaultChoice;
 }
 
-float StoredChoice(const FieldSpec& field, int choice) {
+float StoredChoice(const FieldInfo& field, int choice) {
   if (field.rule == ChoiceRule::OneIsFirst) return choice == 1 ? 0.0f : 1.0f;
   return static_cast<float>(choice);
 }
 
 }  // namespace
 
-void LoadField(const FieldSpec& field, ParameterBlock& block, int axisCount, int axis, FieldValue& value) {
+void LoadField(const FieldInfo& field, ParameterBlock& block, int axisCount, int axis, FieldValue& value) {
   float& stored = block[field.slot.Index(axisCount, axis)];
   switch (field.kind) {
     case FieldKind::Decimal:
@@ -110,7 +110,7 @@ void LoadField(const FieldSpec& field, ParameterBlock& block, int axisCount, int
   }
 }
 
-std::optional<std::string> StoreField(const FieldSpec& field, const FieldValue& value, ParameterBlock& block,
+std::optional<std::string> StoreField(const FieldInfo& field, const FieldValue& value, ParameterBlock& block,
                                       int axisCount, int axis, std::string_view subject) {
   float& stored = block[field.slot.Index(axisCount, axis)];
   switch (field.kind) {
@@ -133,7 +133,7 @@ std::optional<std::string> StoreField(const FieldSpec& field, const FieldValue& 
   return std::nullopt;
 }
 
-FieldForm::FieldForm(std::span<const FieldSpec> fields) : fields_(fields), values_(fields.size()) {}
+FieldForm::FieldForm(std::span<const FieldInfo> fields) : fields_(fields), values_(fields.size()) {}
 
 int FieldForm::Find(std::string_view name) const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -143,24 +143,24 @@ int FieldForm::Find(std::string_view name) const {
 }
 
 std::string FieldForm::Subject(int field, int axis) const {
-  const FieldSpec& spec = fields_[static_cast<std::size_t>(field)];
+  const FieldInfo& info = fields_[static_cast<std::size_t>(field)];
   std::string out;
-  if (spec.perAxis) {
+  if (info.perAxis) {
     out += kAxisRowLabels[static_cast<std::size_t>(axis)];
     out += ' ';
   }
-  out += spec.label;
+  out += info.label;
   return out;
 }
 
 void FieldForm::LoadAll(ParameterBlock& block, int axisCount) {
   const int version = block.layoutVersion();
   for (std::size_t f = 0; f < fields_.size(); ++f) {
-    const FieldSpec& spec = fields_[f];
-    const int rows = spec.perAxis ? std::min(axisCount, kAxisRows) : 1;
+    const FieldInfo& info = fields_[f];
+    const int rows = info.perAxis ? std::min(axisCount, kAxisRows) : 1;
     for (int a = 0; a < rows; ++a) {
-      if (!FieldPresent(spec, axisCount, version, a)) continue;
-      LoadField(spec, block, axisCount, a, values_[f][static_cast<std::size_t>(a)]);
+      if (!FieldPresent(info, axisCount, version, a)) continue;
+      LoadField(info, block, axisCount, a, values_[f][static_cast<std::size_t>(a)]);
     }
   }
 }
@@ -168,11 +168,11 @@ void FieldForm::LoadAll(ParameterBlock& block, int axisCount) {
 void FieldForm::StoreAll(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const {
   const int version = block.layoutVersion();
   for (std::size_t f = 0; f < fields_.size(); ++f) {
-    const FieldSpec& spec = fields_[f];
-    const int rows = spec.perAxis ? std::min(axisCount, kAxisRows) : 1;
+    const FieldInfo& info = fields_[f];
+    const int rows = info.perAxis ? std::min(axisCount, kAxisRows) : 1;
     for (int a = 0; a < rows; ++a) {
-      if (!FieldPresent(spec, axisCount, version, a)) continue;
-      if (auto message = StoreField(spec, values_[f][static_cast<std::size_t>(a)], block, axisCount, a,
+      if (!FieldPresent(info, axisCount, version, a)) continue;
+      if (auto message = StoreField(info, values_[f][static_cast<std::size_t>(a)], block, axisCount, a,
                                     Subject(static_cast<int>(f), a))) {
         messages.push_back(std::move(*message));
       }

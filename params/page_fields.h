@@ -75,7 +75,7 @@ enum class ChoiceRule : std::uint8_t {
   OneIsFirst,
 };
 
-struct FieldSpec {
+struct FieldInfo {
   std::string_view name{};   // the block field's name
   std::string_view label{};  // the label beside the field, or the column label of a grid
   std::string_view unit{};   // text after the field ("mm/s", "%", "秒"), or empty
@@ -101,15 +101,15 @@ struct FieldValue {
 };
 
 // Whether the field exists for this axis count (axis) and layout version.
-bool FieldPresent(const FieldSpec& field, int axisCount, int layoutVersion, int axis = 0);
+bool FieldPresent(const FieldInfo& field, int axisCount, int layoutVersion, int axis = 0);
 
 // Fills value from the block; a list value outside its rule is corrected in
 // the block at once.
-void LoadField(const FieldSpec& field, ParameterBlock& block, int axisCount, int axis, FieldValue& value);
+void LoadField(const FieldInfo& field, ParameterBlock& block, int axisCount, int axis, FieldValue& value);
 
 // Writes value into the block. A refused whole number leaves the block as it
 // is and returns the message for the operator (subject names the field).
-std::optional<std::string> StoreField(const FieldSpec& field, const FieldValue& value, ParameterBlock& block,
+std::optional<std::string> StoreField(const FieldInfo& field, const FieldValue& value, ParameterBlock& block,
                                       int axisCount, int axis, std::string_view subject);
 
 // The whole number of an entry, or nothing when the text is not one (blanks
@@ -128,9 +128,9 @@ std::string OutOfRangeMessage(std::string_view subject, std::int64_t minimum, st
 // with loading and storing of every present field in table order.
 class FieldForm {
  public:
-  explicit FieldForm(std::span<const FieldSpec> fields);
+  explicit FieldForm(std::span<const FieldInfo> fields);
 
-  std::span<const FieldSpec> fields() const { return fields_; }
+  std::span<const FieldInfo> fields() const { return fields_; }
   // Index of the field with this block name, or -1.
   int Find(std::string_view name) const;
   FieldValue& value(int field, int axis = 0) { return values_[static_cast<std::size_t>(field)][static_cast<std::size_t>(axis)]; }
@@ -150,7 +150,7 @@ class FieldForm {
   std::string Subject(int field, int axis) const;
 
  private:
-  std::span<const FieldSpec> fields_;
+  std::span<const FieldInfo> fields_;
   std::vector<std::array<FieldValue, kAxisRows>> values_;
 };
 

@@ -18,7 +18,7 @@ constexpr std::int64_t kUnsigned32 = 4294967295LL;
 
 // ---- Tab 0: axis speeds, ramps, mechanics; move, wrap and teach speeds.
 
-constexpr FieldSpec kAxisParameterFields[] = {
+constexpr FieldInfo kAxisParameterFields[] = {
     {.name = "maxSpeed", .label = "最高速度(轉/分)", .slot = At(AxisArray::maxSpeed), .perAxis = true,
      .controls = Run(1140)},
     {.name = "homingSpeed", .label = "回零速度(轉/分)", .slot = At(AxisArray::homingSpeed), .perAxis = true,
@@ -57,7 +57,7 @@ constexpr V kHomingLevels[] = {"低電平", "高電平"};
 constexpr V kHomingOrders[] = {"復位順序1", "復位順序2", "復位順序3", "復位順序4", "復位順序5", "復位順序6"};
 constexpr int kHomingModeDefault = 4;  // "反向回零+正找"
 
-constexpr FieldSpec kLimitsHomingFields[] = {
+constexpr FieldInfo kLimitsHomingFields[] = {
     {.name = "softLimitPlus", .label = "軟件正限位(mm)", .slot = At(AxisArray::softLimitPlus), .perAxis = true,
      .controls = Run(1179)},
     {.name = "softLimitMinus", .label = "軟件負限位(mm)", .slot = At(AxisArray::softLimitMinus), .perAxis = true,
@@ -82,20 +82,20 @@ constexpr V kInProcessReset[] = {"不復位", "定量", "定期"};
 constexpr std::int64_t kPortMin = -1;
 constexpr std::int64_t kPortMax = 99;
 
-constexpr FieldSpec Port(V name, V label, Scalar j, int control) {
+constexpr FieldInfo Port(V name, V label, Scalar j, int control) {
   return {.name = name, .label = label, .slot = At(j), .kind = FieldKind::Whole, .minimum = kPortMin,
           .maximum = kPortMax, .controls = One(control)};
 }
-constexpr FieldSpec Level(V name, V label, Slot slot, int control, int fromVersion = kLayout101) {
+constexpr FieldInfo Level(V name, V label, Slot slot, int control, int fromVersion = kLayout101) {
   return {.name = name, .label = label, .slot = slot, .kind = FieldKind::Choice, .choices = kActiveLevelItems,
           .rule = ChoiceRule::Exact, .fromVersion = fromVersion, .controls = One(control)};
 }
-constexpr FieldSpec Switch(V name, V label, Scalar j, std::span<const V> items, int control) {
+constexpr FieldInfo Switch(V name, V label, Scalar j, std::span<const V> items, int control) {
   return {.name = name, .label = label, .slot = At(j), .kind = FieldKind::Choice, .choices = items,
           .rule = ChoiceRule::Exact, .controls = One(control)};
 }
 
-constexpr FieldSpec kOtherSettingsFields[] = {
+constexpr FieldInfo kOtherSettingsFields[] = {
     // Left column.
     {.name = "headCount", .label = "頭  數", .slot = At(Scalar::headCount), .kind = FieldKind::Whole, .minimum = 0,
      .maximum = 1000, .controls = One(1231)},
@@ -133,7 +133,7 @@ constexpr FieldSpec kOtherSettingsFields[] = {
 };
 
 // The servo alarm level of one axis: stored 1 is "高電平有效", the first item.
-constexpr FieldSpec kServoAlarmLevel = {.name = "servoAlarmLevel", .label = "并行伺服報警有效電平",
+constexpr FieldInfo kServoAlarmLevel = {.name = "servoAlarmLevel", .label = "并行伺服報警有效電平",
                                         .slot = AtServoAlarmLevel(), .perAxis = true, .kind = FieldKind::Choice,
                                         .choices = kActiveLevelItems, .rule = ChoiceRule::OneIsFirst,
                                         .controls = Run(1233)};
@@ -142,7 +142,7 @@ constexpr FieldSpec kServoAlarmLevel = {.name = "servoAlarmLevel", .label = "并
 // password is kept inside that range: a larger one could never be entered.
 constexpr std::int64_t kPasswordMax = 99999999;
 
-constexpr FieldSpec kPasswordFields[] = {
+constexpr FieldInfo kPasswordFields[] = {
     {.name = "programmerPassword", .label = "程序員編輯密碼", .slot = At(Header::programmerPassword),
      .kind = FieldKind::Whole, .minimum = 0, .maximum = kPasswordMax},
     {.name = "parameterPassword", .label = "參數設置密碼", .slot = At(Header::parameterPassword),
@@ -153,11 +153,11 @@ constexpr FieldSpec kPasswordFields[] = {
 
 }  // namespace
 
-std::span<const FieldSpec> AxisParameterFields() { return kAxisParameterFields; }
-std::span<const FieldSpec> LimitsHomingFields() { return kLimitsHomingFields; }
-std::span<const FieldSpec> OtherSettingsFields() { return kOtherSettingsFields; }
-std::span<const FieldSpec> PasswordSettingsFields() { return kPasswordFields; }
-const FieldSpec& ServoAlarmLevelField() { return kServoAlarmLevel; }
+std::span<const FieldInfo> AxisParameterFields() { return kAxisParameterFields; }
+std::span<const FieldInfo> LimitsHomingFields() { return kLimitsHomingFields; }
+std::span<const FieldInfo> OtherSettingsFields() { return kOtherSettingsFields; }
+std::span<const FieldInfo> PasswordSettingsFields() { return kPasswordFields; }
+const FieldInfo& ServoAlarmLevelField() { return kServoAlarmLevel; }
 
 // ---- Other settings.
 

@@ -16,19 +16,19 @@
 namespace tolmek::params {
 
 // Tab 0, "速度/補償/脉衝設置": seven columns per axis, then seven single fields.
-std::span<const FieldSpec> AxisParameterFields();
+std::span<const FieldInfo> AxisParameterFields();
 // Tab 1, "限位/復位設置": six columns per axis.
-std::span<const FieldSpec> LimitsHomingFields();
+std::span<const FieldInfo> LimitsHomingFields();
 // Tab 4, "其它設置": the fields of both columns except the servo alarm levels.
-std::span<const FieldSpec> OtherSettingsFields();
+std::span<const FieldInfo> OtherSettingsFields();
 // Tab 5, "密碼設置".
-std::span<const FieldSpec> PasswordSettingsFields();
+std::span<const FieldInfo> PasswordSettingsFields();
 
 // The item texts of the two-state level lists of the other settings page.
 inline constexpr std::array<std::string_view, 2> kActiveLevelItems = {"高電平有效", "低電平有效"};
 // The servo alarm level of one axis (per axis, stored 1 is the first item),
 // edited by the parallel rows and, for X, by the serial row's list.
-const FieldSpec& ServoAlarmLevelField();
+const FieldInfo& ServoAlarmLevelField();
 inline constexpr std::array<std::string_view, kAxisRows> kParallelServoLabels = {
     "X軸并行伺服報警有效電平", "Y軸并行伺服報警有效電平", "Z軸并行伺服報警有效電平",
     "U軸并行伺服報警有效電平", "A軸并行伺服報警有效電平", "B軸并行伺服報警有效電平"};

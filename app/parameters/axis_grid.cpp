@@ -11,7 +11,7 @@ constexpr int kRowLabelB = 1139;
 
 }  // namespace
 
-AxisGrid::AxisGrid(BoundFields& fields, std::span<const params::FieldSpec> table, QWidget* parent)
+AxisGrid::AxisGrid(BoundFields& fields, std::span<const params::FieldInfo> table, QWidget* parent)
     : QWidget(parent) {
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(ToQString(params::kAxisCornerLabel), this), 0, 0);

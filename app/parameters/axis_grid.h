@@ -16,7 +16,7 @@ namespace tolmek::app {
 class AxisGrid final : public QWidget {
   Q_OBJECT
  public:
-  AxisGrid(BoundFields& fields, std::span<const params::FieldSpec> table, QWidget* parent);
+  AxisGrid(BoundFields& fields, std::span<const params::FieldInfo> table, QWidget* parent);
 
   void SetAxisCount(int axisCount);
   QLabel* rowLabel(int axis) const { return rowLabels_[static_cast<std::size_t>(axis)]; }

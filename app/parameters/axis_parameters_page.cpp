@@ -19,16 +19,16 @@ AxisParametersPage::AxisParametersPage(params::AxisParametersForm& form, QWidget
   int teachRow = 0;
   int stepRow = 0;
   for (std::size_t f = 0; f < table.size(); ++f) {
-    const params::FieldSpec& spec = table[f];
-    if (spec.perAxis) continue;
-    const bool teachSpeed = spec.name.starts_with("teachSpeed");
+    const params::FieldInfo& info = table[f];
+    if (info.perAxis) continue;
+    const bool teachSpeed = info.name.starts_with("teachSpeed");
     QWidget* owner = teachSpeed ? static_cast<QWidget*>(teach) : steps;
     QGridLayout* layout = teachSpeed ? teachGrid : stepGrid;
     int& row = teachSpeed ? teachRow : stepRow;
     QWidget* control = fields_.Create(static_cast<int>(f), 0, owner);
-    layout->addWidget(fields_.Label(spec.label, control, owner), row, 0);
+    layout->addWidget(fields_.Label(info.label, control, owner), row, 0);
     layout->addWidget(control, row, 1);
-    if (!spec.unit.empty()) layout->addWidget(new QLabel(ToQString(spec.unit), owner), row, 2);
+    if (!info.unit.empty()) layout->addWidget(new QLabel(ToQString(info.unit), owner), row, 2);
     ++row;
   }
 

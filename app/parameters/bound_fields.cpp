@@ -17,19 +17,19 @@ void SetWholeNumberEntry(QLineEdit* entry, bool allowSign) {
 }
 
 QWidget* BoundFields::Create(int field, int axis, QWidget* parent) {
-  const params::FieldSpec& spec = form_.fields()[static_cast<std::size_t>(field)];
+  const params::FieldInfo& info = form_.fields()[static_cast<std::size_t>(field)];
   QWidget* control = nullptr;
-  if (spec.kind == params::FieldKind::Choice) {
+  if (info.kind == params::FieldKind::Choice) {
     auto* list = new QComboBox(parent);
-    for (std::string_view item : spec.choices) list->addItem(ToQString(item));
+    for (std::string_view item : info.choices) list->addItem(ToQString(item));
     control = list;
   } else {
     auto* entry = new QLineEdit(parent);
-    if (spec.kind == params::FieldKind::Whole) SetWholeNumberEntry(entry, spec.minimum < 0);
-    if (spec.maxLength > 0) entry->setMaxLength(spec.maxLength);
+    if (info.kind == params::FieldKind::Whole) SetWholeNumberEntry(entry, info.minimum < 0);
+    if (info.maxLength > 0) entry->setMaxLength(info.maxLength);
     control = entry;
   }
-  const int id = spec.controls[static_cast<std::size_t>(spec.perAxis ? axis : 0)];
+  const int id = info.controls[static_cast<std::size_t>(info.perAxis ? axis : 0)];
   if (id != 0) control->setObjectName(QString::number(id));
   control->setAccessibleName(QString::fromStdString(form_.Subject(field, axis)));
   controls_[static_cast<std::size_t>(field)][static_cast<std::size_t>(axis)] = control;

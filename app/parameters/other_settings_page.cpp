@@ -30,11 +30,11 @@ OtherSettingsPage::OtherSettingsPage(params::OtherSettingsForm& form, QWidget* p
   int row = 0;
   const auto addLeft = [&](std::string_view name) {
     QWidget* control = fields_.Create(name, 0, left);
-    const params::FieldSpec& spec = form_.form().fields()[static_cast<std::size_t>(form_.form().Find(name))];
-    QLabel* label = fields_.Label(spec.label, control, left);
+    const params::FieldInfo& info = form_.form().fields()[static_cast<std::size_t>(form_.form().Find(name))];
+    QLabel* label = fields_.Label(info.label, control, left);
     leftGrid->addWidget(label, row, 0);
     leftGrid->addWidget(control, row, 1);
-    if (!spec.unit.empty()) leftGrid->addWidget(new QLabel(ToQString(spec.unit), left), row, 2);
+    if (!info.unit.empty()) leftGrid->addWidget(new QLabel(ToQString(info.unit), left), row, 2);
     ++row;
     return label;
   };
@@ -64,8 +64,8 @@ OtherSettingsPage::OtherSettingsPage(params::OtherSettingsForm& form, QWidget* p
   const auto addDetection = [&](std::string_view port, std::string_view level) {
     QWidget* portEntry = fields_.Create(port, 0, right);
     QWidget* levelList = fields_.Create(level, 0, right);
-    const params::FieldSpec& spec = form_.form().fields()[static_cast<std::size_t>(form_.form().Find(port))];
-    QLabel* label = fields_.Label(spec.label, portEntry, right);
+    const params::FieldInfo& info = form_.form().fields()[static_cast<std::size_t>(form_.form().Find(port))];
+    QLabel* label = fields_.Label(info.label, portEntry, right);
     rightGrid->addWidget(label, row, 0);
     rightGrid->addWidget(portEntry, row, 1);
     rightGrid->addWidget(levelList, row, 2);
@@ -91,7 +91,7 @@ OtherSettingsPage::OtherSettingsPage(params::OtherSettingsForm& form, QWidget* p
     rightGrid->addWidget(serialLevel_, row, 2);
     ++row;
   }
-  const params::FieldSpec& level = params::ServoAlarmLevelField();
+  const params::FieldInfo& level = params::ServoAlarmLevelField();
   for (int a = 0; a < params::kAxisRows; ++a) {
     auto* list = LevelList(right);
     list->setObjectName(QString::number(level.controls[static_cast<std::size_t>(a)]));

@@ -28,8 +28,8 @@ ParameterBlock RichBlock(int n, int version) {
   block.header(Header::blockMagic) = PARAM_BLOCK_MAGIC;
   block.header(Header::layoutVersion) = static_cast<float>(version);
   block.header(Header::blockAxisCount) = static_cast<float>(n);
-  const auto fill = [&](std::span<const FieldSpec> fields) {
-    for (const FieldSpec& f : fields) {
+  const auto fill = [&](std::span<const FieldInfo> fields) {
+    for (const FieldInfo& f : fields) {
       for (int a = 0; a < (f.perAxis ? n : 1); ++a) {
         const int i = f.slot.Index(n, a);
         if (f.kind == FieldKind::Whole) {
@@ -236,11 +236,11 @@ TEST_P(CorrectionTest, AListValueOutsideItsRuleIsCorrectedInTheBlock) {
   const auto& [n, c] = GetParam();
   ParameterForms forms;
   const FieldForm& form = c.form(forms);
-  const FieldSpec& spec = form.fields()[static_cast<std::size_t>(form.Find(c.field))];
+  const FieldInfo& info = form.fields()[static_cast<std::size_t>(form.Find(c.field))];
   for (int version : kVersions) {
     SCOPED_TRACE(version);
     ParameterBlock block = RichBlock(n, version);
-    const int index = spec.slot.Index(n, c.axis);
+    const int index = info.slot.Index(n, c.axis);
     block[index] = c.stored;
     ParameterBlock expected = block;
     forms.LoadFromBlock(block, n);
