@@ -208,6 +208,21 @@ class EditorEndToEnd : public QObject {
       const std::string line = program::FormatStep(*stored, r, window.state().axisCount, window.state().ioNames);
       QCOMPARE(window.runPage()->programList()->item(r)->text(), QString::fromStdString(line));
     }
+
+    // And it runs: reset, start; the move, the wind and the delay pass and
+    // output 3 comes on.
+    app::RunPage* run = window.runPage();
+    auto state = [&] { return run->findChild<QLineEdit*>(QStringLiteral("1021"))->text(); };
+    run->findChild<QPushButton*>(QStringLiteral("1026"))->click();  // 復位
+    QVERIFY2(WaitUntil([&] { return state() == QStringLiteral("待機"); }), qPrintable(state()));
+    std::uint32_t before = 1;
+    QCOMPARE(window.controllerLink().GetOutput(3, &before), link::kOk);
+    QCOMPARE(before, 0u);
+    run->findChild<QPushButton*>(QStringLiteral("1029"))->click();  // 啟動
+    QVERIFY(WaitUntil([&] {
+      std::uint32_t on = 0;
+      return window.controllerLink().GetOutput(3, &on) == link::kOk && on == 1;
+    }, 15000));
   }
 
  private:
