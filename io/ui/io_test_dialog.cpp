@@ -1,5 +1,7 @@
 #include "io/ui/io_test_dialog.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,6 +54,20 @@ QString LampDescription(io::Lamp lamp) {
   return QStringLiteral("未讀");
 }
 
+// A lamp reads as an indicator, a lamp that switches its output as a
+// button; its name and state are its accessible name and description.
+class LampAccessible final : public QAccessibleWidget {
+ public:
+  explicit LampAccessible(IoLamp* lamp)
+      : QAccessibleWidget(lamp, lamp->clickable() ? QAccessible::Button : QAccessible::Indicator) {}
+};
+
+QAccessibleInterface* LampAccessibleFactory(const QString& key, QObject* object) {
+  if (key != QLatin1String(IoLamp::staticMetaObject.className())) return nullptr;
+  auto* lamp = qobject_cast<IoLamp*>(object);
+  return lamp != nullptr ? new LampAccessible(lamp) : nullptr;
+}
+
 }  // namespace
 
 IoLamp::IoLamp(const QString& name, bool clickable, QWidget* parent) : QWidget(parent), clickable_(clickable) {
@@ -61,6 +77,19 @@ IoLamp::IoLamp(const QString& name, bool clickable, QWidget* parent) : QWidget(p
   if (clickable_) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+  }
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(LampAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+  // With accessibility active, the widget's construction already made a
+  // plain interface for it; drop it so that the lamp's own is made.
+  if (QAccessible::isActive()) {
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
+        made != nullptr && made->role() != QAccessible::Indicator && made->role() != QAccessible::Button) {
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The alarm, input wait, manual and IO test pages in the main window,
 // driven by clicks and typed text against the in-process controller (a
 // passive register store, so that every value is the test's own).
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -434,6 +435,12 @@ class ScreensTest : public QObject {
     QCOMPARE(io->inputLamp(34)->lamp(), io::Lamp::Off);
     QCOMPARE(io->outputLamp(46)->lamp(), io::Lamp::On);
     QCOMPARE(io->inputLamp(33)->accessibleDescription(), QStringLiteral("綠 (1)"));
+    QAccessibleInterface* lamp = QAccessible::queryAccessibleInterface(io->inputLamp(33));
+    QVERIFY(lamp != nullptr);
+    QCOMPARE(lamp->role(), QAccessible::Indicator);
+    QCOMPARE(lamp->text(QAccessible::Name), QStringLiteral("輸入33"));
+    QCOMPARE(lamp->text(QAccessible::Description), QStringLiteral("綠 (1)"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(io->outputLamp(37))->role(), QAccessible::Button);
     // A click on the lamp of output 37 switches it on, another off again.
     QTest::mouseClick(io->outputLamp(37), Qt::LeftButton);
     QVERIFY(rig.controller.Bit(c::kBitOutputBase + 37));
