@@ -112,6 +112,7 @@ OutputPage::OutputPage(PageHost& host, QWidget* parent)
     auto* delay = new QLineEdit(group());
     delay->setObjectName(QString::fromLatin1(delayId));
     delay->setAccessibleName(label + QStringLiteral(" 延時"));
+    delay->setMinimumWidth(delay->fontMetrics().horizontalAdvance(QStringLiteral("00000.00")) + 12);
     grid_->addWidget(delay, 1 + i, 4);
     grid_->addWidget(new QLabel(QStringLiteral("秒"), group()), 1 + i, 5);
     delays_[row] = delay;

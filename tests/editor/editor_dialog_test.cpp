@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -232,6 +233,7 @@ class EditorDialogTest : public QObject {
   void heldJogEnds_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("release") << "release";
+    QTest::newRow("pointer leaves") << "leave";
     QTest::newRow("dialog closed") << "close";
     QTest::newRow("screen change") << "screen";
     QTest::newRow("prompt opens") << "prompt";
@@ -253,6 +255,11 @@ class EditorDialogTest : public QObject {
       QVERIFY(e.rig.controller.Bit(306));
       if (how == "release") {
         QTest::mouseRelease(jog, Qt::LeftButton);
+      } else if (how == "leave") {
+        const QPoint outside(jog->width() + 20, jog->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, QPointF(outside), jog->mapToGlobal(QPointF(outside)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(jog, &move);
       } else if (how == "close") {
         e.dialog()->reject();
         return;
