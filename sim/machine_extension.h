@@ -32,6 +32,9 @@ class MachineExtension {
   virtual bool ResetMayProceed(MachineProgram& machine) = 0;
   // The reset finished (state 1): homing after reset starts here.
   virtual void AfterReset(MachineProgram& machine) = 0;
+  // Whether the cause of an active alarm coil that the extension raises
+  // (a soft limit) is still there; command 7 keeps such an alarm.
+  virtual bool AlarmCauseHolds(const MachineProgram& /*machine*/, std::uint16_t /*coil*/) const { return false; }
 };
 
 }  // namespace tolmek::sim

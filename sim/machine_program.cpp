@@ -1,6 +1,7 @@
 #include "sim/machine_program.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "link/contract.h"
 
@@ -42,7 +43,20 @@ bool IsParameterScreen(int s) {
 }
 
 MachineProgram::MachineProgram(Memory& memory, FlashStore& flash, ProgramVariables& program, std::uint32_t randomStart)
-    : memory_(memory), flash_(flash), program_(program), random_(randomStart) {}
+    : memory_(memory), flash_(flash), program_(program), random_(randomStart) {
+  SetWallClock(nullptr);
+}
+
+void MachineProgram::SetWallClock(std::function<std::uint64_t()> clock) {
+  if (clock) {
+    wallClock_ = std::move(clock);
+    return;
+  }
+  wallClock_ = [] {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  };
+}
 
 void MachineProgram::Boot() {
   request_ = 0;
@@ -53,6 +67,8 @@ void MachineProgram::Boot() {
   screenBeforeAlarm_ = c::kScreenRun;
   alarmCause_.fill(false);
   alarmSeen_.fill(false);
+  wireBreakInput_ = -1;
+  lastState_ = state();
   ReloadParameters();
 }
 
@@ -98,6 +114,11 @@ void MachineProgram::SetAlarmCause(std::uint16_t coil, bool active) {
   if (active) memory_.SetBit(coil, true);
 }
 
+void MachineProgram::NoteWireBreak(int input, bool activeHigh) {
+  wireBreakInput_ = input;
+  wireBreakActiveHigh_ = activeHigh;
+}
+
 void MachineProgram::Stop() {
   if (runner_ != nullptr) runner_->Stop(*this);
   resetting_ = false;
@@ -126,6 +147,19 @@ void MachineProgram::Scan() {
   if (runner_ != nullptr && state() == c::kStateRunning) runner_->RunScan(*this, kScanPeriodMs);
   ReassertRequest();
   if (extension_ != nullptr) extension_->OnScan(*this, kScanPeriodMs);
+  WatchStateChange();
+}
+
+// The editor lock shows the running line while the machine is paused; it
+// ends whenever the state leaves 5 (stop, reset, resume, alarm).
+void MachineProgram::WatchStateChange() {
+  const std::uint16_t now = state();
+  if (lastState_ == c::kStatePaused && now != c::kStatePaused) memory_.SetReg(c::kRegEditorLock, 0);
+  lastState_ = now;
+}
+
+void MachineProgram::ShowWireBreakLamp() {
+  memory_.SetBit(c::kBitOutputBase + c::kOutputWireBreakLamp, memory_.Bit(c::kAlarmWireBreak));
 }
 
 void MachineProgram::WatchAlarms() {
@@ -140,6 +174,7 @@ void MachineProgram::WatchAlarms() {
     }
     alarmSeen_[i] = active;
   }
+  ShowWireBreakLamp();
 }
 
 void MachineProgram::ReassertRequest() {
@@ -153,9 +188,43 @@ void MachineProgram::ReassertRequest() {
   if (requestArgRegister_ != 0) memory_.SetReg(requestArgRegister_, requestArg_);
 }
 
+namespace {
+
+// While a program runs or the machine homes, only these commands are taken.
+bool AllowedWhileBusy(std::uint16_t code) {
+  switch (code) {
+    case c::kCmdPause:
+    case c::kCmdStop:
+    case c::kCmdStepMode:
+    case c::kCmdLeaveAlarm:
+    case c::kCmdClearProduction:
+    case c::kCmdDismiss:
+    case c::kCmdPasswordEntered:
+    case c::kCmdTeachSpeedStep:
+    case c::kCmdDeleteConfirmOk:
+    case c::kCmdDeleteConfirmCancel:
+    case c::kCmdHomingHeartbeat:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void MachineProgram::OnCommand(std::uint16_t code) {
-  if (extension_ != nullptr && extension_->OnCommand(*this, code)) return;
-  Dispatch(code);
+  const std::uint16_t st = state();
+  if ((st == c::kStateRunning || st == c::kStateHoming) && !AllowedWhileBusy(code)) {
+    Refuse(code);
+  } else if (extension_ == nullptr || !extension_->OnCommand(*this, code)) {
+    Dispatch(code);
+  }
+  WatchStateChange();
+}
+
+void MachineProgram::Refuse(std::uint16_t code) {
+  Reject();
+  if (code == c::kCmdTestRun) memory_.SetReg(c::kRegTestRunStatus, c::kTestRunDone);
 }
 
 void MachineProgram::AskPassword(std::uint16_t kind) { RaiseRequest(c::kPromptPassword, kind); }
@@ -190,19 +259,33 @@ void MachineProgram::LeaveAlarm() {
   for (std::uint32_t i = 0; i < kAlarmCoils; ++i) {
     const std::uint32_t coil = c::kBitAlarmFirst + i;
     if (!memory_.Bit(coil)) continue;
-    // The production target holds while the count is at or above a
-    // non-zero target.
-    const std::uint32_t target = memory_.Reg32(c::kRegProductionTarget);
-    const bool targetHolds = coil == c::kAlarmProductionReached && target != 0 &&
-                             memory_.Reg32(c::kRegProduction) >= target;
-    if (alarmCause_[i] || targetHolds) {
+    if (CauseHolds(static_cast<std::uint16_t>(coil))) {
       left = true;
     } else {
       memory_.SetBit(coil, false);
       alarmSeen_[i] = false;
+      if (coil == c::kAlarmWireBreak) wireBreakInput_ = -1;
     }
   }
+  ShowWireBreakLamp();
   if (!left) ShowScreen(screenBeforeAlarm_);
+}
+
+// Whether the cause of an active alarm is still there. Program errors have
+// no lasting cause and clear at once.
+bool MachineProgram::CauseHolds(std::uint16_t coil) const {
+  if (alarmCause_[coil - c::kBitAlarmFirst]) return true;  // set from the console
+  if (coil == c::kAlarmProductionReached) {
+    // The production target holds while the count is at or above a
+    // non-zero target.
+    const std::uint32_t target = memory_.Reg32(c::kRegProductionTarget);
+    return target != 0 && memory_.Reg32(c::kRegProduction) >= target;
+  }
+  if (coil == c::kAlarmWireBreak) {
+    return wireBreakInput_ >= 0 &&
+           memory_.Bit(c::kBitInputBase + static_cast<std::uint32_t>(wireBreakInput_)) == wireBreakActiveHigh_;
+  }
+  return extension_ != nullptr && extension_->AlarmCauseHolds(*this, coil);
 }
 
 void MachineProgram::StartReset() {

@@ -6,6 +6,7 @@
 // (register 100) again on every scan until they are answered.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <random>
 
 #include "sim/flash_store.h"
@@ -30,6 +31,10 @@ class MachineProgram {
   // Runs every scan that falls into the next ms of simulated time.
   void Advance(std::uint32_t ms);
   std::uint64_t nowMs() const { return nowMs_; }
+  // Wall-clock time in milliseconds (a steady clock unless a test sets one):
+  // what the operator program's own ticks are measured in.
+  std::uint64_t wallMs() const { return wallClock_(); }
+  void SetWallClock(std::function<std::uint64_t()> clock);
 
   int screen() const;
   void ShowScreen(int screen);
@@ -45,6 +50,9 @@ class MachineProgram {
   // Alarm causes (coils 330 to 399): a cause sets its coil; command 7 clears
   // the coils whose cause is gone.
   void SetAlarmCause(std::uint16_t coil, bool active);
+  // The wire break alarm was raised for this input: it holds while the
+  // input still shows the break (activeHigh: on is a break).
+  void NoteWireBreak(int input, bool activeHigh);
 
   // Ends every motion and test run; state 1 unless the machine was never reset.
   void Stop();
@@ -67,6 +75,12 @@ class MachineProgram {
   void ReassertRequest();
   void Dispatch(std::uint16_t code);
   void Reject() { RaiseWarning(2); }
+  // A command refused; a refused test run also reports its end (register
+  // 840), so that an operator program waiting for it sees one.
+  void Refuse(std::uint16_t code);
+  bool CauseHolds(std::uint16_t coil) const;
+  void ShowWireBreakLamp();
+  void WatchStateChange();
   void AskPassword(std::uint16_t kind);
   void CheckPassword();
   void Back();
@@ -91,6 +105,10 @@ class MachineProgram {
   std::array<bool, 70> alarmCause_{};
   std::array<bool, 70> alarmSeen_{};
   std::array<float, 200> parameters_{};
+  int wireBreakInput_ = -1;
+  bool wireBreakActiveHigh_ = true;
+  std::uint16_t lastState_ = 0;
+  std::function<std::uint64_t()> wallClock_;
 };
 
 bool IsEditorScreen(int screen);

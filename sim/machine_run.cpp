@@ -84,4 +84,18 @@ bool MachineRun::ResetMayProceed(MachineProgram&) { return control_.ResetMayProc
 
 void MachineRun::AfterReset(MachineProgram&) { control_.AfterReset(); }
 
+// A soft limit alarm holds while its axis stands beyond the limit and the
+// axis's limit switch is on.
+bool MachineRun::AlarmCauseHolds(const MachineProgram&, std::uint16_t coil) const {
+  const bool plus = coil >= c::kAlarmSoftLimitPlusFirst && coil < c::kAlarmSoftLimitPlusFirst + run::kMaxAxes;
+  const bool minus = coil >= c::kAlarmSoftLimitMinusFirst && coil < c::kAlarmSoftLimitMinusFirst + run::kMaxAxes;
+  if (!plus && !minus) return false;
+  const int axis = coil - (plus ? c::kAlarmSoftLimitPlusFirst : c::kAlarmSoftLimitMinusFirst);
+  const MachineSettings s = io_.Settings();
+  const auto i = static_cast<std::size_t>(axis);
+  if (axis >= s.axisCount || !s.softLimitOn[i]) return false;
+  const float at = io_.Position(axis);
+  return plus ? at > s.softLimitPlus[i] : at < s.softLimitMinus[i];
+}
+
 }  // namespace tolmek::sim

@@ -33,10 +33,12 @@ class MachineProgramIo final : public run::MachineIo {
   run::MachineSettings Settings() const override;
   bool OnEditorScreen() const override { return IsEditorScreen(machine_.screen()); }
   std::uint64_t NowMs() const override { return machine_.nowMs(); }
+  std::uint64_t WallMs() const override { return machine_.wallMs(); }
   std::uint32_t Random() override { return static_cast<std::uint32_t>(machine_.random()()); }
   void RaiseWarning(std::uint16_t number) override { machine_.RaiseWarning(number); }
   void RaiseTapeRequest() override { machine_.RaiseRequest(contract::kPromptTapeWire, 0); }
   bool TapeRequestOpen() const override { return machine_.openRequest() == contract::kPromptTapeWire; }
+  void WireBreakSeen(int input, bool activeHigh) override { machine_.NoteWireBreak(input, activeHigh); }
 
  private:
   MachineProgram& machine_;
@@ -53,6 +55,7 @@ class MachineRun final : public ProgramRunner, public MachineExtension {
   void OnScan(MachineProgram& machine, std::uint32_t elapsedMs) override;
   bool ResetMayProceed(MachineProgram& machine) override;
   void AfterReset(MachineProgram& machine) override;
+  bool AlarmCauseHolds(const MachineProgram& machine, std::uint16_t coil) const override;
 
  private:
   MachineProgramIo io_;

@@ -203,6 +203,11 @@ void VirtualController::SetPassive(bool passive) {
   passive_ = passive;
 }
 
+void VirtualController::SetWallClock(std::function<std::uint64_t()> clock) {
+  std::lock_guard lock(mutex_);
+  machine_.SetWallClock(std::move(clock));
+}
+
 void VirtualController::Advance(std::uint32_t ms) {
   std::lock_guard lock(mutex_);
   if (!passive_) machine_.Advance(ms);

@@ -70,6 +70,9 @@ class VirtualController final : public ControllerService {
   void SetPassive(bool passive);
   // Runs the machine program's scans for ms of simulated time.
   void Advance(std::uint32_t ms);
+  // The wall clock (milliseconds) the machine program measures the
+  // operator program's heartbeat by; null: the steady clock.
+  void SetWallClock(std::function<std::uint64_t()> clock);
 
   // Direct access for tests and the console; not recorded.
   std::uint16_t Register(std::uint32_t reg) const;

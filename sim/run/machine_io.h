@@ -78,6 +78,10 @@ class MachineIo {
 
   // Simulated time in milliseconds.
   virtual std::uint64_t NowMs() const = 0;
+  // Wall-clock time in milliseconds, for what is timed by the operator
+  // program's ticks rather than by the machine (the homing heartbeat).
+  // A machine without a wall clock of its own runs on its simulated time.
+  virtual std::uint64_t WallMs() const { return NowMs(); }
   // Repeatable random numbers (the same start value gives the same sequence).
   virtual std::uint32_t Random() = 0;
 
@@ -86,6 +90,9 @@ class MachineIo {
   virtual void RaiseWarning(std::uint16_t number) = 0;
   virtual void RaiseTapeRequest() = 0;
   virtual bool TapeRequestOpen() const = 0;
+  // A WireBreakCheck raises the wire break alarm for this input (activeHigh:
+  // on is a break), so that the alarm can hold until the input is back.
+  virtual void WireBreakSeen(int /*input*/, bool /*activeHigh*/) {}
 };
 
 // Small helpers over the interface.

@@ -88,7 +88,7 @@ bool RunControl::OnCommand(std::uint16_t code) {
       // The operator program posts the heartbeat on every tick that saw
       // screen 26, so one may still arrive just after homing ended: that
       // one is ignored rather than refused with a warning.
-      if (screen == c::kScreenHoming) lastHeartbeatMs_ = io_.NowMs();
+      if (screen == c::kScreenHoming) lastHeartbeatMs_ = io_.WallMs();
       return true;
     case c::kCmdManualMove:
       if (screen == c::kScreenManual && motion_ == Motion::kNone) StartManualMove(); else Refuse();
@@ -118,6 +118,9 @@ bool RunControl::OnCommand(std::uint16_t code) {
         StartTestRun();
       } else {
         Refuse();
+        // The refusal ends the wait of whoever asked, unless a test run
+        // under way still reports in register 840.
+        if (!testRunning_) io_.SetRegister(c::kRegTestRunStatus, c::kTestRunDone);
       }
       return true;
     }
@@ -293,7 +296,7 @@ void RunControl::StartHoming(Motion kind, AxisSet axes) {
   motion_ = kind;
   if (kind == Motion::kHoming) {
     SetScreen(io_, c::kScreenHoming);
-    lastHeartbeatMs_ = io_.NowMs();
+    lastHeartbeatMs_ = io_.WallMs();
   }
   if (kind == Motion::kHoming || kind == Motion::kResetHoming) SetState(io_, c::kStateHoming);
 }
@@ -374,7 +377,7 @@ void RunControl::StartWrapStartMove() {
 
 void RunControl::TickMotion(std::uint32_t dtMs) {
   if (motion_ == Motion::kNone) return;
-  if (motion_ == Motion::kHoming && io_.NowMs() - lastHeartbeatMs_ > kHomingHeartbeatMs) {
+  if (motion_ == Motion::kHoming && io_.WallMs() - lastHeartbeatMs_ > kHomingHeartbeatMs) {
     // The operator program stopped watching the homing: stop, not homed.
     move_.Cancel();
     motion_ = Motion::kNone;

@@ -374,7 +374,10 @@ StepExecutor::Status StepExecutor::BeginWireBreakCheck(const StepRecord& step) {
   if (!IsIoNumber(n)) return Fail(kFaultIoPort);
   wireInput_ = n;
   wireActiveHigh_ = step.para(program::WireBreakCheckFields::alarmLevel) == 0.0f;
-  if (Input(io_, n) == wireActiveHigh_) return Fail(kFaultWireBreak);
+  if (Input(io_, n) == wireActiveHigh_) {
+    io_.WireBreakSeen(n, wireActiveHigh_);
+    return Fail(kFaultWireBreak);
+  }
   return Finish();
 }
 
@@ -455,6 +458,7 @@ StepExecutor::Status StepExecutor::TickMoveOutput(std::uint32_t dtMs) {
 
 StepExecutor::Status StepExecutor::Monitor(std::uint32_t /*dtMs*/) {
   if (wireInput_ >= 0 && Input(io_, wireInput_) == wireActiveHigh_) {
+    io_.WireBreakSeen(wireInput_, wireActiveHigh_);
     wireInput_ = -1;
     return Fail(kFaultWireBreak);
   }

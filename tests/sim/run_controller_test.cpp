@@ -135,15 +135,25 @@ TEST_F(RunController, WaitInputShowsScreen12AfterTheNotInPlaceTime) {
 }
 
 TEST_F(RunController, HomingStopsWhenTheHeartbeatStops) {
+  // The heartbeat is timed in wall time; here wall time and simulated time
+  // go at the same pace.
+  std::uint64_t wall = 0;
+  vc.SetWallClock([&wall] { return wall; });
+  auto advance = [&](std::uint32_t ms) {
+    for (std::uint32_t t = 0; t < ms; t += 10) {
+      wall += 10;
+      vc.Advance(10);
+    }
+  };
   vc.SetPosition(run::kAxisX, 500.0f);
   Post(c::kCmdHome);
   EXPECT_EQ(Screen(), c::kScreenHoming);
   EXPECT_EQ(State(), c::kStateHoming);
-  vc.Advance(2000);
+  advance(2000);
   Post(c::kCmdHomingHeartbeat);
-  vc.Advance(2000);
+  advance(2000);
   EXPECT_EQ(State(), c::kStateHoming);
-  vc.Advance(1100);
+  advance(1100);
   EXPECT_EQ(State(), c::kStateNotReset);
   EXPECT_EQ(Screen(), c::kScreenRun);
 }
