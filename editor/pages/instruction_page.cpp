@@ -77,6 +77,17 @@ float ReadNumber(const QLineEdit* field) {
   return value ? static_cast<float>(*value) : 0.0f;
 }
 
+QStringList Texts(std::initializer_list<const char*> texts) {
+  QStringList list;
+  for (const char* t : texts) list << QString::fromUtf8(t);
+  return list;
+}
+
+void SelectStored(QComboBox* list, float value) {
+  const int item = text::TruncateToInt(value);
+  list->setCurrentIndex(item >= 0 && item < list->count() ? item : -1);
+}
+
 std::optional<FieldProblem> FirstProblem(std::initializer_list<std::optional<FieldProblem>> checks) {
   for (const auto& check : checks)
     if (check) return check;

@@ -103,6 +103,12 @@ class InstructionPage : public QWidget {
   QPushButton* stop_ = nullptr;
 };
 
+// List texts from UTF-8 literals.
+QStringList Texts(std::initializer_list<const char*> texts);
+// The list item a stored value selects: the value truncated; a value beyond
+// the list selects nothing.
+void SelectStored(QComboBox* list, float value);
+
 // The first problem of several checks.
 std::optional<FieldProblem> FirstProblem(std::initializer_list<std::optional<FieldProblem>> checks);
 

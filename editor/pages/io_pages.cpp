@@ -20,12 +20,6 @@ using text::TruncateToInt;
 using widgets::IoSelector;
 using widgets::IoSelectorKind;
 
-QStringList Texts(std::initializer_list<const char*> texts) {
-  QStringList list;
-  for (const char* t : texts) list << QString::fromUtf8(t);
-  return list;
-}
-
 // A labelled selector in the grid at (row, column): label, then list and box.
 IoSelector* AddSelector(QWidget* parent, QGridLayout* grid, int row, int column, const QString& label,
                         IoSelectorKind kind, const QString& listId, const QString& boxId) {
@@ -293,8 +287,7 @@ void TapeCheckPage::TickFirstChannels(int n) {
 void TapeCheckPage::LoadPage(const InstructionRecord& r) {
   using F = program::TapeCheckFields;
   detect_->SetIndex(TruncateToInt(r.para(F::detectOn)));
-  const int mode = TruncateToInt(r.para(F::countMode));
-  countMode_->setCurrentIndex(mode >= 0 && mode < countMode_->count() ? mode : -1);
+  SelectStored(countMode_, r.para(F::countMode));
   WriteField(alarmPulses_, "%.0f", r.para(F::alarmPulses));
   const int mask = TruncateToInt(r.para(F::channelMask));
   for (int k = 1; k <= kChannels; ++k) channels_[static_cast<std::size_t>(k - 1)]->setChecked((mask >> (k - 1)) & 1);

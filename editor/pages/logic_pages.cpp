@@ -17,21 +17,10 @@ using program::InstructionRecord;
 using program::InstructionType;
 using text::TruncateToInt;
 
-QStringList Texts(std::initializer_list<const char*> texts) {
-  QStringList list;
-  for (const char* t : texts) list << QString::fromUtf8(t);
-  return list;
-}
-
 QStringList Variables() {
   QStringList list;
   for (int i = 0; i < 10; ++i) list << QStringLiteral("變量%1").arg(i);
   return list;
-}
-
-void SelectStored(QComboBox* list, float value) {
-  const int item = TruncateToInt(value);
-  list->setCurrentIndex(item >= 0 && item < list->count() ? item : -1);
 }
 
 // Fields that take the digits 0 to 9 only.

@@ -24,19 +24,6 @@ constexpr int kAxisU = 3;
 constexpr int kAxisA = 4;
 constexpr int kAxisB = 5;
 
-QStringList Texts(std::initializer_list<const char*> texts) {
-  QStringList list;
-  for (const char* t : texts) list << QString::fromUtf8(t);
-  return list;
-}
-
-// The list item a stored value selects: the value truncated; a value beyond
-// the list selects nothing.
-void SelectStored(QComboBox* list, float value) {
-  const int item = TruncateToInt(value);
-  list->setCurrentIndex(item >= 0 && item < list->count() ? item : -1);
-}
-
 }  // namespace
 
 int OutputItemOfStored(int n) {
