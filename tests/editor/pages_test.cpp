@@ -14,6 +14,7 @@
 #include "editor/pages/radio_group.h"
 #include "link/contract.h"
 #include "page_rig.h"
+#include "io/io_name_table.h"
 #include "text/gbk.h"
 #include "widgets/io_selector.h"
 
@@ -514,6 +515,36 @@ class PagesTest : public QObject {
     Type(selector->numberBox(), typed);
     QCOMPARE(selector->item(), item);
     QCOMPARE(selector->numberBox()->text(), typed);  // the box keeps what was typed
+  }
+
+  // Every item whose number a box can take comes back from that number; the
+  // numbers follow the slot order of the name table.
+  void selectorItemsAndNumbersAgree_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("firstNumber");
+    QTest::newRow("input") << static_cast<int>(widgets::IoSelectorKind::Input) << 105 << -1;
+    QTest::newRow("output") << static_cast<int>(widgets::IoSelectorKind::Output) << 89 << -1;
+    QTest::newRow("plain input") << static_cast<int>(widgets::IoSelectorKind::PlainInput) << 104 << 0;
+  }
+  void selectorItemsAndNumbersAgree() {
+    QFETCH(int, kind);
+    QFETCH(int, items);
+    QFETCH(int, firstNumber);
+    const auto k = static_cast<widgets::IoSelectorKind>(kind);
+    QCOMPARE(widgets::IoNumberOfItem(k, 0), firstNumber);
+    QCOMPARE(widgets::IoNumberOfItem(k, -1), -1);
+    const bool input = k != widgets::IoSelectorKind::Output;
+    int previous = -2;
+    for (int p = 0; p < items; ++p) {
+      const int n = widgets::IoNumberOfItem(k, p);
+      QVERIFY2(n > previous, qPrintable(QStringLiteral("item %1").arg(p)));
+      previous = n;
+      if (n >= 0) QCOMPARE(input ? io::InputSlot(n) : io::OutputSlot(n), p - (k == widgets::IoSelectorKind::PlainInput ? 0 : 1));
+      if (n <= 95) QCOMPARE(widgets::IoItemOfTyped(k, n), p);
+      else QCOMPARE(widgets::IoItemOfTyped(k, n), 0);  // beyond the box: "-1" (or input 0)
+    }
+    QCOMPARE(previous, 111);
   }
 
   void listChoiceRewritesTheBox() {
