@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/alarm/alarm_duty.h"
-#include "app/alarm/alarm_texts.h"
+#include "text/alarm_texts.h"
 #include "app/position_fields.h"
 #include "app/teach_speed.h"
 #include "link/command_channel.h"

@@ -1,4 +1,5 @@
 #include "tools/dat_preview.h"
+#include "text/alarm_texts.h"
 
 #include <cstdio>
 #include <fstream>
@@ -96,7 +97,7 @@ std::string EndText(const DryRunResult& r, int stepBudget) {
     case DryRunEnd::kProgramEnd: return "the program runs past its last line without End; the machine stops there";
     case DryRunEnd::kFault: {
       std::string text = "fault at " + Where(r.faultWhere) + ": alarm " + std::to_string(r.fault.alarm) + " " +
-                         std::string(sim::run::RunAlarmText(r.fault.alarm));
+                         std::string(alarm::AlarmText(r.fault.alarm));
       if (r.fault.warning != 0) text += ", warning " + std::to_string(r.fault.warning);
       return text + "; the machine stops here";
     }

@@ -1,4 +1,5 @@
 #include "preview/ui/preview_window.h"
+#include "text/alarm_texts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,8 +57,8 @@ QString ProgramPreviewWindow::EndText(const DryRunResult& r, int stepBudget) {
       return QStringLiteral("%1 報警 %2 %3: 機器在此停止")
           .arg(PlaceText(r.faultWhere))
           .arg(r.fault.alarm)
-          .arg(QString::fromUtf8(sim::run::RunAlarmText(r.fault.alarm).data(),
-                                 static_cast<qsizetype>(sim::run::RunAlarmText(r.fault.alarm).size())));
+          .arg(QString::fromUtf8(alarm::AlarmText(r.fault.alarm).data(),
+                                 static_cast<qsizetype>(alarm::AlarmText(r.fault.alarm).size())));
     case DryRunEnd::kStepBudget:
       return QStringLiteral("執行 %1 步仍未結束: 程序無止境循環").arg(stepBudget);
     case DryRunEnd::kTimeBudget: return QStringLiteral("24 小時內未結束");

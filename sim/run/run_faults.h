@@ -45,9 +45,6 @@ inline constexpr Fault kFaultMoveOutput{contract::kAlarmMoveOutputParam, 0};
 inline constexpr Fault kFaultWireBreak{contract::kAlarmWireBreak, 0};
 inline constexpr Fault kFaultProduction{contract::kAlarmProductionReached, 0};
 
-// The alarm text of a coil a program can raise (UTF-8), as the alarm list
-// shows it; empty for any other coil.
-std::string_view RunAlarmText(std::uint16_t coil);
 
 inline constexpr int kMaxLoopDepth = 5;
 inline constexpr int kMaxCallDepth = 5;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/alarm/alarm_list.h"
-#include "app/alarm/alarm_texts.h"
+#include "text/alarm_texts.h"
 #include "app/alarm/input_wait.h"
 #include "io/io_name_table.h"
 #include "link/contract.h"

@@ -1,4 +1,4 @@
-#include "app/alarm/alarm_texts.h"
+#include "text/alarm_texts.h"
 
 #include "link/contract.h"
 
