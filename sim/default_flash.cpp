@@ -92,4 +92,12 @@ link::Status WriteDefaultFlash(FlashStore& flash, int axisCount, const Passwords
   return flash.WriteMany(DefaultFlashBlocks(axisCount, passwords));
 }
 
+int FlashAxisCount(const FlashStore& flash) {
+  const std::vector<float>* block = flash.Block(contract::kBlockParameters);
+  const auto index = static_cast<std::size_t>(params::Header::blockAxisCount);
+  if (block == nullptr || block->size() <= index) return 0;
+  const float n = (*block)[index];
+  return n >= 1.0f && n <= 16.0f ? static_cast<int>(n) : 0;
+}
+
 }  // namespace tolmek::sim

@@ -19,6 +19,10 @@ std::vector<std::pair<std::uint32_t, std::vector<float>>> DefaultFlashBlocks(int
 // Writes the default blocks into the store in one file write.
 link::Status WriteDefaultFlash(FlashStore& flash, int axisCount, const Passwords& passwords);
 
+// The axis count the parameter block (block 0) was made for; 0 when the
+// flash holds no parameter block that says.
+int FlashAxisCount(const FlashStore& flash);
+
 // The demo programs on their own.
 std::vector<float> DemoWindingProgram(int axisCount);  // "DEMO"
 std::vector<float> DemoLoopProgram(int axisCount);     // "LOOPS"

@@ -41,12 +41,14 @@ struct Options {
   sim::Passwords passwords{0.0f, 0.0f, 0.0f};
   double speed = 1.0;
   std::uint32_t randomStart = 0;
+  bool force = false;  // serve a flash made for another axis count
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: tolmek-sim [--listen ADDR:PORT] [--pty PATH] [--baud N] [--flash FILE] [--axes 4|5|6]\n"
-               "                  [--passwords A,B,C] [--trace FILE] [--speed F] [--seed N] [--control PATH]\n");
+               "                  [--passwords A,B,C] [--trace FILE] [--speed F] [--seed N] [--control PATH]\n"
+               "                  [--force]\n");
 }
 
 bool ParseUnsigned(const std::string& text, std::uint32_t& value) {
@@ -74,6 +76,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
   bool listenGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--force") {
+      o.force = true;
+      continue;
+    }
     if (i + 1 >= argc) return false;
     const std::string value = argv[++i];
     std::uint32_t number = 0;
@@ -142,6 +148,20 @@ int main(int argc, char** argv) {
   if (!flash.existedOnOpen() && sim::WriteDefaultFlash(flash, options.axes, options.passwords) != link::kOk) {
     std::fprintf(stderr, "tolmek-sim: cannot write a new flash file %s\n", options.flash.c_str());
     return 3;
+  }
+  // A flash made for another axis count has its parameters in other places:
+  // every link would read nonsense from it.
+  const int madeFor = sim::FlashAxisCount(flash);
+  if (madeFor != 0 && madeFor != options.axes) {
+    if (!options.force) {
+      std::fprintf(stderr,
+                   "tolmek-sim: flash file %s was made for %d axes, not for the %d axes of --axes; start with "
+                   "--axes %d, or give --force to serve it anyway\n",
+                   options.flash.c_str(), madeFor, options.axes, madeFor);
+      return 2;
+    }
+    std::fprintf(stderr, "tolmek-sim: flash file %s was made for %d axes; serving it with %d axes (--force)\n",
+                 options.flash.c_str(), madeFor, options.axes);
   }
   controller.Boot();
 

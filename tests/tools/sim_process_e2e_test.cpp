@@ -38,7 +38,74 @@ int ConnectUnix(const std::string& path, int receiveBuffer) {
   return fd;
 }
 
+struct Exit {
+  int status = -1;  // exit status; -1 when it did not end by itself in time
+  std::string err;
+};
+
+// Runs tolmek-sim until it ends by itself (at most a few seconds).
+Exit RunToEnd(std::vector<std::string> args) {
+  args.insert(args.begin(), SimProcess::ProgramPath());
+  int err[2];
+  Exit result;
+  if (::pipe(err) != 0) return result;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(err[1], STDERR_FILENO);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    ::close(err[0]);
+    ::close(err[1]);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(err[1]);
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  int status = 0;
+  pid_t done = 0;
+  while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (done == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  } else if (WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  }
+  char buf[1024];
+  ssize_t n = 0;
+  while ((n = ::read(err[0], buf, sizeof buf)) > 0) result.err.append(buf, static_cast<std::size_t>(n));
+  ::close(err[0]);
+  return result;
+}
+
 }  // namespace
+
+TEST(SimStart, AFlashMadeForAnotherAxisCountIsRefusedUnlessForced) {
+  TempDir dir;
+  const std::string flash = dir / "flash.bin";
+  {
+    SimProcess six;
+    ASSERT_TRUE(six.Start({"--listen", "127.0.0.1:0", "--flash", flash, "--axes", "6"})) << six.problem();
+    EXPECT_EQ(six.Stop(), 0);
+  }
+  const Exit refused = RunToEnd({"--listen", "127.0.0.1:0", "--flash", flash, "--axes", "4"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("made for 6 axes"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("the 4 axes of --axes"), std::string::npos) << refused.err;
+
+  SimProcess forced;
+  ASSERT_TRUE(forced.Start({"--listen", "127.0.0.1:0", "--flash", flash, "--axes", "4", "--force"}))
+      << forced.problem();
+  EXPECT_EQ(forced.Stop(), 0);
+  // The same count as the flash starts without a word.
+  SimProcess same;
+  EXPECT_TRUE(same.Start({"--listen", "127.0.0.1:0", "--flash", flash, "--axes", "6"})) << same.problem();
+}
 
 TEST(SimConsole, AClientThatNeverReadsStopsNeitherTheConsoleNorTheClock) {
   TempDir dir;
