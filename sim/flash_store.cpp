@@ -333,6 +333,11 @@ Status FlashStore::Persist(const Blocks& blocks, std::string* error) {
   return link::kOk;
 }
 
+Status FlashStore::FoldJournal() {
+  if (path_.empty() || journalFd_ < 0) return link::kOk;
+  return Persist(blocks_, nullptr);
+}
+
 Status FlashStore::Append(std::uint32_t block, std::uint32_t count, const float* floats) {
   if (journalFd_ < 0) {
     const int fd = ::open(journalPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

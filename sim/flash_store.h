@@ -41,6 +41,9 @@ class FlashStore {
   std::string journalPath() const { return path_ + ".journal"; }
   // The journal is folded into the file once it holds this many bytes.
   void SetJournalLimit(std::size_t bytes) { journalLimit_ = bytes; }
+  // Folds the journal into the file now (at a clean stop), so that the file
+  // alone holds every block.
+  Status FoldJournal();
 
   // Delivers min(maxFloats, stored) floats; ERR_FLASH_MORE when the block
   // holds more. A block never written delivers 0 floats with status 0.

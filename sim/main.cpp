@@ -214,5 +214,10 @@ int main(int argc, char** argv) {
   }
 
   endpoints.Stop();
+  // Every block is on disk already; the file alone holds them after this.
+  if (controller.flashForSetup().FoldJournal() != link::kOk) {
+    std::fprintf(stderr, "tolmek-sim: the flash journal stays beside %s and is taken in at the next start\n",
+                 options.flash.c_str());
+  }
   return 0;
 }

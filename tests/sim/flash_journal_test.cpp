@@ -186,6 +186,25 @@ TEST_F(FlashJournalTest, AJournalOfAnotherFlashFileHasNothingToAdd) {
   EXPECT_EQ(FirstFloatAfterOpen(1), 10.0f);
 }
 
+TEST_F(FlashJournalTest, AtACleanStopTheFileAloneHoldsEveryBlock) {
+  MakeSmallFlash();
+  {
+    FlashStore flash;
+    JournalWrites(flash, {{1, 10.0f}, {2, 20.0f}});
+    ASSERT_TRUE(fs::exists(flash.journalPath()));
+    ASSERT_EQ(flash.FoldJournal(), link::kOk);
+    EXPECT_FALSE(fs::exists(flash.journalPath()));
+    // Writes after the fold go to a new journal.
+    const auto floats = Filled(10, 30.0f);
+    ASSERT_EQ(flash.Write(3, 10, floats.data()), link::kOk);
+    ASSERT_EQ(flash.FoldJournal(), link::kOk);
+  }
+  EXPECT_FALSE(fs::exists(path_ + ".journal"));
+  EXPECT_EQ(FirstFloatAfterOpen(1), 10.0f);
+  EXPECT_EQ(FirstFloatAfterOpen(2), 20.0f);
+  EXPECT_EQ(FirstFloatAfterOpen(3), 30.0f);
+}
+
 TEST_F(FlashJournalTest, ALargeJournalIsFoldedIntoTheFile) {
   MakeSmallFlash();
   FlashStore flash;
