@@ -232,8 +232,9 @@ Status FlashStore::Open(const std::string& path, std::string* error) {
   fileOnDisk_ = !missing;
   blocks_ = Blocks{};
   if (missing) {
-    // A journal without its file belongs to nothing.
-    ::unlink(journalPath().c_str());
+    // A journal without its file belongs to nothing the new flash could
+    // take it into; it is kept aside rather than thrown away.
+    ::rename(journalPath().c_str(), (journalPath() + ".orphaned").c_str());
     return link::kOk;
   }
   std::string why;

@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
   std::string error;
   sim::FlashStore& flash = controller.flashForSetup();
   if (flash.Open(options.flash, &error) != link::kOk) {
-    std::fprintf(stderr, "tolmek-sim: %s; the file is left as it is (move it away to start with a new flash)\n",
+    std::fprintf(stderr, "tolmek-sim: %s; the flash file and its journal are left as they are (move them away to start "
+                 "with a new flash)\n",
                  error.c_str());
     return 3;
   }

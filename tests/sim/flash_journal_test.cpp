@@ -205,6 +205,21 @@ TEST_F(FlashJournalTest, AtACleanStopTheFileAloneHoldsEveryBlock) {
   EXPECT_EQ(FirstFloatAfterOpen(3), 30.0f);
 }
 
+TEST_F(FlashJournalTest, AJournalWhoseFileIsGoneIsKeptAside) {
+  MakeSmallFlash();
+  {
+    FlashStore flash;
+    JournalWrites(flash, {{1, 10.0f}});
+  }
+  const auto journal = ReadBytes(path_ + ".journal");
+  fs::remove(path_);
+  FlashStore flash;
+  ASSERT_EQ(flash.Open(path_, nullptr), link::kOk);
+  EXPECT_FALSE(flash.existedOnOpen());
+  EXPECT_FALSE(fs::exists(path_ + ".journal"));
+  EXPECT_EQ(ReadBytes(path_ + ".journal.orphaned"), journal);
+}
+
 TEST_F(FlashJournalTest, ALargeJournalIsFoldedIntoTheFile) {
   MakeSmallFlash();
   FlashStore flash;
