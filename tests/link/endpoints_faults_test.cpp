@@ -125,6 +125,19 @@ class Peer {
   std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(70000);
 };
 
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/tolmek-line-XXXXXX";
+    path_ = ::mkdtemp(pattern);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
 class Served : public ::testing::Test {
  protected:
   void Start(EndpointOptions o) {
@@ -274,18 +287,6 @@ TEST(EndpointsOutOfDescriptors, CloseTheExcessConnectionAndDoNotSpin) {
   ::close(toChild[1]);
 }
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/tolmek-line-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 class SerialLineServed : public ::testing::Test {
  protected:
@@ -310,6 +311,36 @@ class SerialLineServed : public ::testing::Test {
   Endpoints endpoints{service};
   std::unique_ptr<Peer> line;
 };
+
+TEST(EndpointsBothWays, RepliesLeftUnreadOnTheSerialLineDoNotHoldUpATcpPeer) {
+  TempDir dir;
+  FakeService service;
+  service.SetBlock(7, std::vector<float>(16384, 1.5f));
+  Endpoints endpoints(service);
+  EndpointOptions o;
+  o.listen = "127.0.0.1:0";
+  o.ptyPath = dir / "com1";
+  std::string error;
+  ASSERT_EQ(endpoints.Start(o, &error), kOk) << error;
+  int fd = -1;
+  ASSERT_EQ(transport::OpenSerial(o.ptyPath, transport::LineSettings{}, &fd), kOk);
+  Peer line(fd, false);
+  ASSERT_EQ(line.Call(1, wire::kCallHello, kHelloPayload), kOk);
+  std::vector<std::uint8_t> burst;
+  for (int i = 0; i < 50; ++i) {
+    const auto r = Request(static_cast<std::uint8_t>(i), wire::kCallFlashRead, {0x07, 0x80, 0x80, 0x01});
+    burst.insert(burst.end(), r.begin(), r.end());
+  }
+  ASSERT_EQ(line.Send(burst), kOk);  // 50 replies of 64 kB each, never read
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  Peer tcp(Peer::Connect(endpoints.ListenAddress()));
+  ASSERT_EQ(tcp.Hello(), kOk);
+  for (std::uint8_t id = 2; id < 12; ++id) {
+    ASSERT_EQ(tcp.Call(id, wire::kCallGetRegisters, {0x00, 0x04}), kOk) << "call " << int(id);
+  }
+  endpoints.Stop();
+}
 
 struct NoiseCase {
   const char* name;
