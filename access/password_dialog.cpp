@@ -46,6 +46,7 @@ PasswordDialog::PasswordDialog(link::CommandChannel& link, widgets::UserDialogs&
   prompt_ = new QLineEdit(this);
   prompt_->setReadOnly(true);
   prompt_->setObjectName(QStringLiteral("prompt"));
+  prompt_->setAccessibleName(windowTitle());
   entry_ = new QLineEdit(this);
   entry_->setEchoMode(QLineEdit::Password);
   entry_->setObjectName(QStringLiteral("entry"));
@@ -67,7 +68,11 @@ void PasswordDialog::ResetEntry() {
   entry_->selectAll();
 }
 
-void PasswordDialog::RefreshPrompt() { prompt_->setText(PasswordPrompt(kind_)); }
+void PasswordDialog::RefreshPrompt() {
+  prompt_->setText(PasswordPrompt(kind_));
+  // The entry has no label of its own: the prompt above it names it.
+  entry_->setAccessibleName(prompt_->text());
+}
 
 void PasswordDialog::OnOpening() {
   RefreshPrompt();

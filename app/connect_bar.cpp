@@ -51,13 +51,17 @@ ConnectBar::ConnectBar(QWidget* parent) : QWidget(parent) {
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(new QLabel(QStringLiteral("COM"), this));
+  auto* portLabel = new QLabel(QStringLiteral("COM"), this);
+  portLabel->setBuddy(ports_);
+  row->addWidget(portLabel);
   row->addWidget(ports_);
   row->addWidget(serialLink_);
   row->addWidget(autoLink_);
   row->addWidget(closeLink_);
   row->addSpacing(16);
-  row->addWidget(new QLabel(QStringLiteral("IP"), this));
+  auto* addressLabel = new QLabel(QStringLiteral("IP"), this);
+  addressLabel->setBuddy(addresses_);
+  row->addWidget(addressLabel);
   row->addWidget(addresses_);
   row->addWidget(ethernetLink_);
   row->addStretch(1);

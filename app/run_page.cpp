@@ -59,6 +59,7 @@ RunPage::RunPage(QWidget* parent) : Page(parent) {
   headerLabel_->setObjectName(QStringLiteral("1261"));
   programList_ = new QListWidget(this);
   programList_->setObjectName(QStringLiteral("1262"));
+  programList_->setAccessibleName(QStringLiteral("程序列表"));
   QFont listFont = programList_->font();
   listFont.setPixelSize(kListingFontPixels);
   programList_->setFont(listFont);
@@ -88,7 +89,9 @@ void RunPage::BuildLayout() {
 
   auto* info = new QGridLayout;
   const auto addRow = [&](int row, const char* caption, QLineEdit* field) {
-    info->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
+    auto* label = new QLabel(QString::fromUtf8(caption), this);
+    label->setBuddy(field);
+    info->addWidget(label, row, 0);
     info->addWidget(field, row, 1);
   };
   addRow(0, "主軸轉數:", spindleSpeed_);

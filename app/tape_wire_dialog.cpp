@@ -58,13 +58,17 @@ TapeWireDialog::TapeWireDialog(link::CommandChannel& link, std::uint16_t& openDi
     lamp->setObjectName(QString::number(kLampControls[k]));
     grid->addWidget(count, row, column);
     grid->addWidget(lamp, row + 1, column, Qt::AlignHCenter);
-    grid->addWidget(new QLabel(QString::number(k + 1), this), row + 2, column, Qt::AlignHCenter);
+    auto* channel = new QLabel(QString::number(k + 1), this);
+    channel->setBuddy(count);
+    lamp->setAccessibleName(QString::number(k + 1));
+    grid->addWidget(channel, row + 2, column, Qt::AlignHCenter);
     counts_[static_cast<std::size_t>(k)] = count;
     lamps_[static_cast<std::size_t>(k)] = lamp;
   }
   grid->addWidget(new QLabel(QStringLiteral("斷線檢測報警燈:"), this), 6, 0, 1, 3);
   wireBreak_ = new Lamp(this);
   wireBreak_->setObjectName(QString::number(kWireBreakLampControl));
+  wireBreak_->setAccessibleName(QStringLiteral("斷線檢測報警燈"));
   grid->addWidget(wireBreak_, 6, 3);
   exit_ = new QPushButton(QStringLiteral("退 出"), this);
   grid->addWidget(exit_, 6, 6, 1, 2);

@@ -1,0 +1,253 @@
+// Every screen read through the accessibility tree, as a screen reader
+// sees it: each field, selector, list and button the operator can reach
+// has a name (its own text, its buddy label or an accessible name), and
+// list items and table cells carry their texts.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QAccessible>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/parameter_dialog.h"
+#include "io/ui/io_test_dialog.h"
+#include "app_rig.h"
+#include "editor/dialog/instruction_dialog.h"
+#include "editor/ui/program_editor_page.h"
+#include "link/contract.h"
+
+using namespace tolmek;
+using testing::Rig;
+
+namespace {
+
+namespace c = contract;
+
+QString AccessibleName(QObject* object) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+  return iface != nullptr ? iface->text(QAccessible::Name).trimmed() : QString();
+}
+
+QString Where(const QWidget* w) {
+  QStringList chain;
+  for (const QWidget* p = w; p != nullptr; p = p->parentWidget()) {
+    chain.prepend(QString::fromLatin1(p->metaObject()->className()) +
+                  (p->objectName().isEmpty() ? QString() : QStringLiteral("#") + p->objectName()));
+  }
+  return chain.join(QStringLiteral(" > "));
+}
+
+bool NeedsName(const QWidget* w) {
+  // Parts and frames that are read through their owner: the edit field of
+  // an editable selector, the header of a list, tab and scroll frames.
+  if (qobject_cast<const QComboBox*>(w->parentWidget()) != nullptr) return false;
+  if (qobject_cast<const QHeaderView*>(w) != nullptr || qobject_cast<const QTabWidget*>(w) != nullptr) return false;
+  if (qobject_cast<const QAbstractScrollArea*>(w) != nullptr && qobject_cast<const QAbstractItemView*>(w) == nullptr) {
+    return false;
+  }
+  return qobject_cast<const QLineEdit*>(w) != nullptr || qobject_cast<const QComboBox*>(w) != nullptr ||
+         qobject_cast<const QAbstractButton*>(w) != nullptr ||
+         qobject_cast<const QAbstractItemView*>(w) != nullptr || w->focusPolicy() != Qt::NoFocus;
+}
+
+// The names of an item view's accessible children (items, cells, headers).
+QSet<QString> ChildNames(QAbstractItemView* view) {
+  QSet<QString> names;
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
+  if (iface == nullptr) return names;
+  for (int i = 0; i < iface->childCount(); ++i) {
+    if (QAccessibleInterface* child = iface->child(i)) names.insert(child->text(QAccessible::Name));
+  }
+  return names;
+}
+
+void CheckItems(QAbstractItemView* view, QStringList& problems) {
+  QStringList texts;
+  if (auto* list = qobject_cast<QListWidget*>(view)) {
+    for (int r = 0; r < list->count(); ++r) texts << list->item(r)->text();
+  } else if (auto* table = qobject_cast<QTableWidget*>(view)) {
+    for (int r = 0; r < table->rowCount(); ++r) {
+      for (int col = 0; col < table->columnCount(); ++col) {
+        if (QTableWidgetItem* item = table->item(r, col)) texts << item->text();
+      }
+    }
+  } else if (auto* tree = qobject_cast<QTreeWidget*>(view)) {
+    for (int r = 0; r < tree->topLevelItemCount(); ++r) {
+      for (int col = 0; col < tree->columnCount(); ++col) texts << tree->topLevelItem(r)->text(col);
+    }
+  } else {
+    return;
+  }
+  const QSet<QString> names = ChildNames(view);
+  for (const QString& text : texts) {
+    if (!text.isEmpty() && !names.contains(text)) {
+      problems << QStringLiteral("item \"%1\" not read in %2").arg(text, Where(view));
+    }
+  }
+}
+
+// A field or selector is named by a label that has it as its buddy or by an
+// accessible name of its own: a selector's current text is its value, not
+// its name.
+bool NamedField(QWidget* w, const QList<QLabel*>& labels) {
+  if (!w->accessibleName().trimmed().isEmpty()) return true;
+  for (const QLabel* label : labels) {
+    if (label->buddy() == w && !label->text().trimmed().isEmpty()) return true;
+  }
+  return false;
+}
+
+// Problems of the widgets of root that the operator can see now.
+QStringList Check(QWidget* root) {
+  QStringList problems;
+  QList<QWidget*> widgets = root->findChildren<QWidget*>();
+  widgets.prepend(root);
+  const QList<QLabel*> labels = root->window()->findChildren<QLabel*>();
+  for (QWidget* w : widgets) {
+    if (w->window() != root->window()) continue;  // another window (a dialog) is checked on its own
+    if (w != root && !w->isVisibleTo(root)) continue;
+    if (NeedsName(w) && AccessibleName(w).isEmpty()) problems << QStringLiteral("no name: ") + Where(w);
+    const bool field = (qobject_cast<QLineEdit*>(w) != nullptr && qobject_cast<QComboBox*>(w->parentWidget()) == nullptr) ||
+                       qobject_cast<QComboBox*>(w) != nullptr;
+    if (field && !NamedField(w, labels)) problems << QStringLiteral("no label: ") + Where(w);
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) CheckItems(view, problems);
+  }
+  return problems;
+}
+
+void ShowScreen(Rig& rig, int screen) {
+  rig.controller.SetRegister(c::kRegScreenCode, static_cast<std::uint16_t>(screen));
+  rig.window->PollTick();
+  rig.window->PollTick();
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { QAccessible::setActive(true); }
+
+  void everyScreenReads_data() {
+    QTest::addColumn<int>("screen");
+    QTest::newRow("run") << c::kScreenRun;
+    QTest::newRow("input wait") << c::kScreenInputWait;
+    QTest::newRow("file manager") << c::kScreenFileManager;
+    QTest::newRow("manual") << c::kScreenManual;
+    QTest::newRow("editor") << c::kScreenEditor;
+    QTest::newRow("alarm") << c::kScreenAlarm;
+  }
+  void everyScreenReads() {
+    QFETCH(int, screen);
+    Rig rig;
+    rig.window->show();
+    QVERIFY(rig.Link());
+    ShowScreen(rig, screen);
+    const QStringList problems = Check(rig.window.get());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+  }
+
+  void everyIoTestTabReads() {
+    Rig rig;
+    rig.window->show();
+    QVERIFY(rig.Link());
+    ShowScreen(rig, c::kScreenIoTest);
+    QTabWidget* tabs = rig.window->ioTestDialog()->findChild<QTabWidget*>();
+    QVERIFY(tabs != nullptr);
+    for (int t = 0; t < tabs->count(); ++t) {
+      tabs->setCurrentIndex(t);
+      const QStringList problems = Check(rig.window.get());
+      QVERIFY2(problems.isEmpty(), qPrintable(tabs->tabText(t) + QStringLiteral(":\n") + problems.join('\n')));
+    }
+  }
+
+  void everyParameterTabReads() {
+    Rig rig;
+    rig.window->show();
+    QVERIFY(rig.Link());
+    ShowScreen(rig, c::kScreenParameterFirst);
+    app::ParameterDialog* dialog = rig.window->parameterDialog();
+    for (int t = 0; t < dialog->tabBar()->count(); ++t) {
+      if (t == app::ParameterDialog::kPasswordTab) continue;  // shown on screen 25 alone
+      dialog->SelectTab(t);
+      const QStringList problems = Check(rig.window.get());
+      QVERIFY2(problems.isEmpty(), qPrintable(dialog->tabBar()->tabText(t) + QStringLiteral(":\n") + problems.join('\n')));
+    }
+    ShowScreen(rig, c::kScreenPasswordSettings);
+    const QStringList problems = Check(rig.window.get());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+  }
+
+  void everyPromptReads_data() {
+    QTest::addColumn<int>("request");
+    QTest::addColumn<int>("argumentRegister");
+    QTest::addColumn<int>("argument");
+    QTest::newRow("password") << int(c::kPromptPassword) << int(c::kRegPasswordKind) << 1;
+    QTest::newRow("warning") << int(c::kPromptWarning) << int(c::kRegWarningNumber) << 2;
+    QTest::newRow("production clear") << int(c::kPromptProductionClear) << 0 << 0;
+    QTest::newRow("delete file") << int(c::kPromptDeleteConfirm) << 0 << 0;
+    QTest::newRow("tape and wire") << int(c::kPromptTapeWire) << 0 << 0;
+  }
+  void everyPromptReads() {
+    QFETCH(int, request);
+    QFETCH(int, argumentRegister);
+    QFETCH(int, argument);
+    Rig rig;
+    rig.window->show();
+    QVERIFY(rig.Link());
+    ShowScreen(rig, c::kScreenRun);
+    if (argumentRegister != 0) {
+      rig.controller.SetRegister(static_cast<std::uint32_t>(argumentRegister), static_cast<std::uint16_t>(argument));
+    }
+    rig.controller.SetRegister(c::kRegPromptRequest, static_cast<std::uint16_t>(request));
+    QStringList problems;
+    bool seen = false;
+    testing::WhileOpen([&] { rig.window->PollTick(); },
+                       [&] {
+                         QWidget* prompt = QApplication::activeModalWidget();
+                         QVERIFY(prompt != nullptr);
+                         seen = true;
+                         problems = Check(prompt);
+                         rig.controller.SetRegister(c::kRegPromptRequest, 0);
+                         rig.window->PollTick();
+                       });
+    QVERIFY(seen);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+  }
+
+  void everyInstructionPageReads() {
+    Rig rig;
+    rig.window->show();
+    QVERIFY(rig.Link());
+    ShowScreen(rig, c::kScreenEditor);
+    editor::InstructionDialog* dialog = rig.window->instructionDialog();
+    QVERIFY(dialog != nullptr);
+    QStringList problems;
+    int pages = 0;
+    testing::WhileOpen(
+        [&] { dialog->Open(editor::EditMode::New, 0, 0); },
+        [&] {
+          QListWidget* types = dialog->typeList();
+          for (int r = 0; r < types->count(); ++r) {
+            types->setCurrentRow(r);
+            ++pages;
+            for (const QString& p : Check(dialog)) problems << types->item(r)->text() + QStringLiteral(": ") + p;
+          }
+          dialog->reject();
+        });
+    QCOMPARE(pages, 20);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+  }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
