@@ -28,6 +28,7 @@ ProductionSetDialog::ProductionSetDialog(link::CommandChannel& link, SharedState
   cancelButton_ = new QPushButton(QStringLiteral("取消"), this);
   cancelButton_->setObjectName(QStringLiteral("IDCANCEL"));
 
+  label->setBuddy(field_);
   auto* grid = new QGridLayout(this);
   grid->addWidget(label, 0, 0);
   grid->addWidget(field_, 0, 1);

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <QTreeWidget>
 
 #include "app/parameter_dialog.h"
@@ -24,6 +25,7 @@
 #include "editor/dialog/instruction_dialog.h"
 #include "editor/ui/program_editor_page.h"
 #include "link/contract.h"
+#include "sim/default_flash.h"
 
 using namespace tolmek;
 using testing::Rig;
@@ -221,6 +223,58 @@ class AccessibilityTest : public QObject {
                          rig.window->PollTick();
                        });
     QVERIFY(seen);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+  }
+
+  // The dialogs the pages open with one of their buttons.
+  void everyPageDialogReads_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("production target") << c::kScreenRun << QStringLiteral("設定");
+    QTest::newRow("new file") << c::kScreenFileManager << QStringLiteral("新建文件");
+    QTest::newRow("copy file") << c::kScreenFileManager << QStringLiteral("複製文件");
+    QTest::newRow("rename") << c::kScreenEditor << QStringLiteral("文件名修改");
+  }
+  void everyPageDialogReads() {
+    QFETCH(int, screen);
+    QFETCH(QString, button);
+    Rig rig;
+    const std::vector<float> demo = sim::DemoWindingProgram(6);
+    rig.controller.flashForSetup().Write(1, static_cast<std::uint32_t>(demo.size()), demo.data());
+    rig.window->show();
+    QVERIFY(rig.Link());
+    ShowScreen(rig, screen);
+    for (int i = 0; i < 20; ++i) rig.window->PollTick();  // the file manager's list fills over some ticks
+    QAbstractButton* opener = nullptr;
+    for (QAbstractButton* b : rig.window->findChildren<QAbstractButton*>()) {
+      if (b->text() == button && b->isVisible()) opener = b;
+    }
+    QVERIFY2(opener != nullptr, qPrintable(button));
+    QVERIFY2(opener->isEnabled(), qPrintable(button));
+    // A copy needs a chosen file.
+    if (auto* files = rig.window->findChild<QTreeWidget*>(QStringLiteral("1272"))) {
+      if (files->topLevelItemCount() > 0) files->setCurrentItem(files->topLevelItem(0));
+    }
+    QStringList problems;
+    bool seen = false;
+    // Inspects the dialog from inside its own event loop (or after a
+    // window-modal open), then cancels it.
+    QTimer poller;
+    poller.setInterval(20);
+    QObject::connect(&poller, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog == nullptr || !dialog->isVisible()) continue;
+        poller.stop();
+        seen = true;
+        problems = Check(dialog);
+        dialog->reject();
+        return;
+      }
+    });
+    poller.start();
+    opener->click();
+    QTRY_VERIFY_WITH_TIMEOUT(seen, 3000);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
   }
 
