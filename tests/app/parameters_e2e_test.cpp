@@ -15,8 +15,6 @@
 #include <vector>
 
 #include "access/password_dialog.h"
-#include "app/connect_bar.h"
-#include "app/connection_manager.h"
 #include "app/main_window.h"
 #include "app/parameter_dialog.h"
 #include "app/parameters/axis_parameters_page.h"
@@ -24,11 +22,8 @@
 #include "app/parameters/password_settings_page.h"
 #include "app/run_page.h"
 #include "link/contract.h"
-#include "link/wire_client.h"
 #include "params/parameter_block.h"
-#include "tests/support/sim_process.h"
-#include "tests/support/temp_dir.h"
-#include "widgets/user_dialogs.h"
+#include "tests/app/e2e_rig.h"
 
 using namespace tolmek;
 
@@ -75,29 +70,17 @@ class ParametersEndToEndTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    QVERIFY(dir_.valid());
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir_.path()));
+    rig_ = std::make_unique<testing::EndToEndRig>();
     // Passwords: settings 11, parameters 22, file management 33.
-    QVERIFY2(sim_.Start({"--listen", "127.0.0.1:0", "--passwords", "11,22,33", "--control", dir_ / "control",
-                         "--flash", dir_ / "flash.bin"}),
-             sim_.problem().c_str());
-    window_ = std::make_unique<app::MainWindow>(library_, dialogs_, app::MainWindowOptions{false});
-    window_->show();
-    window_->connectBar()->addressSelector()->setEditText(QString::fromStdString(sim_.address()));
-    window_->connection().EthernetLink();
-    QVERIFY(window_->controllerLink().linked());
-    QVERIFY(TickUntil([&] { return window_->runPage()->isVisible(); }));
+    QVERIFY2(rig_->StartLinked({"--passwords", "11,22,33"}), rig_->problem().c_str());
   }
 
-  void cleanup() {
-    window_.reset();
-    sim_.Stop();
-  }
+  void cleanup() { rig_.reset(); }
 
   void savedSpeedAndLimitAreUsedAndTheNewFilePasswordIsAsked() {
     EnterParameters();
     if (QTest::currentTestFailed()) return;
-    app::ParameterDialog& dialog = *window_->parameterDialog();
+    app::ParameterDialog& dialog = *rig_->window().parameterDialog();
 
     // X: ten times the speed, soft limits on at +50 mm.
     const app::BoundFields& axes = dialog.axisParameters()->fields();
@@ -108,14 +91,14 @@ class ParametersEndToEndTest : public QObject {
     limits.entry("softLimitPlus", 0)->setText(QStringLiteral("50"));
     limits.list("softLimitSwitch", 0)->setCurrentIndex(0);  // "開啟"
     dialog.saveButton()->click();
-    QVERIFY(dialogs_.shown.empty());
+    QVERIFY(rig_->dialogs().shown.empty());
     dialog.exitButton()->click();
-    QVERIFY(TickUntil([&] { return window_->runPage()->isVisible(); }));
+    QVERIFY(TickUntil([&] { return rig_->window().runPage()->isVisible(); }));
 
     // Block 0 holds the values at their six-axis indices.
     std::vector<float> block(params::kBlockFloats);
     std::uint32_t count = 0;
-    QCOMPARE(window_->controllerLink().FlashReadFloats(c::kBlockParameters, params::kBlockFloats, block.data(), &count),
+    QCOMPARE(rig_->window().controllerLink().FlashReadFloats(c::kBlockParameters, params::kBlockFloats, block.data(), &count),
              link::kOk);
     QCOMPARE(count, std::uint32_t{200});
     QCOMPARE(block[6], 6000.0f);   // maxSpeed X
@@ -130,7 +113,7 @@ class ParametersEndToEndTest : public QObject {
     QTest::qWait(1500);
     QVERIFY(Console("bit 304 0").starts_with("ok"));
     QVERIFY(TickUntil([&] { return true; }));
-    const float x = window_->state().positionCache[0];
+    const float x = rig_->window().state().positionCache[0];
     QVERIFY2(x > 45.0f && x <= 50.0f, qPrintable(QString::number(x)));
 
     // Coming back shows what was saved.
@@ -142,9 +125,9 @@ class ParametersEndToEndTest : public QObject {
 
     // The password page: asked for by its tab, shown on screen 25.
     {
-      PasswordAnswers answers(window_->passwordDialog(), {QStringLiteral("11")});
+      PasswordAnswers answers(rig_->window().passwordDialog(), {QStringLiteral("11")});
       dialog.tabBar()->setCurrentIndex(5);
-      QVERIFY(TickUntil([&] { return window_->state().screenCode == c::kScreenPasswordSettings && answers.done(); }));
+      QVERIFY(TickUntil([&] { return rig_->window().state().screenCode == c::kScreenPasswordSettings && answers.done(); }));
       QCOMPARE(answers.prompts, QStringList{QStringLiteral("請輸入密碼設置密碼")});
     }
     QVERIFY(dialog.passwordSettings()->isVisible());
@@ -153,51 +136,39 @@ class ParametersEndToEndTest : public QObject {
     QCOMPARE(programmer->text(), QStringLiteral("33"));
     programmer->setText(QStringLiteral("4567"));
     dialog.saveButton()->click();
-    QVERIFY(dialogs_.shown.empty());
+    QVERIFY(rig_->dialogs().shown.empty());
     dialog.exitButton()->click();
-    QVERIFY(TickUntil([&] { return window_->runPage()->isVisible(); }));
+    QVERIFY(TickUntil([&] { return rig_->window().runPage()->isVisible(); }));
 
     // "文件管理": the old password is refused, the new one opens the file manager.
     {
-      PasswordAnswers answers(window_->passwordDialog(), {QStringLiteral("33"), QStringLiteral("4567")});
+      PasswordAnswers answers(rig_->window().passwordDialog(), {QStringLiteral("33"), QStringLiteral("4567")});
       RunButton("1028")->click();
-      QVERIFY(TickUntil([&] { return window_->state().screenCode == c::kScreenFileManager && answers.done(); }));
+      QVERIFY(TickUntil([&] { return rig_->window().state().screenCode == c::kScreenFileManager && answers.done(); }));
       QCOMPARE(answers.prompts, (QStringList{QStringLiteral("請輸入文件管理密碼"), QStringLiteral("請輸入文件管理密碼")}));
     }
   }
 
  private:
-  bool TickUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < kMaxTicks; ++i) {
-      window_->PollTick();
-      if (condition()) return true;
-      QTest::qWait(kTickWaitMs);
-    }
-    return false;
-  }
-
-  std::string Console(const std::string& line) { return sim_.Command(line); }
+  bool TickUntil(const std::function<bool()>& condition) { return rig_->TickUntil(condition, kMaxTicks, kTickWaitMs); }
+  std::string Console(const std::string& line) { return rig_->Console(line); }
 
   QPushButton* RunButton(const char* number) {
-    auto* button = window_->runPage()->findChild<QPushButton*>(QString::fromLatin1(number));
+    auto* button = rig_->window().runPage()->findChild<QPushButton*>(QString::fromLatin1(number));
     if (button == nullptr) qFatal("no run page button %s", number);
     return button;
   }
 
   // "參數設置" and the parameter password.
   void EnterParameters() {
-    PasswordAnswers answers(window_->passwordDialog(), {QStringLiteral("22")});
+    PasswordAnswers answers(rig_->window().passwordDialog(), {QStringLiteral("22")});
     RunButton("1024")->click();
-    QVERIFY(TickUntil([&] { return window_->parameterDialog()->isVisible() && answers.done(); }));
+    QVERIFY(TickUntil([&] { return rig_->window().parameterDialog()->isVisible() && answers.done(); }));
     QCOMPARE(answers.prompts, QStringList{QStringLiteral("請輸入參數設置密碼")});
-    QCOMPARE(int(window_->state().screenCode), c::kScreenParameterFirst);
+    QCOMPARE(int(rig_->window().state().screenCode), c::kScreenParameterFirst);
   }
 
-  testing::TempDir dir_;
-  testing::SimProcess sim_;
-  link::WireClientLibrary library_;
-  widgets::ScriptedDialogs dialogs_;
-  std::unique_ptr<app::MainWindow> window_;
+  std::unique_ptr<testing::EndToEndRig> rig_;
 };
 
 QTEST_MAIN(ParametersEndToEndTest)

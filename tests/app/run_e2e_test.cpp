@@ -12,15 +12,9 @@
 #include <set>
 
 #include "app/confirm_dialog.h"
-#include "app/connect_bar.h"
-#include "app/connection_manager.h"
 #include "app/main_window.h"
 #include "app/run_page.h"
-#include "app_rig.h"
-#include "link/wire_client.h"
-#include "tests/support/sim_process.h"
-#include "tests/support/temp_dir.h"
-#include "widgets/user_dialogs.h"
+#include "tests/app/e2e_rig.h"
 
 using namespace tolmek;
 
@@ -35,27 +29,20 @@ class RunEndToEndTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    QVERIFY(dir_.valid());
-    QVERIFY2(sim_.Start({"--listen", "127.0.0.1:0", "--speed", "20", "--seed", "1", "--flash", dir_ / "flash.bin"}),
-             sim_.problem().c_str());
-    address_ = QString::fromStdString(sim_.address());
-    QVERIFY(address_.startsWith(QStringLiteral("127.0.0.1:")));
+    rig_ = std::make_unique<testing::EndToEndRig>();
+    QVERIFY(rig_->valid());
+    QVERIFY2(rig_->StartSimulator({"--speed", "20", "--seed", "1"}), rig_->problem().c_str());
+    QVERIFY(QString::fromStdString(rig_->sim().address()).startsWith(QStringLiteral("127.0.0.1:")));
 
     app::MainWindowOptions options;
     options.pollTimer = false;
-    window_ = std::make_unique<app::MainWindow>(library_, dialogs_, options);
-    window_->show();
+    rig_->OpenWindow(options);
   }
 
-  void cleanup() {
-    window_.reset();
-    sim_.Stop();
-  }
+  void cleanup() { rig_.reset(); }
 
   void resetStartPauseStopClear() {
-    window_->connectBar()->addressSelector()->setEditText(address_);
-    window_->connection().EthernetLink();
-    QVERIFY(window_->controllerLink().linked());
+    QVERIFY2(rig_->LinkOverTcp(), rig_->problem().c_str());
     QVERIFY(TickUntil([&] { return page().isVisible() && list()->count() > 0; }));
     QVERIFY(header().startsWith(QStringLiteral("文件號:01 文件名:DEMO")));
     QCOMPARE(field(1021), QStringLiteral("正常"));
@@ -74,7 +61,7 @@ class RunEndToEndTest : public QObject {
     QVERIFY(field(1006).toUInt() >= 1);
     // TOLMEK_RUN_SCREENSHOT=FILE keeps a picture of the running page.
     if (const QString shot = qEnvironmentVariable("TOLMEK_RUN_SCREENSHOT"); !shot.isEmpty()) {
-      QVERIFY(window_->grab().save(shot));
+      QVERIFY(window().grab().save(shot));
     }
     qInfo("lines seen while running: %d, production %s", static_cast<int>(rows.size()), qPrintable(field(1006)));
 
@@ -101,7 +88,7 @@ class RunEndToEndTest : public QObject {
 
     // 產量清零: the controller asks for confirmation; the operator confirms.
     button(1008)->click();
-    app::ConfirmDialog& confirm = window_->confirmDialog();
+    app::ConfirmDialog& confirm = window().confirmDialog();
     bool asked = false;
     for (int tick = 0; tick < 20 && !asked; ++tick) {
       // Runs inside the prompt's event loop when this tick opens it.
@@ -110,7 +97,7 @@ class RunEndToEndTest : public QObject {
         asked = true;
         confirm.okButton()->click();
       });
-      window_->PollTick();
+      window().PollTick();
       QTest::qWait(kTickWaitMs);
     }
     QVERIFY(asked);
@@ -118,7 +105,8 @@ class RunEndToEndTest : public QObject {
   }
 
  private:
-  app::RunPage& page() { return *window_->runPage(); }
+  app::MainWindow& window() { return rig_->window(); }
+  app::RunPage& page() { return *window().runPage(); }
   QListWidget* list() { return page().programList(); }
   QString header() { return page().findChild<QLabel*>(QStringLiteral("1261"))->text(); }
   QString field(int number) { return page().findChild<QLineEdit*>(QString::number(number))->text(); }
@@ -126,23 +114,18 @@ class RunEndToEndTest : public QObject {
 
   void Tick() {
     QTest::qWait(kTickWaitMs);
-    window_->PollTick();
+    window().PollTick();
   }
   bool TickUntil(const std::function<bool()>& done) {
     for (int tick = 0; tick < kMaxTicks; ++tick) {
       Tick();
-      if (!window_->controllerLink().linked()) return false;
+      if (!window().controllerLink().linked()) return false;
       if (done()) return true;
     }
     return false;
   }
 
-  testing::TempDir dir_;
-  testing::SimProcess sim_;
-  QString address_;
-  link::WireClientLibrary library_;
-  widgets::ScriptedDialogs dialogs_;
-  std::unique_ptr<app::MainWindow> window_;
+  std::unique_ptr<testing::EndToEndRig> rig_;
 };
 
 QTEST_MAIN(RunEndToEndTest)

@@ -4,46 +4,23 @@
 // held and positions to a typed point; the IO test screen follows an input
 // set from the console and switches an output by its lamp. Every wait is
 // bounded.
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "app/alarm_page.h"
-#include "app/connect_bar.h"
 #include "io/ui/io_test_dialog.h"
 #include "app/main_window.h"
 #include "manual/ui/manual_page.h"
 #include "app/position_fields.h"
 #include "app/run_page.h"
-#include "link/wire_client.h"
-#include "tests/support/sim_process.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/e2e_rig.h"
 #include "widgets/jog_button.h"
-#include "widgets/user_dialogs.h"
 
 using namespace tolmek;
 
 namespace {
-
-// Ticks (each followed by a short wait) until condition holds, at most
-// about 8 s.
-bool TickUntil(app::MainWindow& window, const std::function<bool()>& condition) {
-  for (int i = 0; i < 160; ++i) {
-    window.PollTick();
-    if (condition()) return true;
-    QTest::qWait(50);
-  }
-  return false;
-}
-
-QPushButton* Button(QWidget* page, const QString& text) {
-  for (QPushButton* b : page->findChildren<QPushButton*>()) {
-    if (b->text() == text) return b;
-  }
-  return nullptr;
-}
 
 float X(app::MainWindow& window) { return window.state().positionCache[0]; }
 
@@ -53,34 +30,19 @@ class ScreensEndToEndTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    dir_ = std::make_unique<testing::TempDir>();
-    QVERIFY(dir_->valid());
-    QDir().mkpath(QString::fromStdString(dir_->File("config")));
-    qputenv("XDG_CONFIG_HOME", dir_->File("config").c_str());
-    QVERIFY2(sim_.Start({"--listen", "127.0.0.1:0", "--control", dir_->File("control"), "--flash",
-                         dir_->File("flash.bin"), "--speed", "10"}),
-             sim_.problem().c_str());
-    window_ = std::make_unique<app::MainWindow>(library_, dialogs_, app::MainWindowOptions{false});
-    window_->resize(1024, 720);
-    window_->show();
-    window_->connectBar()->addressSelector()->setEditText(QString::fromStdString(sim_.address()));
-    window_->connection().EthernetLink();
-    QVERIFY(window_->controllerLink().linked());
-    QVERIFY(TickUntil(*window_, [&] { return window_->runPage()->isVisible(); }));
+    rig_ = std::make_unique<testing::EndToEndRig>();
+    QVERIFY2(rig_->StartLinked({"--speed", "10"}, QSize(1024, 720)), rig_->problem().c_str());
   }
-  void cleanup() {
-    window_.reset();
-    sim_.Stop();
-  }
+  void cleanup() { rig_.reset(); }
 
   void productionTargetRaisesAlarm340AndLeavingItReturns() {
-    app::MainWindow& w = *window_;
+    app::MainWindow& w = rig_->window();
     QVERIFY(Console("reg 29 1").starts_with("ok"));  // target: one piece
-    QTest::mouseClick(Button(w.runPage(), QStringLiteral("復位")), Qt::LeftButton);
-    QVERIFY(TickUntil(w, [&] { return Console("status").find("state 1") != std::string::npos; }));
-    QTest::mouseClick(Button(w.runPage(), QStringLiteral("啟動")), Qt::LeftButton);
+    QTest::mouseClick(testing::ButtonWithText(w.runPage(), QStringLiteral("復位")), Qt::LeftButton);
+    QVERIFY(TickUntil([&] { return Console("status").find("state 1") != std::string::npos; }));
+    QTest::mouseClick(testing::ButtonWithText(w.runPage(), QStringLiteral("啟動")), Qt::LeftButton);
     QTreeWidget* list = w.alarmPage()->alarmList();
-    QVERIFY2(TickUntil(w, [&] { return w.alarmPage()->isVisible() && list->topLevelItemCount() > 0; }),
+    QVERIFY2(TickUntil([&] { return w.alarmPage()->isVisible() && list->topLevelItemCount() > 0; }),
              Console("status").c_str());
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("340"));
     QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("產量到達報警"));
@@ -91,20 +53,20 @@ class ScreensEndToEndTest : public QObject {
     QVERIFY2(w.alarmPage()->isVisible(), Console("status").c_str());
     QVERIFY(Console("reg 29 0").starts_with("ok"));
     QTest::mouseClick(w.alarmPage()->leaveAlarmButton(), Qt::LeftButton);
-    QVERIFY(TickUntil(w, [&] { return w.runPage()->isVisible(); }));
+    QVERIFY(TickUntil([&] { return w.runPage()->isVisible(); }));
     QVERIFY(Console("bit 340").find("0") != std::string::npos);
   }
 
   void manualJogsWhileHeldAndPositionsToATypedPoint() {
-    app::MainWindow& w = *window_;
-    QTest::mouseClick(Button(w.runPage(), QStringLiteral("手動操作")), Qt::LeftButton);
-    QVERIFY(TickUntil(w, [&] { return w.manualPage()->isVisible(); }));
+    app::MainWindow& w = rig_->window();
+    QTest::mouseClick(testing::ButtonWithText(w.runPage(), QStringLiteral("手動操作")), Qt::LeftButton);
+    QVERIFY(TickUntil([&] { return w.manualPage()->isVisible(); }));
     app::ManualPage* page = w.manualPage();
     widgets::JogButton* xRight = page->jogPad()->button(0, widgets::JogArrow::Right);
     w.PollTick();
     const float start = X(w);
     QTest::mousePress(xRight, Qt::LeftButton);
-    QVERIFY2(TickUntil(w, [&] { return X(w) > start + 1.0f; }), Console("status").c_str());
+    QVERIFY2(TickUntil([&] { return X(w) > start + 1.0f; }), Console("status").c_str());
     QTest::mouseRelease(xRight, Qt::LeftButton);
     QVERIFY(Console("bit 304").find("0") != std::string::npos);
     w.PollTick();
@@ -121,19 +83,19 @@ class ScreensEndToEndTest : public QObject {
     page->speedEntry()->clear();
     QTest::keyClicks(page->speedEntry(), "100");
     QTest::mouseClick(page->positionButton(), Qt::LeftButton);
-    QVERIFY2(TickUntil(w, [&] { return page->positions()->field(0)->text() == QStringLiteral("20.000") &&
+    QVERIFY2(TickUntil([&] { return page->positions()->field(0)->text() == QStringLiteral("20.000") &&
                                        page->positions()->field(1)->text() == QStringLiteral("15.000") &&
                                        page->positions()->field(2)->text() == QStringLiteral("5.000"); }),
              Console("status").c_str());
     Screenshot("manual");
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
-    QVERIFY(TickUntil(w, [&] { return w.runPage()->isVisible(); }));
+    QVERIFY(TickUntil([&] { return w.runPage()->isVisible(); }));
   }
 
   void ioTestFollowsAnInputAndSwitchesAnOutputByItsLamp() {
-    app::MainWindow& w = *window_;
-    QTest::mouseClick(Button(w.runPage(), QStringLiteral("I/O測試")), Qt::LeftButton);
-    QVERIFY(TickUntil(w, [&] { return w.ioTestDialog()->isVisible(); }));
+    app::MainWindow& w = rig_->window();
+    QTest::mouseClick(testing::ButtonWithText(w.runPage(), QStringLiteral("I/O測試")), Qt::LeftButton);
+    QVERIFY(TickUntil([&] { return w.ioTestDialog()->isVisible(); }));
     app::IoTestDialog* io = w.ioTestDialog();
     QVERIFY(io->timer().isActive());
     QVERIFY(Console("input 33 1").starts_with("ok"));
@@ -146,23 +108,20 @@ class ScreensEndToEndTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return io->outputLamp(40)->lamp() == io::Lamp::On; }, 3000));
     Screenshot("iotest");
     QTest::mouseClick(io->exitButton(), Qt::LeftButton);
-    QVERIFY(TickUntil(w, [&] { return w.runPage()->isVisible(); }));
+    QVERIFY(TickUntil([&] { return w.runPage()->isVisible(); }));
   }
 
  private:
-  std::string Console(const std::string& line) { return sim_.Command(line); }
+  std::string Console(const std::string& line) { return rig_->Console(line); }
+  bool TickUntil(const std::function<bool()>& condition) { return rig_->TickUntil(condition); }
   // With TOLMEK_SCREENSHOT_DIR set, a picture of the window.
   void Screenshot(const char* name) {
     if (!qEnvironmentVariableIsSet("TOLMEK_SCREENSHOT_DIR")) return;
     QTest::qWait(200);
-    window_->grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT_DIR") + "/" + name + ".png");
+    rig_->window().grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT_DIR") + "/" + name + ".png");
   }
 
-  std::unique_ptr<testing::TempDir> dir_;
-  testing::SimProcess sim_;
-  link::WireClientLibrary library_;
-  widgets::ScriptedDialogs dialogs_;
-  std::unique_ptr<app::MainWindow> window_;
+  std::unique_ptr<testing::EndToEndRig> rig_;
 };
 
 QTEST_MAIN(ScreensEndToEndTest)

@@ -2,7 +2,6 @@
 // tolmek-sim process over TCP and over a pseudo-terminal, following screen
 // changes made from the simulator's console and answering a password
 // request. Every wait is bounded.
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,69 +14,26 @@
 #include "manual/ui/manual_page.h"
 #include "app/parameter_dialog.h"
 #include "app/run_page.h"
-#include "link/wire_client.h"
-#include "tests/support/sim_process.h"
-#include "tests/support/temp_dir.h"
-#include "widgets/user_dialogs.h"
+#include "tests/app/e2e_rig.h"
 
 using namespace tolmek;
-
-namespace {
-
-// Ticks until condition holds, at most about 5 s.
-bool TickUntil(app::MainWindow& window, const std::function<bool()>& condition) {
-  for (int i = 0; i < 100; ++i) {
-    window.PollTick();
-    if (condition()) return true;
-    QTest::qWait(50);
-  }
-  return false;
-}
-
-// tolmek-sim with its serial line as COM5 and its console socket in dir.
-class Simulator {
- public:
-  explicit Simulator(const testing::TempDir& dir) : dir_(dir) {}
-
-  bool Start() {
-    const bool started = process_.Start(
-        {"--listen", "127.0.0.1:0", "--pty", dir_ / "com5", "--control", dir_ / "control", "--flash", dir_ / "flash.bin"});
-    if (!started) qWarning("%s", process_.problem().c_str());
-    return started;
-  }
-  QString address() const { return QString::fromStdString(process_.address()); }
-  QString Command(const QString& line) const { return QString::fromStdString(process_.Command(line.toStdString())); }
-
- private:
-  const testing::TempDir& dir_;
-  testing::SimProcess process_;
-};
-
-}  // namespace
 
 class EndToEndTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    dir_ = std::make_unique<testing::TempDir>();
-    QVERIFY(dir_->valid());
-    QDir().mkpath(QString::fromStdString(dir_->File("config")));
-    qputenv("XDG_CONFIG_HOME", dir_->File("config").c_str());
-    qputenv("TOLMEK_COM_PATTERN", dir_->File("com%d").c_str());
+    rig_ = std::make_unique<testing::EndToEndRig>();
+    QVERIFY(rig_->valid());
   }
+  void cleanup() { rig_.reset(); }
 
   void linksOverTcpFollowsTheConsoleAndAnswersAPassword() {
-    Simulator sim(*dir_);
-    QVERIFY2(sim.Start(), "tolmek-sim did not start");
-    link::WireClientLibrary library;
-    widgets::ScriptedDialogs dialogs;
-    app::MainWindow window(library, dialogs, app::MainWindowOptions{false});
-    window.show();
-    window.connectBar()->addressSelector()->setEditText(sim.address());
-    window.connection().EthernetLink();
-    QVERIFY(dialogs.shown.empty());
+    QVERIFY2(StartSimulator(), rig_->problem().c_str());
+    app::MainWindow& window = rig_->OpenWindow();
+    rig_->LinkOverTcp();
+    QVERIFY(rig_->dialogs().shown.empty());
     QCOMPARE(window.windowTitle(), QStringLiteral("繞線控制系統新IO—V2.0(20180305)-鏈接成功"));
-    QVERIFY(TickUntil(window, [&] { return window.runPage()->isVisible(); }));
+    QVERIFY(TickUntil([&] { return window.runPage()->isVisible(); }));
     QCOMPARE(window.runPage()->controllerText()->text(), QStringLiteral("TOLMEK VC-6"));
     if (qEnvironmentVariableIsSet("TOLMEK_SCREENSHOT")) {
       window.resize(1024, 720);
@@ -85,11 +41,11 @@ class EndToEndTest : public QObject {
       window.grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT"));
     }
 
-    QVERIFY(sim.Command(QStringLiteral("screen 30")).startsWith(QStringLiteral("ok")));
-    QVERIFY(TickUntil(window, [&] { return window.manualPage()->isVisible(); }));
+    QVERIFY(Command(QStringLiteral("screen 30")).startsWith(QStringLiteral("ok")));
+    QVERIFY(TickUntil([&] { return window.manualPage()->isVisible(); }));
     QCOMPARE(int(window.state().screenCode), 30);
 
-    QVERIFY(sim.Command(QStringLiteral("request 125 1")).startsWith(QStringLiteral("ok")));
+    QVERIFY(Command(QStringLiteral("request 125 1")).startsWith(QStringLiteral("ok")));
     access::PasswordDialog& password = window.passwordDialog();
     bool asked = false;
     QTimer answer;
@@ -101,47 +57,42 @@ class EndToEndTest : public QObject {
       password.okButton()->click();
     });
     answer.start(20);
-    QVERIFY(TickUntil(window, [&] { return asked && !password.IsRunning(); }));
+    QVERIFY(TickUntil([&] { return asked && !password.IsRunning(); }));
     answer.stop();
     // The controller took the password and switched to the parameter screen.
-    QVERIFY(TickUntil(window, [&] { return window.parameterDialog()->isVisible(); }));
+    QVERIFY(TickUntil([&] { return window.parameterDialog()->isVisible(); }));
     QCOMPARE(int(window.state().screenCode), 13);
   }
 
   void linksOverAPseudoTerminal() {
-    Simulator sim(*dir_);
-    QVERIFY2(sim.Start(), "tolmek-sim did not start");
-    link::WireClientLibrary library;
-    widgets::ScriptedDialogs dialogs;
-    app::MainWindow window(library, dialogs, app::MainWindowOptions{false});
-    window.show();
+    QVERIFY2(StartSimulator(), rig_->problem().c_str());
+    app::MainWindow& window = rig_->OpenWindow();
     window.connectBar()->portSelector()->setEditText(QStringLiteral("5"));
     window.connection().SerialLink();
-    QVERIFY(dialogs.shown.empty());
+    QVERIFY(rig_->dialogs().shown.empty());
     QCOMPARE(window.windowTitle(), QStringLiteral("繞線控制系統新IO—V2.0(20180305)-鏈接成功"));
-    QVERIFY(TickUntil(window, [&] { return window.runPage()->isVisible(); }));
-    QVERIFY(sim.Command(QStringLiteral("screen 30")).startsWith(QStringLiteral("ok")));
-    QVERIFY(TickUntil(window, [&] { return window.manualPage()->isVisible(); }));
+    QVERIFY(TickUntil([&] { return window.runPage()->isVisible(); }));
+    QVERIFY(Command(QStringLiteral("screen 30")).startsWith(QStringLiteral("ok")));
+    QVERIFY(TickUntil([&] { return window.manualPage()->isVisible(); }));
   }
 
   void stoppedSimulatorIsALostLink() {
-    link::WireClientLibrary library;
-    widgets::ScriptedDialogs dialogs;
-    app::MainWindow window(library, dialogs, app::MainWindowOptions{false});
-    {
-      Simulator sim(*dir_);
-      QVERIFY2(sim.Start(), "tolmek-sim did not start");
-      window.connectBar()->addressSelector()->setEditText(sim.address());
-      window.connection().EthernetLink();
-      QVERIFY(window.controllerLink().linked());
-    }
+    app::MainWindow& window = rig_->OpenWindow();
+    QVERIFY2(StartSimulator(), rig_->problem().c_str());
+    QVERIFY(rig_->LinkOverTcp());
+    rig_->sim().Stop();
     window.PollTick();
     QCOMPARE(window.windowTitle(), QStringLiteral("繞線控制系統新IO—V2.0(20180305)-鏈接出錯"));
     QVERIFY(!window.controllerLink().linked());
   }
 
  private:
-  std::unique_ptr<testing::TempDir> dir_;
+  // tolmek-sim with its serial line as COM5.
+  bool StartSimulator() { return rig_->StartSimulator({"--pty", rig_->dir() / "com5"}); }
+  bool TickUntil(const std::function<bool()>& condition) { return rig_->TickUntil(condition, 100); }
+  QString Command(const QString& line) const { return QString::fromStdString(rig_->Console(line.toStdString())); }
+
+  std::unique_ptr<testing::EndToEndRig> rig_;
 };
 
 QTEST_MAIN(EndToEndTest)

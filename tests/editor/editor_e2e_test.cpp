@@ -6,7 +6,6 @@
 // them. The poll timer runs as in the program; every wait is bounded.
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -15,7 +14,6 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/connect_bar.h"
 #include "app/main_window.h"
 #include "app/warning_dialog.h"
 #include "app/run_page.h"
@@ -28,14 +26,11 @@
 #include "editor/ui/program_editor_page.h"
 #include "editor/ui/program_lines.h"
 #include "link/contract.h"
-#include "link/wire_client.h"
 #include "program/listing.h"
 #include "program/program_storage.h"
-#include "tests/support/sim_process.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/e2e_rig.h"
 #include "text/format.h"
 #include "widgets/io_selector.h"
-#include "widgets/user_dialogs.h"
 
 using namespace tolmek;
 using editor::InstructionDialog;
@@ -56,30 +51,21 @@ class EditorEndToEnd : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    dir_ = std::make_unique<testing::TempDir>();
-    QVERIFY(dir_->valid());
-    QDir().mkpath(QString::fromStdString(dir_->File("config")));
-    qputenv("XDG_CONFIG_HOME", dir_->File("config").c_str());
-    qputenv("TOLMEK_COM_PATTERN", dir_->File("com%d").c_str());
+    rig_ = std::make_unique<testing::EndToEndRig>();
+    QVERIFY(rig_->valid());
   }
+  void cleanup() { rig_.reset(); }
 
   void writeTestRunAndListAProgram() {
-    testing::SimProcess sim;
-    QVERIFY2(sim.Start({"--listen", "127.0.0.1:0", "--control", dir_->File("control"), "--flash",
-                        dir_->File("flash.bin"), "--speed", "12"}),
-             sim.problem().c_str());
+    QVERIFY2(rig_->StartSimulator({"--speed", "12"}), rig_->problem().c_str());
     auto console = [&](const std::string& line) {
-      const std::string reply = sim.Command(line);
+      const std::string reply = rig_->Console(line);
       if (reply.rfind("ok", 0) != 0) qWarning("console %s: %s", line.c_str(), reply.c_str());
       return reply.rfind("ok", 0) == 0;
     };
-    link::WireClientLibrary library;
-    widgets::ScriptedDialogs dialogs;
-    app::MainWindow window(library, dialogs, app::MainWindowOptions{true});
-    window.show();
-    window.connectBar()->addressSelector()->setEditText(QString::fromStdString(sim.address()));
-    window.connection().EthernetLink();
-    QVERIFY(window.controllerLink().linked());
+    // The poll timer runs as in the program.
+    app::MainWindow& window = rig_->OpenWindow(app::MainWindowOptions{true});
+    QVERIFY2(rig_->LinkOverTcp(), rig_->problem().c_str());
     QVERIFY(WaitUntil([&] { return window.runPage()->isVisible(); }));
 
     // The empty demo file (3) becomes the current file on the editor screen.
@@ -162,7 +148,7 @@ class EditorEndToEnd : public QObject {
     });
     QCOMPARE(int(current.stepCount), 4);
     editor->saveButton()->click();
-    QVERIFY(dialogs.shown.empty());
+    QVERIFY(rig_->dialogs().shown.empty());
 
     const InstructionRecord expected[4] = {
         current.block.Step(0), current.block.Step(1), current.block.Step(2), current.block.Step(3)};
@@ -226,7 +212,7 @@ class EditorEndToEnd : public QObject {
   }
 
  private:
-  std::unique_ptr<testing::TempDir> dir_;
+  std::unique_ptr<testing::EndToEndRig> rig_;
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 // back to the file manager and the run page with the file selected and
 // listed. At every stop the controller's flash holds what the screens
 // showed. Every wait is bounded.
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,36 +21,15 @@
 #include "editor/ui/program_editor_page.h"
 #include "editor/ui/program_lines.h"
 #include "files/ui/file_manager_page.h"
-#include "link/wire_client.h"
 #include "program/listing.h"
 #include "program/program_storage.h"
+#include "tests/app/e2e_rig.h"
 #include "tests/files/page_rig.h"
-#include "tests/support/sim_process.h"
-#include "tests/support/temp_dir.h"
 #include "text/gbk.h"
-#include "widgets/user_dialogs.h"
 
 using namespace tolmek;
 
 namespace {
-
-// Ticks (each followed by a short wait) until condition holds, at most
-// about 8 s.
-bool TickUntil(app::MainWindow& window, const std::function<bool()>& condition) {
-  for (int i = 0; i < 160; ++i) {
-    window.PollTick();
-    if (condition()) return true;
-    QTest::qWait(50);
-  }
-  return false;
-}
-
-QPushButton* Button(QWidget* page, const QString& text) {
-  for (QPushButton* b : page->findChildren<QPushButton*>()) {
-    if (b->text() == text) return b;
-  }
-  return nullptr;
-}
 
 QStringList Texts(const QListWidget* list) {
   QStringList texts;
@@ -77,36 +55,21 @@ class FilesEndToEndTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    dir_ = std::make_unique<testing::TempDir>();
-    QVERIFY(dir_->valid());
-    QDir().mkpath(QString::fromStdString(dir_->File("config")));
-    qputenv("XDG_CONFIG_HOME", dir_->File("config").c_str());
-    QVERIFY2(sim_.Start({"--listen", "127.0.0.1:0", "--control", dir_->File("control"), "--flash",
-                         dir_->File("flash.bin"), "--speed", "10"}),
-             sim_.problem().c_str());
-    window_ = std::make_unique<app::MainWindow>(library_, dialogs_, app::MainWindowOptions{false});
-    window_->resize(1024, 720);
-    window_->show();
-    window_->connectBar()->addressSelector()->setEditText(QString::fromStdString(sim_.address()));
-    window_->connection().EthernetLink();
-    QVERIFY(window_->controllerLink().linked());
-    QVERIFY(TickUntil(*window_, [&] { return window_->runPage()->isVisible(); }));
+    rig_ = std::make_unique<testing::EndToEndRig>();
+    QVERIFY2(rig_->StartLinked({"--speed", "10"}, QSize(1024, 720)), rig_->problem().c_str());
   }
-  void cleanup() {
-    window_.reset();
-    sim_.Stop();
-  }
+  void cleanup() { rig_.reset(); }
 
   void fileManagerEditorAndRunPageAgreeWithFlash() {
-    app::MainWindow& w = *window_;
+    app::MainWindow& w = rig_->window();
     app::FileManagerPage* files = w.fileManagerPage();
     app::ProgramEditorPage* editor = w.editorPage();
     QTreeWidget* list = files->list();
 
     // Into the file manager: the controller asks for its password first.
-    QTest::mouseClick(Button(w.runPage(), QStringLiteral("文件管理")), Qt::LeftButton);
+    QTest::mouseClick(testing::ButtonWithText(w.runPage(), QStringLiteral("文件管理")), Qt::LeftButton);
     AnswerPassword(QStringLiteral("0"));
-    QVERIFY2(TickUntil(w, [&] { return files->isVisible() && files->complete(); }), Console("status").c_str());
+    QVERIFY2(TickUntil([&] { return files->isVisible() && files->complete(); }), Console("status").c_str());
     QCOMPARE(Row(list, 0), (QStringList{"01", "DEMO", "007"}));
     QCOMPARE(Row(list, 1).mid(0, 2), (QStringList{"02", "LOOPS"}));
     QCOMPARE(Row(list, 2), (QStringList{"03", "EMPTY", "000"}));
@@ -137,20 +100,20 @@ class FilesEndToEndTest : public QObject {
     // Opened in the editor.
     files->SelectRow(4);
     files->editButton()->click();
-    QVERIFY2(TickUntil(w, [&] { return editor->isVisible(); }), Console("status").c_str());
+    QVERIFY2(TickUntil([&] { return editor->isVisible(); }), Console("status").c_str());
     QCOMPARE(editor->headerLine()->text(), QStringLiteral("文件號:05 文件名:COILX    指令數:007"));
     QCOMPARE(Texts(editor->lines()), Listing(5));
 
     // Line 2 deleted, line 1 cut and pasted in front of the old line 5.
     editor->lines()->SelectLines({1});
-    dialogs_.answers = {widgets::Answer::Ok};
+    rig_->dialogs().answers = {widgets::Answer::Ok};
     editor->deleteButton()->click();
     QCOMPARE(editor->lines()->count(), 6);
     QCOMPARE(Texts(editor->lines()), Listing(5));
     editor->lines()->SelectLines({0});
     editor->cutButton()->click();
     editor->lines()->SelectLines({2});
-    dialogs_.answers = {widgets::Answer::No};
+    rig_->dialogs().answers = {widgets::Answer::No};
     editor->pasteButton()->click();
     QCOMPARE(editor->lines()->count(), 6);
     QCOMPARE(Texts(editor->lines()), Listing(5));
@@ -165,11 +128,11 @@ class FilesEndToEndTest : public QObject {
                        [](QDialog& d) { testing::TypeAndPress(d, QStringLiteral("線圈A"), "確定"); });
     QCOMPARE(editor->headerLine()->text(), QStringLiteral("文件號:05 文件名:線圈A    指令數:006"));
     QCOMPARE(text::GbkToUtf8(Flash(5)->Name()), std::string("線圈A"));
-    QVERIFY2(!dialogs_.Texts().contains(QString::fromUtf8(program::kMsgSaveFailed)), "a save failed");
+    QVERIFY2(!rig_->dialogs().Texts().contains(QString::fromUtf8(program::kMsgSaveFailed)), "a save failed");
 
     // Back to the file manager, which lists the file as the editor left it.
     editor->browseButton()->click();
-    QVERIFY2(TickUntil(w, [&] { return files->isVisible() && files->complete(); }), Console("status").c_str());
+    QVERIFY2(TickUntil([&] { return files->isVisible() && files->complete(); }), Console("status").c_str());
     const int row = RowOf(list, QStringLiteral("線圈A"));
     QCOMPARE(Row(list, row), (QStringList{"05", "線圈A", "006"}));
     // The edited file became the current one.
@@ -179,9 +142,9 @@ class FilesEndToEndTest : public QObject {
     // Selected: the run page lists it from the controller.
     files->SelectRow(row);
     files->selectButton()->click();
-    QVERIFY2(TickUntil(w, [&] { return w.runPage()->isVisible() && w.runPage()->programList()->count() == 6; }),
+    QVERIFY2(TickUntil([&] { return w.runPage()->isVisible() && w.runPage()->programList()->count() == 6; }),
              Console("status").c_str());
-    QVERIFY(TickUntil(w, [&] { return Texts(w.runPage()->programList()) == Listing(5); }));
+    QVERIFY(TickUntil([&] { return Texts(w.runPage()->programList()) == Listing(5); }));
     QCOMPARE(QString::fromStdString(Console("reg 20")).trimmed(), QStringLiteral("ok 5"));
   }
 
@@ -189,21 +152,16 @@ class FilesEndToEndTest : public QObject {
   // a second) the page shows the first rows at once and the rest as they
   // arrive, and the window keeps answering meanwhile.
   void aSlowSerialLineFillsTheListAsTheHeadersArrive() {
-    cleanup();
-    qputenv("TOLMEK_COM_PATTERN", dir_->File("com%d").c_str());
-    QVERIFY2(sim_.Start({"--listen", "127.0.0.1:0", "--pty", dir_->File("com5"), "--baud", "38400", "--control",
-                         dir_->File("control2"), "--flash", dir_->File("flash2.bin")}),
-             sim_.problem().c_str());
-    window_ = std::make_unique<app::MainWindow>(library_, dialogs_, app::MainWindowOptions{false});
-    window_->show();
-    window_->connectBar()->portSelector()->setEditText(QStringLiteral("5"));
-    window_->connection().SerialLink();
-    QVERIFY(window_->controllerLink().linked());
-    app::MainWindow& w = *window_;
+    rig_ = std::make_unique<testing::EndToEndRig>();  // a simulator of its own on a pseudo-terminal
+    QVERIFY2(rig_->StartSimulator({"--pty", rig_->dir() / "com5", "--baud", "38400"}), rig_->problem().c_str());
+    app::MainWindow& w = rig_->OpenWindow();
+    w.connectBar()->portSelector()->setEditText(QStringLiteral("5"));
+    w.connection().SerialLink();
+    QVERIFY(w.controllerLink().linked());
     app::FileManagerPage* files = w.fileManagerPage();
     QVERIFY(Console("stall 5").starts_with("ok"));
     QVERIFY(Console("screen 27").starts_with("ok"));
-    QVERIFY(TickUntil(w, [&] { return files->isVisible(); }));
+    QVERIFY(TickUntil([&] { return files->isVisible(); }));
     QVERIFY(files->refreshing());
     QVERIFY(files->progress()->isVisible());
     QVERIFY(!files->newButton()->isEnabled());
@@ -220,20 +178,20 @@ class FilesEndToEndTest : public QObject {
     QCOMPARE(files->list()->topLevelItemCount(), 3);
     QVERIFY(!files->progress()->isVisible());
     QVERIFY(Console("stall 0").starts_with("ok"));
-    qunsetenv("TOLMEK_COM_PATTERN");
   }
 
  private:
-  std::string Console(const std::string& line) { return sim_.Command(line); }
+  std::string Console(const std::string& line) { return rig_->Console(line); }
+  bool TickUntil(const std::function<bool()>& condition) { return rig_->TickUntil(condition); }
   // With TOLMEK_SCREENSHOT_DIR set, a picture of the window.
   void Screenshot(const char* name) {
     if (!qEnvironmentVariableIsSet("TOLMEK_SCREENSHOT_DIR")) return;
     QTest::qWait(200);
-    window_->grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT_DIR") + "/" + name + ".png");
+    rig_->window().grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT_DIR") + "/" + name + ".png");
   }
 
   void AnswerPassword(const QString& value) {
-    access::PasswordDialog& password = window_->passwordDialog();
+    access::PasswordDialog& password = rig_->window().passwordDialog();
     bool asked = false;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -243,14 +201,14 @@ class FilesEndToEndTest : public QObject {
       password.okButton()->click();
     });
     answer.start(20);
-    QVERIFY(TickUntil(*window_, [&] { return asked && !password.IsRunning(); }));
+    QVERIFY(TickUntil([&] { return asked && !password.IsRunning(); }));
     answer.stop();
   }
 
   // A file as the controller's flash holds it, read over the window's link.
   std::unique_ptr<program::ProgramBlock> Flash(int id) {
     auto block = std::make_unique<program::ProgramBlock>();
-    const program::FileRead read = program::ReadFile(window_->controllerLink(), id, *block);
+    const program::FileRead read = program::ReadFile(rig_->window().controllerLink(), id, *block);
     delivered_ = read.delivered;
     return block;
   }
@@ -259,16 +217,12 @@ class FilesEndToEndTest : public QObject {
     const auto block = Flash(id);
     QStringList lines;
     for (int r = 0; r < program::StepCountOf(block->totalLines()); ++r) {
-      lines << QString::fromStdString(program::FormatStep(*block, r, 6, window_->state().ioNames));
+      lines << QString::fromStdString(program::FormatStep(*block, r, 6, rig_->window().state().ioNames));
     }
     return lines;
   }
 
-  std::unique_ptr<testing::TempDir> dir_;
-  testing::SimProcess sim_;
-  link::WireClientLibrary library_;
-  widgets::ScriptedDialogs dialogs_;
-  std::unique_ptr<app::MainWindow> window_;
+  std::unique_ptr<testing::EndToEndRig> rig_;
   std::uint32_t delivered_ = 0;
 };
 

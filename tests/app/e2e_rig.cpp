@@ -1,0 +1,76 @@
+#include "tests/app/e2e_rig.h"
+
+#include <QDir>
+#include <QTest>
+
+#include "app/connect_bar.h"
+#include "app/connection_manager.h"
+#include "app/run_page.h"
+
+namespace tolmek::testing {
+
+EndToEndRig::EndToEndRig() {
+  if (!dir_.valid()) return;
+  QDir().mkpath(QString::fromStdString(dir_.File("config")));
+  qputenv("XDG_CONFIG_HOME", dir_.File("config").c_str());
+  qputenv("TOLMEK_COM_PATTERN", dir_.File("com%d").c_str());
+}
+
+EndToEndRig::~EndToEndRig() {
+  window_.reset();
+  sim_.Stop();
+}
+
+bool EndToEndRig::StartSimulator(const std::vector<std::string>& args) {
+  if (!valid()) {
+    problem_ = "no temporary folder";
+    return false;
+  }
+  std::vector<std::string> all = {"--listen", "127.0.0.1:0", "--control", dir_ / "control", "--flash", dir_ / "flash.bin"};
+  all.insert(all.end(), args.begin(), args.end());
+  if (sim_.Start(all)) return true;
+  problem_ = "tolmek-sim did not start: " + sim_.problem();
+  return false;
+}
+
+app::MainWindow& EndToEndRig::OpenWindow(app::MainWindowOptions options, QSize size) {
+  window_ = std::make_unique<app::MainWindow>(library_, dialogs_, options);
+  if (size.isValid()) window_->resize(size);
+  window_->show();
+  return *window_;
+}
+
+bool EndToEndRig::LinkOverTcp() {
+  window_->connectBar()->addressSelector()->setEditText(QString::fromStdString(sim_.address()));
+  window_->connection().EthernetLink();
+  if (window_->controllerLink().linked()) return true;
+  problem_ = "no link to tolmek-sim at " + sim_.address();
+  return false;
+}
+
+bool EndToEndRig::StartLinked(const std::vector<std::string>& simArgs, QSize size) {
+  if (!StartSimulator(simArgs)) return false;
+  OpenWindow(app::MainWindowOptions{false}, size);
+  if (!LinkOverTcp()) return false;
+  if (TickUntil([&] { return window_->runPage()->isVisible(); })) return true;
+  problem_ = "linked, but the run page did not show";
+  return false;
+}
+
+bool EndToEndRig::TickUntil(const std::function<bool()>& condition, int maxTicks, int waitMs) {
+  for (int i = 0; i < maxTicks; ++i) {
+    window_->PollTick();
+    if (condition()) return true;
+    QTest::qWait(waitMs);
+  }
+  return false;
+}
+
+QPushButton* ButtonWithText(QWidget* page, const QString& text) {
+  for (QPushButton* b : page->findChildren<QPushButton*>()) {
+    if (b->text() == text) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace tolmek::testing

@@ -1,0 +1,70 @@
+#pragma once
+// What the end-to-end tests share: the real main window over the wire
+// client and a tolmek-sim process, both kept in a fresh temporary folder
+// (the program's settings under config/, serial ports as com%d there, the
+// simulator's console socket and flash file beside them). Every wait is
+// bounded.
+#include <QPushButton>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "link/wire_client.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
+#include "widgets/user_dialogs.h"
+
+namespace tolmek::testing {
+
+class EndToEndRig {
+ public:
+  // Makes the folder and points XDG_CONFIG_HOME and TOLMEK_COM_PATTERN there.
+  EndToEndRig();
+  // The window goes before the simulator stops.
+  ~EndToEndRig();
+  EndToEndRig(const EndToEndRig&) = delete;
+  EndToEndRig& operator=(const EndToEndRig&) = delete;
+
+  // Starts tolmek-sim on a free port of 127.0.0.1 with its console and
+  // flash in the folder, and the further arguments. False, with the reason
+  // in problem(), when it did not start.
+  bool StartSimulator(const std::vector<std::string>& args = {});
+  // Builds the main window, gives it size when that is valid, and shows it.
+  app::MainWindow& OpenWindow(app::MainWindowOptions options = app::MainWindowOptions{false}, QSize size = {});
+  // Types the simulator's address into the connect bar and links with
+  // "IP鏈接"; true when the link is open afterwards.
+  bool LinkOverTcp();
+  // The start most tests share: the simulator with args, the window (no poll
+  // timer, of size when valid) linked over TCP and showing the run page.
+  bool StartLinked(const std::vector<std::string>& simArgs, QSize size = {});
+
+  // Ticks the window (each tick followed by waitMs) until condition holds,
+  // at most maxTicks times.
+  bool TickUntil(const std::function<bool()>& condition, int maxTicks = 160, int waitMs = 50);
+  // One line to the simulator's console; its reply, empty when none came.
+  std::string Console(const std::string& line) const { return sim_.Command(line); }
+
+  bool valid() const { return dir_.valid(); }
+  const std::string& problem() const { return problem_; }
+  const TempDir& dir() const { return dir_; }
+  SimProcess& sim() { return sim_; }
+  widgets::ScriptedDialogs& dialogs() { return dialogs_; }
+  app::MainWindow& window() { return *window_; }
+
+ private:
+  TempDir dir_;
+  SimProcess sim_;
+  link::WireClientLibrary library_;
+  widgets::ScriptedDialogs dialogs_;
+  std::unique_ptr<app::MainWindow> window_;
+  std::string problem_;
+};
+
+// The first push button on page (or below it) with the text; null when
+// there is none.
+QPushButton* ButtonWithText(QWidget* page, const QString& text);
+
+}  // namespace tolmek::testing
