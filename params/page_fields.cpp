@@ -91,6 +91,19 @@ float StoredChoice(const FieldInfo& field, int choice) {
   return static_cast<float>(choice);
 }
 
+// Calls visit(field index, axis row) for every row of every field that the
+// axis count and the layout version present.
+template <typename Visit>
+void ForEachPresentRow(std::span<const FieldInfo> fields, int axisCount, int version, Visit visit) {
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    const FieldInfo& info = fields[f];
+    const int rows = info.perAxis ? std::min(axisCount, kAxisRows) : 1;
+    for (int a = 0; a < rows; ++a) {
+      if (FieldPresent(info, axisCount, version, a)) visit(f, a);
+    }
+  }
+}
+
 }  // namespace
 
 void LoadField(const FieldInfo& field, ParameterBlock& block, int axisCount, int axis, FieldValue& value) {
@@ -154,30 +167,18 @@ std::string FieldForm::Subject(int field, int axis) const {
 }
 
 void FieldForm::LoadAll(ParameterBlock& block, int axisCount) {
-  const int version = block.layoutVersion();
-  for (std::size_t f = 0; f < fields_.size(); ++f) {
-    const FieldInfo& info = fields_[f];
-    const int rows = info.perAxis ? std::min(axisCount, kAxisRows) : 1;
-    for (int a = 0; a < rows; ++a) {
-      if (!FieldPresent(info, axisCount, version, a)) continue;
-      LoadField(info, block, axisCount, a, values_[f][static_cast<std::size_t>(a)]);
-    }
-  }
+  ForEachPresentRow(fields_, axisCount, block.layoutVersion(), [&](std::size_t f, int a) {
+    LoadField(fields_[f], block, axisCount, a, values_[f][static_cast<std::size_t>(a)]);
+  });
 }
 
 void FieldForm::StoreAll(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const {
-  const int version = block.layoutVersion();
-  for (std::size_t f = 0; f < fields_.size(); ++f) {
-    const FieldInfo& info = fields_[f];
-    const int rows = info.perAxis ? std::min(axisCount, kAxisRows) : 1;
-    for (int a = 0; a < rows; ++a) {
-      if (!FieldPresent(info, axisCount, version, a)) continue;
-      if (auto message = StoreField(info, values_[f][static_cast<std::size_t>(a)], block, axisCount, a,
-                                    Subject(static_cast<int>(f), a))) {
-        messages.push_back(std::move(*message));
-      }
+  ForEachPresentRow(fields_, axisCount, block.layoutVersion(), [&](std::size_t f, int a) {
+    if (auto message = StoreField(fields_[f], values_[f][static_cast<std::size_t>(a)], block, axisCount, a,
+                                  Subject(static_cast<int>(f), a))) {
+      messages.push_back(std::move(*message));
     }
-  }
+  });
 }
 
 }  // namespace tolmek::params

@@ -35,9 +35,11 @@ inline constexpr std::array<std::string_view, kAxisRows> kParallelServoLabels = 
 inline constexpr int kParallelServoLabelFirst = 1369;  // 1369 .. 1374
 inline constexpr int kSerialServoLevelControl = 1232;
 
-class AxisParametersForm {
+// A page whose values are all fields of its table, loaded and stored field
+// by field.
+class TableForm {
  public:
-  AxisParametersForm() : form_(AxisParameterFields()) {}
+  explicit TableForm(std::span<const FieldInfo> fields) : form_(fields) {}
   void LoadFromBlock(ParameterBlock& block, int axisCount) { form_.LoadAll(block, axisCount); }
   void StoreToBlock(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const {
     form_.StoreAll(block, axisCount, messages);
@@ -49,18 +51,14 @@ class AxisParametersForm {
   FieldForm form_;
 };
 
-class LimitsHomingForm {
+class AxisParametersForm : public TableForm {
  public:
-  LimitsHomingForm() : form_(LimitsHomingFields()) {}
-  void LoadFromBlock(ParameterBlock& block, int axisCount) { form_.LoadAll(block, axisCount); }
-  void StoreToBlock(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const {
-    form_.StoreAll(block, axisCount, messages);
-  }
-  FieldForm& form() { return form_; }
-  const FieldForm& form() const { return form_; }
+  AxisParametersForm() : TableForm(AxisParameterFields()) {}
+};
 
- private:
-  FieldForm form_;
+class LimitsHomingForm : public TableForm {
+ public:
+  LimitsHomingForm() : TableForm(LimitsHomingFields()) {}
 };
 
 // The other settings. Besides the table's fields: the servo alarm level of
@@ -145,18 +143,9 @@ class ResetInputsForm {
   std::array<bool, kInputs> ticked_{};
 };
 
-class PasswordSettingsForm {
+class PasswordSettingsForm : public TableForm {
  public:
-  PasswordSettingsForm() : form_(PasswordSettingsFields()) {}
-  void LoadFromBlock(ParameterBlock& block, int axisCount) { form_.LoadAll(block, axisCount); }
-  void StoreToBlock(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const {
-    form_.StoreAll(block, axisCount, messages);
-  }
-  FieldForm& form() { return form_; }
-  const FieldForm& form() const { return form_; }
-
- private:
-  FieldForm form_;
+  PasswordSettingsForm() : TableForm(PasswordSettingsFields()) {}
 };
 
 // The six pages together, loaded and stored in the dialog's order.
