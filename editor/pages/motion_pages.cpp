@@ -47,23 +47,41 @@ constexpr MoveAxis kMoveAxes[6] = {
     {"Z(mm):", "1286", "1019", program::kAxisZ}, {"U(°):", "1288", "1020", program::kAxisU},
     {"A(mm):", "1289", "1021", program::kAxisA}, {"B(mm):", "1290", "1022", program::kAxisB},
 };
+
+// One axis row of the move pages in row of grid: the tick named after the
+// axis and the axis's target field.
+void AddAxisRow(QGridLayout* grid, QWidget* group, int row, const MoveAxis& a, QCheckBox*& tick, QLineEdit*& field) {
+  tick = new QCheckBox(QString::fromUtf8(a.label), group);
+  tick->setObjectName(QString::fromLatin1(a.tickId));
+  field = new QLineEdit(group);
+  field->setObjectName(QString::fromLatin1(a.fieldId));
+  field->setMaxLength(8);
+  field->setAccessibleName(QString::fromUtf8(a.label));
+  grid->addWidget(tick, row, 0);
+  grid->addWidget(field, row, 1);
+}
+
+// The A row shows from five axes, the B row at six.
+void ShowABRows(int axes, QCheckBox* tickA, QLineEdit* fieldA, QCheckBox* tickB, QLineEdit* fieldB) {
+  tickB->setVisible(axes >= 6);
+  fieldB->setVisible(axes >= 6);
+  tickA->setVisible(axes >= 5);
+  fieldA->setVisible(axes >= 5);
+}
+
+// A target field takes input only while its axis is ticked.
+template <std::size_t N>
+void EnableTickedFields(const std::array<QCheckBox*, N>& ticks, const std::array<QLineEdit*, N>& fields) {
+  for (std::size_t axis = 0; axis < N; ++axis) fields[axis]->setEnabled(ticks[axis]->isChecked());
+}
 }  // namespace
 
 MovePage::MovePage(PageHost& host, QWidget* parent)
     : InstructionPage(host, InstructionType::Move, QStringLiteral("移動參數"), parent) {
   for (int axis = 0; axis < 6; ++axis) {
-    const MoveAxis& a = kMoveAxes[axis];
-    auto* tick = new QCheckBox(QString::fromUtf8(a.label), group());
-    tick->setObjectName(QString::fromLatin1(a.tickId));
-    auto* field = new QLineEdit(group());
-    field->setObjectName(QString::fromLatin1(a.fieldId));
-    field->setMaxLength(8);
-    field->setAccessibleName(QString::fromUtf8(a.label));
-    grid_->addWidget(tick, axis, 0);
-    grid_->addWidget(field, axis, 1);
-    ticks_[static_cast<std::size_t>(axis)] = tick;
-    fields_[static_cast<std::size_t>(axis)] = field;
-    connect(tick, &QCheckBox::toggled, this, [this] { FollowTicks(); });
+    const auto i = static_cast<std::size_t>(axis);
+    AddAxisRow(grid_, group(), axis, kMoveAxes[axis], ticks_[i], fields_[i]);
+    connect(ticks_[i], &QCheckBox::toggled, this, [this] { FollowTicks(); });
   }
   speed_ = AddTextField(6, 0, QStringLiteral("速度:"), "1037", 7, QStringLiteral("%"));
   direction_ = AddList(7, 0, QStringLiteral("U軸方向:"), "1294", Texts({"順時針", "逆時針"}));
@@ -130,17 +148,12 @@ void MovePage::LoadCoordinates() {
 }
 
 void MovePage::ApplyOpeningLayout() {
-  const int axes = host_.axisCount();
-  ticks_[kAxisB]->setVisible(axes >= 6);
-  fields_[kAxisB]->setVisible(axes >= 6);
-  ticks_[kAxisA]->setVisible(axes >= 5);
-  fields_[kAxisA]->setVisible(axes >= 5);
+  ShowABRows(host_.axisCount(), ticks_[kAxisA], fields_[kAxisA], ticks_[kAxisB], fields_[kAxisB]);
   FollowTicks();
 }
 
 void MovePage::FollowTicks() {
-  for (int axis = 0; axis < 6; ++axis)
-    fields_[static_cast<std::size_t>(axis)]->setEnabled(ticks_[static_cast<std::size_t>(axis)]->isChecked());
+  EnableTickedFields(ticks_, fields_);
   direction_->setEnabled(ticks_[kAxisU]->isChecked());
 }
 
@@ -398,18 +411,9 @@ MoveABPage::MoveABPage(PageHost& host, QWidget* parent)
     : InstructionPage(host, InstructionType::MoveAB, QStringLiteral("擴展AB軸參數"), parent) {
   AddText(0, 0, QStringLiteral("相對坐標"), 2);
   for (int ab = 0; ab < 2; ++ab) {
-    const MoveAxis& a = kMoveAxes[kAxisA + ab];
-    auto* tick = new QCheckBox(QString::fromUtf8(a.label), group());
-    tick->setObjectName(QString::fromLatin1(a.tickId));
-    auto* field = new QLineEdit(group());
-    field->setObjectName(QString::fromLatin1(a.fieldId));
-    field->setMaxLength(8);
-    field->setAccessibleName(QString::fromUtf8(a.label));
-    grid_->addWidget(tick, 1 + ab, 0);
-    grid_->addWidget(field, 1 + ab, 1);
-    ticks_[static_cast<std::size_t>(ab)] = tick;
-    fields_[static_cast<std::size_t>(ab)] = field;
-    connect(tick, &QCheckBox::toggled, this, [this] { FollowTicks(); });
+    const auto i = static_cast<std::size_t>(ab);
+    AddAxisRow(grid_, group(), 1 + ab, kMoveAxes[kAxisA + ab], ticks_[i], fields_[i]);
+    connect(ticks_[i], &QCheckBox::toggled, this, [this] { FollowTicks(); });
   }
   speed_ = AddTextField(3, 0, QStringLiteral("速度:"), "1037", 7, QStringLiteral("%"));
   AddTestButtons(4, true, true);
@@ -453,18 +457,11 @@ InstructionRecord MoveABPage::BuildRecord() const {
 }
 
 void MoveABPage::ApplyOpeningLayout() {
-  const int axes = host_.axisCount();
-  ticks_[1]->setVisible(axes >= 6);
-  fields_[1]->setVisible(axes >= 6);
-  ticks_[0]->setVisible(axes >= 5);
-  fields_[0]->setVisible(axes >= 5);
+  ShowABRows(host_.axisCount(), ticks_[0], fields_[0], ticks_[1], fields_[1]);
   FollowTicks();
 }
 
-void MoveABPage::FollowTicks() {
-  for (int ab = 0; ab < 2; ++ab)
-    fields_[static_cast<std::size_t>(ab)]->setEnabled(ticks_[static_cast<std::size_t>(ab)]->isChecked());
-}
+void MoveABPage::FollowTicks() { EnableTickedFields(ticks_, fields_); }
 
 // ---------------------------------------------------------- MoveOutputPage
 
