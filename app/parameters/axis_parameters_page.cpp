@@ -8,9 +8,8 @@
 namespace tolmek::app {
 
 AxisParametersPage::AxisParametersPage(params::AxisParametersForm& form, QWidget* parent)
-    : QWidget(parent), fields_(form.form()) {
+    : AxisTablePage(form.form(), params::AxisParameterFields(), parent) {
   const auto table = params::AxisParameterFields();
-  grid_ = new AxisGrid(fields_, table, this);
 
   auto* teach = new QGroupBox(QStringLiteral("示教速度"), this);
   auto* teachGrid = new QGridLayout(teach);

@@ -5,8 +5,7 @@
 namespace tolmek::app {
 
 LimitsHomingPage::LimitsHomingPage(params::LimitsHomingForm& form, QWidget* parent)
-    : QWidget(parent), fields_(form.form()) {
-  grid_ = new AxisGrid(fields_, params::LimitsHomingFields(), this);
+    : AxisTablePage(form.form(), params::LimitsHomingFields(), parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_);
   layout->addStretch(1);

@@ -7,7 +7,7 @@
 namespace tolmek::app {
 
 PasswordSettingsPage::PasswordSettingsPage(params::PasswordSettingsForm& form, QWidget* parent)
-    : QWidget(parent), fields_(form.form()) {
+    : TablePage(form.form(), parent) {
   auto* grid = new QGridLayout(this);
   const auto table = params::PasswordSettingsFields();
   for (std::size_t f = 0; f < table.size(); ++f) {
