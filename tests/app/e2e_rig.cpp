@@ -66,6 +66,12 @@ bool EndToEndRig::TickUntil(const std::function<bool()>& condition, int maxTicks
   return false;
 }
 
+void EndToEndRig::Screenshot(const char* name) {
+  if (!qEnvironmentVariableIsSet("TOLMEK_SCREENSHOT_DIR")) return;
+  QTest::qWait(200);
+  window_->grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT_DIR") + "/" + name + ".png");
+}
+
 QPushButton* ButtonWithText(QWidget* page, const QString& text) {
   for (QPushButton* b : page->findChildren<QPushButton*>()) {
     if (b->text() == text) return b;

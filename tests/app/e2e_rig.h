@@ -44,6 +44,9 @@ class EndToEndRig {
   // Ticks the window (each tick followed by waitMs) until condition holds,
   // at most maxTicks times.
   bool TickUntil(const std::function<bool()>& condition, int maxTicks = 160, int waitMs = 50);
+  // With TOLMEK_SCREENSHOT_DIR set, a picture of the window there as
+  // NAME.png.
+  void Screenshot(const char* name);
   // One line to the simulator's console; its reply, empty when none came.
   std::string Console(const std::string& line) const { return sim_.Command(line); }
 

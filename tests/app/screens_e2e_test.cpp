@@ -114,12 +114,7 @@ class ScreensEndToEndTest : public QObject {
  private:
   std::string Console(const std::string& line) { return rig_->Console(line); }
   bool TickUntil(const std::function<bool()>& condition) { return rig_->TickUntil(condition); }
-  // With TOLMEK_SCREENSHOT_DIR set, a picture of the window.
-  void Screenshot(const char* name) {
-    if (!qEnvironmentVariableIsSet("TOLMEK_SCREENSHOT_DIR")) return;
-    QTest::qWait(200);
-    rig_->window().grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT_DIR") + "/" + name + ".png");
-  }
+  void Screenshot(const char* name) { rig_->Screenshot(name); }
 
   std::unique_ptr<testing::EndToEndRig> rig_;
 };

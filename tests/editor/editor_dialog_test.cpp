@@ -21,6 +21,7 @@
 #include "program/program_storage.h"
 #include "sim/default_flash.h"
 #include "tests/app/app_rig.h"
+#include "tests/support/records.h"
 
 using namespace tolmek;
 using editor::InstructionDialog;
@@ -29,13 +30,7 @@ using testing::Rig;
 
 namespace {
 
-InstructionRecord Rec(int type, std::initializer_list<float> paras) {
-  InstructionRecord r;
-  r.fields[0] = static_cast<float>(type);
-  int n = 1;
-  for (float p : paras) r.fields[static_cast<std::size_t>(n++)] = p;
-  return r;
-}
+using testing::Rec;
 
 // A linked window on the editor screen with the program given.
 struct EditorRig {

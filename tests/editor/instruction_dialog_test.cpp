@@ -22,6 +22,7 @@
 #include "params/parameter_block.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
+#include "tests/support/records.h"
 #include "widgets/user_dialogs.h"
 
 using namespace tolmek;
@@ -31,13 +32,7 @@ using program::InstructionRecord;
 
 namespace {
 
-InstructionRecord Rec(int type, std::initializer_list<float> paras) {
-  InstructionRecord r;
-  r.fields[0] = static_cast<float>(type);
-  int n = 1;
-  for (float p : paras) r.fields[static_cast<std::size_t>(n++)] = p;
-  return r;
-}
+using testing::Rec;
 
 struct DialogRig {
   explicit DialogRig(int axes = 6, float heads = 0) {

@@ -15,6 +15,7 @@
 #include "link/contract.h"
 #include "page_rig.h"
 #include "io/io_name_table.h"
+#include "tests/support/records.h"
 #include "text/gbk.h"
 #include "widgets/io_selector.h"
 
@@ -27,13 +28,7 @@ Q_DECLARE_METATYPE(tolmek::program::InstructionRecord)
 
 namespace {
 
-InstructionRecord Rec(int type, std::initializer_list<float> paras) {
-  InstructionRecord r;
-  r.fields[0] = static_cast<float>(type);
-  int n = 1;
-  for (float p : paras) r.fields[static_cast<std::size_t>(n++)] = p;
-  return r;
-}
+using testing::Rec;
 
 QString Show(const InstructionRecord& r) {
   QStringList parts;

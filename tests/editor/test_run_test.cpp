@@ -13,6 +13,7 @@
 #include "sim/default_flash.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
+#include "tests/support/records.h"
 
 namespace tolmek {
 namespace {
@@ -20,13 +21,7 @@ namespace {
 using editor::StepSelection;
 using program::InstructionRecord;
 
-InstructionRecord Rec(int type, std::initializer_list<float> paras) {
-  InstructionRecord r;
-  r.fields[0] = static_cast<float>(type);
-  int n = 1;
-  for (float p : paras) r.fields[static_cast<std::size_t>(n++)] = p;
-  return r;
-}
+using testing::Rec;
 
 // The editor list's selection over a program of `count` lines.
 class ListSelection final : public StepSelection {

@@ -183,12 +183,7 @@ class FilesEndToEndTest : public QObject {
  private:
   std::string Console(const std::string& line) { return rig_->Console(line); }
   bool TickUntil(const std::function<bool()>& condition) { return rig_->TickUntil(condition); }
-  // With TOLMEK_SCREENSHOT_DIR set, a picture of the window.
-  void Screenshot(const char* name) {
-    if (!qEnvironmentVariableIsSet("TOLMEK_SCREENSHOT_DIR")) return;
-    QTest::qWait(200);
-    rig_->window().grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT_DIR") + "/" + name + ".png");
-  }
+  void Screenshot(const char* name) { rig_->Screenshot(name); }
 
   void AnswerPassword(const QString& value) {
     access::PasswordDialog& password = rig_->window().passwordDialog();

@@ -9,6 +9,7 @@
 #include "io/io_names_storage.h"
 #include "program/exchange_file.h"
 #include "program/listing.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_dir.h"
 #include "text/gbk.h"
 #include "tools/dat_command.h"
@@ -38,13 +39,7 @@ DatRun Dat(std::vector<std::string> args) {
   return {code, out.str(), err.str()};
 }
 
-InstructionRecord Rec(float type, std::initializer_list<float> params) {
-  InstructionRecord r;
-  r.fields[0] = type;
-  int i = 1;
-  for (float p : params) r.fields[i++] = p;
-  return r;
-}
+using testing::Rec;
 
 std::unique_ptr<ProgramBlock> Sample(const std::string& gbkName) {
   auto block = std::make_unique<ProgramBlock>();

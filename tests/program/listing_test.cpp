@@ -6,18 +6,13 @@
 
 #include "io/io_name_table.h"
 #include "program/listing.h"
+#include "tests/support/records.h"
 #include "text/gbk.h"
 
 namespace tolmek::program {
 namespace {
 
-InstructionRecord Rec(float type, std::initializer_list<float> params) {
-  InstructionRecord r;
-  r.fields[0] = type;
-  int i = 1;
-  for (float p : params) r.fields[i++] = p;
-  return r;
-}
+using testing::Rec;
 
 // Default names, with a few own names so that a name can be told from the
 // numbered fallback.

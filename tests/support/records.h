@@ -1,0 +1,19 @@
+#pragma once
+// Instruction records for the tests' tables: the type code, then para1,
+// para2 and so on as given; the fields after them stay 0.
+#include <cstddef>
+#include <initializer_list>
+
+#include "program/instruction.h"
+
+namespace tolmek::testing {
+
+inline program::InstructionRecord Rec(float type, std::initializer_list<float> paras) {
+  program::InstructionRecord r;
+  r.fields[0] = type;
+  std::size_t n = 1;
+  for (float p : paras) r.fields[n++] = p;
+  return r;
+}
+
+}  // namespace tolmek::testing
