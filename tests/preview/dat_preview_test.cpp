@@ -10,6 +10,7 @@
 
 #include "program/exchange_file.h"
 #include "program/program_block.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_dir.h"
 #include "tools/dat_preview.h"
 
@@ -33,12 +34,7 @@ Ran Preview(std::vector<std::string> args) {
   return {code, out.str(), err.str()};
 }
 
-InstructionRecord Step(T type, std::initializer_list<float> params = {}) {
-  InstructionRecord r = InstructionRecord::Of(type);
-  int n = 1;
-  for (float v : params) r.para(n++) = v;
-  return r;
-}
+using testing::Step;
 
 class DatPreview : public ::testing::Test {
  protected:

@@ -16,6 +16,7 @@
 #include "params/parameter_block.h"
 #include "preview/ui/preview_window.h"
 #include "tests/files/page_rig.h"
+#include "tests/support/records.h"
 
 using namespace tolmek;
 using preview::ProgramPreviewWindow;
@@ -24,12 +25,7 @@ using T = program::InstructionType;
 
 namespace {
 
-InstructionRecord Step(T type, std::initializer_list<float> params = {}) {
-  InstructionRecord r = InstructionRecord::Of(type);
-  int n = 1;
-  for (float v : params) r.para(n++) = v;
-  return r;
-}
+using testing::Step;
 
 // Every preview window open now.
 QList<ProgramPreviewWindow*> Previews() {

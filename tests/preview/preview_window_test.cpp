@@ -13,6 +13,7 @@
 #include "preview/ui/preview_window.h"
 #include "program/program_block.h"
 #include "sim/default_flash.h"
+#include "tests/support/records.h"
 
 using namespace tolmek;
 using preview::PathView;
@@ -23,12 +24,7 @@ using T = program::InstructionType;
 
 namespace {
 
-InstructionRecord Step(T type, std::initializer_list<float> params = {}) {
-  InstructionRecord r = InstructionRecord::Of(type);
-  int n = 1;
-  for (float v : params) r.para(n++) = v;
-  return r;
-}
+using testing::Step;
 
 std::unique_ptr<program::ProgramBlock> Demo() {
   auto block = std::make_unique<program::ProgramBlock>();

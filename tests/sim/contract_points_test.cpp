@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "params/parameter_block.h"
-#include "program/program_block.h"
-#include "sim/default_flash.h"
-#include "sim/virtual_controller.h"
+#include "tests/sim/booted_controller.h"
 #include "tests/sim/run_fake_machine.h"
 
 namespace tolmek::sim {
@@ -21,35 +19,13 @@ namespace c = contract;
 using T = program::InstructionType;
 using run::testing::Step;
 
-class ContractPoints : public ::testing::Test {
+class ContractPoints : public testing::BootedController {
  protected:
-  ContractPoints() {
-    EXPECT_EQ(WriteDefaultFlash(vc.flashForSetup(), 6, Passwords{0.0f, 0.0f, 0.0f}), link::kOk);
-    vc.Boot();
-    vc.SetWallClock([this] { return wallMs; });
-  }
-  void Post(int code) { ASSERT_EQ(vc.Execute("modbus_reg(164) = " + std::to_string(code), nullptr), link::kOk); }
-  int State() const { return vc.Register(c::kRegSystemState) & 0xFF; }
-  int Screen() const { return vc.Register(c::kRegScreenCode); }
+  ContractPoints() { vc.SetWallClock([this] { return wallMs; }); }
   bool Warned(int number) const {
     return vc.Register(c::kRegPromptRequest) == c::kPromptWarning && vc.Register(c::kRegWarningNumber) == number;
   }
   void ClearWarning() { Post(c::kCmdDismiss); }
-  void WriteProgram(std::uint32_t id, const char* name, const std::vector<run::StepRecord>& steps) {
-    auto block = std::make_unique<program::ProgramBlock>();
-    block->InitHeader(6, name);
-    for (std::size_t r = 0; r < steps.size(); ++r) block->SetStep(static_cast<int>(r), steps[r]);
-    block->setTotalLines(static_cast<int>(steps.size()));
-    ASSERT_EQ(vc.FlashWriteFloats(id, c::kProgramBlockFloats, block->floats.data()), link::kOk);
-  }
-  void ResetAndStart() {
-    Post(c::kCmdReset);
-    vc.Advance(1100);
-    ASSERT_EQ(State(), c::kStateIdle);
-    Post(c::kCmdStart);
-    ASSERT_EQ(State(), c::kStateRunning);
-  }
-  VirtualController vc{ControllerOptions{6, true, 3}};
   std::uint64_t wallMs = 1000;
 };
 

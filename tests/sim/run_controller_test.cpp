@@ -6,9 +6,7 @@
 #include <memory>
 #include <set>
 
-#include "program/program_block.h"
-#include "sim/default_flash.h"
-#include "sim/virtual_controller.h"
+#include "tests/sim/booted_controller.h"
 #include "tests/sim/run_fake_machine.h"
 
 namespace tolmek::sim {
@@ -18,36 +16,17 @@ namespace c = contract;
 using T = program::InstructionType;
 using run::testing::Step;
 
-class RunController : public ::testing::Test {
+class RunController : public testing::BootedController {
  protected:
-  RunController() {
-    EXPECT_EQ(WriteDefaultFlash(vc.flashForSetup(), 6, Passwords{0.0f, 0.0f, 0.0f}), link::kOk);
-    vc.Boot();
-  }
-  void Post(int code) { ASSERT_EQ(vc.Execute("modbus_reg(164) = " + std::to_string(code), nullptr), link::kOk); }
-  int State() const { return vc.Register(c::kRegSystemState) & 0xFF; }
-  int Screen() const { return vc.Register(c::kRegScreenCode); }
   std::uint32_t Production() const {
     return vc.Register(c::kRegProduction) | (static_cast<std::uint32_t>(vc.Register(c::kRegProduction + 1)) << 16);
   }
   // Writes a program file into block id and makes it the current file.
   void UseProgram(std::uint32_t id, const std::vector<run::StepRecord>& steps) {
-    auto block = std::make_unique<program::ProgramBlock>();
-    block->InitHeader(6, "T");
-    for (std::size_t r = 0; r < steps.size(); ++r) block->SetStep(static_cast<int>(r), steps[r]);
-    block->setTotalLines(static_cast<int>(steps.size()));
-    ASSERT_EQ(vc.FlashWriteFloats(id, c::kProgramBlockFloats, block->floats.data()), link::kOk);
+    WriteProgram(id, "T", steps);
+    if (HasFatalFailure()) return;
     vc.SetCurrentFile(id);
   }
-  void ResetAndStart() {
-    Post(c::kCmdReset);
-    vc.Advance(1100);
-    ASSERT_EQ(State(), c::kStateIdle);
-    Post(c::kCmdStart);
-    ASSERT_EQ(State(), c::kStateRunning);
-  }
-
-  VirtualController vc{ControllerOptions{6, true, 3}};
 };
 
 TEST_F(RunController, DemoGoesFromResetToRunningAndCountsACycle) {
