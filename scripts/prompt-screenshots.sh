@@ -6,9 +6,7 @@
 #   scripts/prompt-screenshots.sh [OUTPUT-FOLDER]    (default docs/)
 set -euo pipefail
 . "$(dirname "$0")/lib/xvfb-shots.sh"
-shots_need xdotool import python3
-shots_port_free
-out=$(cd "${1:-$shots_root/docs}" && pwd)
+shots_begin "${1:-}"
 
 shots_xvfb <<'SCENE'
 shots_link

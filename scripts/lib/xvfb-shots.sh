@@ -6,6 +6,8 @@
 # Outside Xvfb (in the script itself):
 #   shots_need TOOL...  stops unless xvfb-run, openbox and every TOOL are there
 #   shots_port_free     stops unless the controller's port 7421 is free
+#   shots_begin [DIR]   for a scene with shots_link: both checks above, and
+#                       $out, the output folder (DIR, by default docs/)
 #   shots_xvfb          runs the scene (bash) read from standard input on a
 #                       fresh 1064x800 screen with openbox running; the scene
 #                       sees $build, $out (exported from the script) and
@@ -32,6 +34,12 @@ shots_port_free() {
     echo "port 7421 is taken: stop the other virtual controller first" >&2
     exit 1
   fi
+}
+
+shots_begin() {
+  shots_need xdotool import python3
+  shots_port_free
+  out=$(cd "${1:-$shots_root/docs}" && pwd)
 }
 
 shots_xvfb() {
