@@ -12,6 +12,7 @@
 #include "link/controller_link.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
+#include "tests/support/controller_calls.h"
 #include "widgets/user_dialogs.h"
 
 using namespace tolmek;
@@ -25,14 +26,7 @@ struct Bench {
     link.Adopt(handle);
     controller.ClearCalls();
   }
-  int Posted(int code) const {
-    const std::string text = "modbus_reg(164) = " + std::to_string(code);
-    int n = 0;
-    for (const sim::CallEntry& call : controller.Calls()) {
-      if (call.kind == sim::CallKind::ExecuteNoAck && call.command == text) ++n;
-    }
-    return n;
-  }
+  int Posted(int code) const { return tolmek::testing::PostedCount(controller, code); }
   std::vector<sim::CallEntry> PasswordWrites() const {
     std::vector<sim::CallEntry> writes;
     for (const sim::CallEntry& call : controller.Calls()) {

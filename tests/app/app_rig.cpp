@@ -9,6 +9,7 @@
 
 #include "app/connect_bar.h"
 #include "params/parameter_block.h"
+#include "tests/support/controller_calls.h"
 
 namespace tolmek::testing {
 
@@ -39,24 +40,11 @@ bool Rig::Link() {
   return window->controllerLink().linked();
 }
 
-int Rig::Posted(int code) const {
-  const std::string text = "modbus_reg(164) = " + std::to_string(code);
-  int n = 0;
-  for (const sim::CallEntry& call : controller.Calls()) {
-    if (call.kind == sim::CallKind::ExecuteNoAck && call.command == text) ++n;
-  }
-  return n;
-}
+int Rig::Posted(int code) const { return PostedCount(controller, code); }
 
 int Rig::WritesTo(std::uint32_t reg) const { return ReadsOf(sim::CallKind::SetRegisters, reg); }
 
-int Rig::ReadsOf(sim::CallKind kind, std::uint32_t start) const {
-  int n = 0;
-  for (const sim::CallEntry& call : controller.Calls()) {
-    if (call.kind == kind && call.start == start) ++n;
-  }
-  return n;
-}
+int Rig::ReadsOf(sim::CallKind kind, std::uint32_t start) const { return CallCount(controller, kind, start); }
 
 int Rig::QueriesOf(const std::string& command) const {
   int n = 0;

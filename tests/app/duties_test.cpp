@@ -6,6 +6,7 @@
 #include "link/contract.h"
 #include "manual/manual_control.h"
 #include "tests/app/session_rig.h"
+#include "tests/support/controller_calls.h"
 
 namespace tolmek {
 namespace {
@@ -14,9 +15,7 @@ namespace c = contract;
 using testing::SessionRig;
 
 int GetBitsAt(const SessionRig& rig, std::uint32_t start) {
-  int n = 0;
-  for (const auto& call : rig.controller.Calls()) n += call.kind == sim::CallKind::GetBits && call.start == start;
-  return n;
+  return testing::CallCount(rig.controller, sim::CallKind::GetBits, start);
 }
 
 TEST(AlarmDuty, EntryTakesTheTeachSpeedAndTicksReadTheCoils) {

@@ -26,7 +26,8 @@ bool EndToEndRig::StartSimulator(const std::vector<std::string>& args) {
     problem_ = "no temporary folder";
     return false;
   }
-  std::vector<std::string> all = {"--listen", "127.0.0.1:0", "--control", dir_ / "control", "--flash", dir_ / "flash.bin"};
+  std::vector<std::string> all = {"--listen", "127.0.0.1:0", "--control", dir_ / "control",
+                                  "--flash", dir_ / "flash.bin"};
   all.insert(all.end(), args.begin(), args.end());
   if (sim_.Start(all)) return true;
   problem_ = "tolmek-sim did not start: " + sim_.problem();

@@ -10,6 +10,7 @@
 #include "program/program_storage.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
+#include "tests/support/controller_calls.h"
 
 namespace tolmek::session {
 namespace {
@@ -33,11 +34,7 @@ class EditorEntry : public ::testing::Test {
     controller.SetRegister(contract::kRegScreenCode, static_cast<std::uint16_t>(screen));
     session.Tick();
   }
-  int FlashReads() const {
-    int n = 0;
-    for (const auto& call : controller.Calls()) n += call.kind == sim::CallKind::FlashRead && call.start == 5;
-    return n;
-  }
+  int FlashReads() const { return testing::CallCount(controller, sim::CallKind::FlashRead, 5); }
 
   sim::VirtualController controller{sim::ControllerOptions{6, false, 0}};
   sim::InProcessLibrary library{controller};

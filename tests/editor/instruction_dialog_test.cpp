@@ -22,6 +22,7 @@
 #include "params/parameter_block.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
+#include "tests/support/controller_calls.h"
 #include "tests/support/records.h"
 #include "widgets/user_dialogs.h"
 
@@ -74,13 +75,7 @@ struct DialogRig {
     session.state().currentProgram.stepCount = static_cast<std::uint16_t>(r);
   }
 
-  int Posted(int code) const {
-    const std::string text = "modbus_reg(164) = " + std::to_string(code);
-    int n = 0;
-    for (const sim::CallEntry& call : controller.Calls())
-      if (call.kind == sim::CallKind::ExecuteNoAck && call.command == text) ++n;
-    return n;
-  }
+  int Posted(int code) const { return tolmek::testing::PostedCount(controller, code); }
 
   sim::VirtualController controller{sim::ControllerOptions{6, false, 0}};
   sim::InProcessLibrary library{controller};

@@ -13,6 +13,7 @@
 #include "sim/default_flash.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
+#include "tests/support/controller_calls.h"
 #include "tests/support/records.h"
 
 namespace tolmek {
@@ -55,13 +56,7 @@ struct Controller {
     state->currentProgram.block.SetStep(row, step);
     state->currentProgram.stepCount = static_cast<std::uint16_t>(count);
   }
-  int Posted(int code) const {
-    const std::string text = "modbus_reg(164) = " + std::to_string(code);
-    int n = 0;
-    for (const sim::CallEntry& call : controller.Calls())
-      if (call.kind == sim::CallKind::ExecuteNoAck && call.command == text) ++n;
-    return n;
-  }
+  int Posted(int code) const { return tolmek::testing::PostedCount(controller, code); }
   int Commands() const {
     int n = 0;
     for (const sim::CallEntry& call : controller.Calls())

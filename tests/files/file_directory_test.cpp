@@ -12,6 +12,7 @@
 #include "link/contract.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
+#include "tests/support/controller_calls.h"
 #include "text/gbk.h"
 
 namespace tolmek::files {
@@ -48,11 +49,7 @@ class Directory : public ::testing::Test {
     for (const FileRow& row : directory.rows()) ids.push_back(row.id);
     return ids;
   }
-  int CountCalls(sim::CallKind kind) const {
-    int n = 0;
-    for (const auto& call : controller.Calls()) n += call.kind == kind;
-    return n;
-  }
+  int CountCalls(sim::CallKind kind) const { return testing::CallCount(controller, kind); }
   void FailFlashWrites() {
     sim::Fault fault;
     fault.kind = sim::CallKind::FlashWrite;

@@ -19,6 +19,7 @@
 #include "program/program_storage.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
+#include "tests/support/controller_calls.h"
 #include "widgets/user_dialogs.h"
 
 namespace tolmek::testing {
@@ -58,19 +59,8 @@ struct PageRig {
     const std::vector<float>* floats = controller.flashForSetup().Block(static_cast<std::uint32_t>(id));
     return floats ? floats->size() : 0;
   }
-  int Posted(int code) const {
-    const std::string text = "modbus_reg(164) = " + std::to_string(code);
-    int n = 0;
-    for (const sim::CallEntry& call : controller.Calls()) {
-      n += call.kind == sim::CallKind::ExecuteNoAck && call.command == text;
-    }
-    return n;
-  }
-  int Calls(sim::CallKind kind, std::uint32_t start) const {
-    int n = 0;
-    for (const sim::CallEntry& call : controller.Calls()) n += call.kind == kind && call.start == start;
-    return n;
-  }
+  int Posted(int code) const { return PostedCount(controller, code); }
+  int Calls(sim::CallKind kind, std::uint32_t start) const { return CallCount(controller, kind, start); }
   void FailFlashWrites(bool once = false) {
     sim::Fault fault;
     fault.kind = sim::CallKind::FlashWrite;

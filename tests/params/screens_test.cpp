@@ -14,6 +14,7 @@
 #include "params/parameter_store.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
+#include "tests/support/controller_calls.h"
 
 namespace tolmek::params {
 namespace {
@@ -67,11 +68,7 @@ class ScreensTest : public ::testing::Test {
     controller.ClearCalls();
   }
 
-  int Count(sim::CallKind kind) const {
-    int n = 0;
-    for (const auto& call : controller.Calls()) n += call.kind == kind;
-    return n;
-  }
+  int Count(sim::CallKind kind) const { return testing::CallCount(controller, kind); }
   std::vector<std::string> NoAckTexts() const {
     std::vector<std::string> out;
     for (const auto& call : controller.Calls()) {

@@ -10,6 +10,7 @@
 #include "params/parameter_block.h"
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
+#include "tests/support/controller_calls.h"
 
 namespace tolmek::session {
 namespace {
@@ -32,11 +33,7 @@ class ParameterDutyTest : public ::testing::Test {
     session_.Tick();
     controller_.ClearCalls();
   }
-  int TeachSpeedReads() const {
-    int n = 0;
-    for (const auto& call : controller_.Calls()) n += call.kind == sim::CallKind::GetRegisters && call.start == kRegTeachSpeed;
-    return n;
-  }
+  int TeachSpeedReads() const { return testing::CallCount(controller_, sim::CallKind::GetRegisters, kRegTeachSpeed); }
 
   sim::VirtualController controller_{sim::ControllerOptions{5, false, 0}};
   sim::InProcessLibrary library_{controller_};
