@@ -71,7 +71,7 @@ AlarmPage::AlarmPage(alarm::AlarmDuty& duty, link::CommandChannel& commands, QWi
   speedLayout->addStretch(1);
 
   positions_ = new PositionFields(QStringLiteral("工件座標"), "%.3f", this);
-  jogPad_ = new widgets::JogPad([this](std::uint32_t bit, bool on) { commands_.SetBit(bit, on); }, this);
+  jogPad_ = new widgets::JogPad([this](std::uint32_t bit, bool on) { return commands_.SetBit(bit, on) == link::kOk; }, this);
 
   auto* right = new QVBoxLayout;
   right->addWidget(speedRow);

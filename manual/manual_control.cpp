@@ -12,8 +12,10 @@ namespace tolmek::manual {
 namespace c = contract;
 
 int SpindleItemOf(std::uint16_t registerValue) {
+  // -1 (0xFFFF) is clockwise; any other value is the list position, and one
+  // beyond the list shows "不參與" rather than no item at all.
   if (registerValue == 0xFFFFu) return kSpindleClockwise;
-  if (registerValue == 1) return kSpindleCounterClockwise;
+  if (registerValue <= kSpindleClockwise) return static_cast<int>(registerValue);
   return kSpindleNotInvolved;
 }
 

@@ -96,22 +96,31 @@ JogButton::JogButton(int axis, JogArrow arrow, BitWriter writer, QWidget* parent
       writer_(std::move(writer)) {
   setIcon(style()->standardIcon(arrow == JogArrow::Left ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
   setAccessibleName(AxisLetter(axis) + (arrow == JogArrow::Left ? QStringLiteral(" 左箭頭") : QStringLiteral(" 右箭頭")));
+  retry_.setInterval(kReleaseRetryMs);
+  connect(&retry_, &QTimer::timeout, this, [this] {
+    if (WriteRelease()) retry_.stop();
+  });
 }
 
 // The base destructor runs after our members are gone: end the hold here.
 JogButton::~JogButton() { EndHoldForDestruction(); }
 
 void JogButton::OnHoldStart() {
+  retry_.stop();  // the press writes the bit anew
   if (writer_) writer_(bit_, true);
   emit jogPressed();
 }
 
 void JogButton::OnHoldEnd() {
-  if (writer_) {
-    writer_(c::kBitJogClearedOnRelease, false);
-    writer_(bit_, false);
-  }
+  if (!WriteRelease()) retry_.start();
   emit jogReleased();
+}
+
+bool JogButton::WriteRelease() {
+  if (!writer_) return true;
+  const bool cleared = writer_(c::kBitJogClearedOnRelease, false);
+  const bool released = writer_(bit_, false);
+  return cleared && released;
 }
 
 JogPad::JogPad(BitWriter writer, QWidget* parent) : QWidget(parent) {

@@ -12,15 +12,15 @@
 // "the link state changed". A release writes 0 to bit 305 first, then 0 to
 // the button's own bit.
 #include <QPushButton>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <functional>
 
 namespace tolmek::widgets {
 
-// Writes one controller bit (a single-bit write). The result is not looked
-// at: a jog write that fails is not reported.
-using BitWriter = std::function<void(std::uint32_t address, bool on)>;
+// Writes one controller bit (a single-bit write); true when it was written.
+using BitWriter = std::function<bool(std::uint32_t address, bool on)>;
 
 // A push button that acts while it is held: it reports the start of a hold
 // (mouse button or space key going down on it) and its end, however the
@@ -75,6 +75,8 @@ enum class JogArrow { Left, Right };
 class JogButton final : public HoldButton {
   Q_OBJECT
  public:
+  static constexpr int kReleaseRetryMs = 100;
+
   // axis: 0 X .. 5 B. The writer must outlive the button (a held button
   // clears its bit when it is destroyed).
   JogButton(int axis, JogArrow arrow, BitWriter writer, QWidget* parent = nullptr);
@@ -86,6 +88,8 @@ class JogButton final : public HoldButton {
   // The pressed flag: set before the press is written, cleared after the
   // release is written.
   bool jogging() const { return held(); }
+  // A release that failed and is being written again.
+  bool releasePending() const { return retry_.isActive(); }
 
  public slots:
   void ReleaseJog() { ReleaseHold(); }
@@ -99,10 +103,14 @@ class JogButton final : public HoldButton {
   void OnHoldEnd() override;
 
  private:
+  // Writes the release; false when a write failed.
+  bool WriteRelease();
+
   int axis_;
   JogArrow arrow_;
   std::uint32_t bit_;
   BitWriter writer_;
+  QTimer retry_;
 };
 
 // The twelve jog buttons in two columns: left arrows on the left, right

@@ -69,7 +69,7 @@ WorkpieceZeroPage::WorkpieceZeroPage(params::WorkpieceZeroForm& form, session::P
 
   auto* motion = new QGroupBox(QStringLiteral("運動控制"), this);
   auto* motionLayout = new QVBoxLayout(motion);
-  jogPad_ = new widgets::JogPad([&commands](std::uint32_t address, bool on) { commands.SetBit(address, on); },
+  jogPad_ = new widgets::JogPad([&commands](std::uint32_t address, bool on) { return commands.SetBit(address, on) == link::kOk; },
                                 motion);
   motionLayout->addWidget(jogPad_);
   auto* speedRow = new QHBoxLayout;

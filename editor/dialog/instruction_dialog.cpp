@@ -67,7 +67,7 @@ InstructionDialog::InstructionDialog(session::ControllerSession& session, widget
   areas->addWidget(frame_, 1);
 
   jogPanel_ = new JogPanel(
-      [this](std::uint32_t address, bool on) { session_.commands().SetBit(address, on); }, this);
+      [this](std::uint32_t address, bool on) { return session_.commands().SetBit(address, on) == link::kOk; }, this);
   jogPanel_->teachSpeed()->Bind(teachSpeed_);
   areas->addWidget(jogPanel_);
 

@@ -79,7 +79,7 @@ ManualPage::ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands,
   speedRow->addWidget(teachSpeed_);
   speedRow->addStretch(1);
   motionLayout->addLayout(speedRow);
-  jogPad_ = new widgets::JogPad([this](std::uint32_t bit, bool on) { commands_.SetBit(bit, on); }, motion);
+  jogPad_ = new widgets::JogPad([this](std::uint32_t bit, bool on) { return commands_.SetBit(bit, on) == link::kOk; }, motion);
   motionLayout->addWidget(jogPad_);
   motionLayout->addStretch(1);
 

@@ -81,8 +81,10 @@ TEST(ManualLoad, SpindleDirectionItems) {
   EXPECT_EQ(SpindleItemOf(0), kSpindleNotInvolved);
   EXPECT_EQ(SpindleItemOf(1), kSpindleCounterClockwise);
   EXPECT_EQ(SpindleItemOf(0xFFFF), kSpindleClockwise);
-  // Not a direction: shown as "不參與" rather than as no item at all.
-  EXPECT_EQ(SpindleItemOf(2), kSpindleNotInvolved);
+  // Any other value is the list position; one beyond the list shows
+  // "不參與" rather than no item at all.
+  EXPECT_EQ(SpindleItemOf(2), kSpindleClockwise);
+  EXPECT_EQ(SpindleItemOf(3), kSpindleNotInvolved);
   EXPECT_EQ(SpindleItemOf(7), kSpindleNotInvolved);
   EXPECT_EQ(SpindleCodeOf(kSpindleNotInvolved), 0);
   EXPECT_EQ(SpindleCodeOf(kSpindleCounterClockwise), 1);

@@ -24,13 +24,17 @@ using Writes = std::vector<Write>;
 // A window with the twelve buttons and a line edit to take the focus.
 struct Rig {
   Writes writes;
+  bool failing = false;  // every write fails while set
   std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
   JogPad* pad = nullptr;
   QLineEdit* other = nullptr;
 
   Rig() {
     auto* layout = new QVBoxLayout(window.get());
-    pad = new JogPad([this](std::uint32_t address, bool on) { writes.emplace_back(address, on); }, window.get());
+    pad = new JogPad([this](std::uint32_t address, bool on) {
+      writes.emplace_back(address, on);
+      return !failing;
+    }, window.get());
     other = new QLineEdit(window.get());
     layout->addWidget(pad);
     layout->addWidget(other);
@@ -72,6 +76,8 @@ class JogButtonTest : public QObject {
   void padFollowsTheAxisCount();
   void keyboardSpaceJogsWhileHeld();
   void holdButtonReportsWithItsFlagSet();
+  void failedReleaseIsWrittenAgainUntilItGoesThrough();
+  void newPressEndsTheRetryOfAnEarlierRelease();
 };
 
 void JogButtonTest::pressAndReleaseWriteTheButtonsBit_data() {
@@ -207,7 +213,10 @@ void JogButtonTest::modalPromptOpeningEndsTheHold() {
 void JogButtonTest::destroyingAHeldButtonClearsItsBit() {
   Writes writes;
   {
-    JogButton b(5, JogArrow::Left, [&writes](std::uint32_t a, bool on) { writes.emplace_back(a, on); });
+    JogButton b(5, JogArrow::Left, [&writes](std::uint32_t a, bool on) {
+      writes.emplace_back(a, on);
+      return true;
+    });
     b.show();
     QTest::mousePress(&b, Qt::LeftButton);
   }
@@ -262,6 +271,41 @@ void JogButtonTest::holdButtonReportsWithItsFlagSet() {
   QTest::mousePress(&b, Qt::LeftButton);
   b.hide();
   QCOMPARE(seen, (QStringList{"start held", "end held", "start held", "end held"}));
+}
+
+
+void JogButtonTest::failedReleaseIsWrittenAgainUntilItGoesThrough() {
+  Rig rig;
+  JogButton* b = rig.Hold(0, JogArrow::Right);
+  const std::uint32_t bit = b->bit();
+  rig.failing = true;
+  QTest::mouseRelease(b, Qt::LeftButton);
+  QVERIFY(!b->jogging());
+  QVERIFY(b->releasePending());
+  // While the line fails the release keeps being written.
+  QTRY_VERIFY_WITH_TIMEOUT(rig.writes.size() >= 6, 2000);
+  rig.failing = false;
+  QTRY_VERIFY_WITH_TIMEOUT(!b->releasePending(), 2000);
+  QCOMPARE(rig.writes.back(), (Write{bit, false}));
+  const std::size_t written = rig.writes.size();
+  QTest::qWait(3 * JogButton::kReleaseRetryMs);
+  QCOMPARE(rig.writes.size(), written);  // nothing more once it went through
+}
+
+void JogButtonTest::newPressEndsTheRetryOfAnEarlierRelease() {
+  Rig rig;
+  JogButton* b = rig.Hold(1, JogArrow::Left);
+  rig.failing = true;
+  QTest::mouseRelease(b, Qt::LeftButton);
+  QVERIFY(b->releasePending());
+  rig.failing = false;
+  rig.writes.clear();
+  QTest::mousePress(b, Qt::LeftButton);
+  QVERIFY(!b->releasePending());
+  QCOMPARE(rig.writes, (Writes{{b->bit(), true}}));
+  QTest::qWait(3 * JogButton::kReleaseRetryMs);
+  QCOMPARE(rig.writes, (Writes{{b->bit(), true}}));  // the held bit is not cleared behind the operator's back
+  QTest::mouseRelease(b, Qt::LeftButton);
 }
 
 QTEST_MAIN(JogButtonTest)
