@@ -75,7 +75,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   manualPage_ = new ManualPage(manualDuty_, commands, client_);
   runPage_ = new RunPage(client_);
   runPage_->Attach(commands, state, runDuty_, state.ioNames, dialogs_);
-  ioTest_ = new IoTestDialog(session_, dialogs_, client_);
+  ioTest_ = new IoTestDialog(session_, ioTestDuty_, dialogs_, client_);
   parameterDialog_ = new ParameterDialog(session_, parameterDuty_, dialogs_, client_);
   fileManager_ = new FileManagerPage(client_);
   fileManager_->Attach(session_, fileManagerDuty_, dialogs_);
@@ -104,6 +104,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   session_.RegisterDuty(ScreenPage::Alarm, alarmDuty_);
   session_.RegisterDuty(ScreenPage::InputWait, inputWaitDuty_);
   session_.RegisterDuty(ScreenPage::Parameters, parameterDuty_);
+  session_.RegisterDuty(ScreenPage::IoTest, ioTestDuty_);
   session_.SetView(this);
 
   pollTimer_.setInterval(kPollPeriodMs);

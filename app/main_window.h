@@ -139,6 +139,7 @@ class MainWindow final : public QMainWindow, public ConnectionHost, public sessi
   alarm::AlarmDuty alarmDuty_;
   alarm::InputWaitDuty inputWaitDuty_;
   session::ParameterScreensDuty parameterDuty_;
+  session::IoTestDuty ioTestDuty_;
   widgets::UserDialogs& dialogs_;
   MainWindowOptions options_;
   bool warningKept_ = false;  // this tick keeps the warning up for the test run

@@ -65,6 +65,12 @@ void ControllerSession::Tick() {
   if (view_ != nullptr) view_->DispatchPrompt();
 }
 
+void ControllerSession::PageTimerTick(app::ScreenPage page) {
+  if (!link_.linked()) return;
+  const auto found = duties_.find(page);
+  if (found != duties_.end()) found->second->TimerTick(*this);
+}
+
 void ControllerSession::LoseLink() {
   link_.Close();
   state_.lastSystemState = app::kSystemStateUnknown;

@@ -76,6 +76,8 @@ class ControllerSession {
   link::Status ConnectSetup();
   // One poll tick.
   void Tick();
+  // A tick of a page's own timer: its duty's TimerTick, while linked.
+  void PageTimerTick(app::ScreenPage page);
   // The entry bookkeeping of the screen in state().screenCode, then the
   // entry actions of its page's duty. The view calls it from ShowScreen.
   void EnterScreen();

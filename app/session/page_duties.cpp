@@ -26,4 +26,6 @@ void ParameterScreensDuty::ReadMachineCoordinates(ControllerSession& session) {
       session.link().ReadFloatRegisters(contract::kFloatMachineCoordinates, count, machine_.data()) == link::kOk;
 }
 
+void IoTestDuty::TimerTick(ControllerSession& session) { refresh_.Tick(session.link()); }
+
 }  // namespace tolmek::session

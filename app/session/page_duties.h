@@ -6,6 +6,7 @@
 
 #include "app/session/screen_duty.h"
 #include "app/session/teach_speed_sync.h"
+#include "io/io_test.h"
 #include "link/contract.h"
 
 namespace tolmek::session {
@@ -40,6 +41,18 @@ class ParameterScreensDuty : public ScreenDuty {
   TeachSpeedChoice teachSpeed_;
   bool machineRead_ = false;
   std::array<float, contract::kAxisSlots> machine_{};
+};
+
+// The IO test screens: the lamps, read by the page's 200 ms timer through
+// the session (the 600 ms tick has nothing to read for them).
+class IoTestDuty : public ScreenDuty {
+ public:
+  void Tick(ControllerSession& session) override { (void)session; }
+  void TimerTick(ControllerSession& session) override;
+  const io::IoTestRefresh& refresh() const { return refresh_; }
+
+ private:
+  io::IoTestRefresh refresh_;
 };
 
 }  // namespace tolmek::session

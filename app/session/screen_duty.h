@@ -16,6 +16,9 @@ class ScreenDuty {
   virtual void Enter(ControllerSession& session) { (void)session; }
   // The page's duties in a tick on one of its screens, after the positions.
   virtual void Tick(ControllerSession& session) = 0;
+  // The work of a page's own, faster timer (the IO test screens' 200 ms
+  // refresh), which the page runs through the session.
+  virtual void TimerTick(ControllerSession& session) { (void)session; }
 };
 
 // What the window does for the session: show pages and prompts.

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/session/controller_session.h"
+#include "app/session/page_duties.h"
 #include "io/io_names_storage.h"
 #include "link/contract.h"
 #include "text/captions.h"
@@ -127,8 +128,9 @@ void IoLamp::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-IoTestDialog::IoTestDialog(session::ControllerSession& session, widgets::UserDialogs& dialogs, QWidget* parent)
-    : Page(parent), session_(session), dialogs_(dialogs) {
+IoTestDialog::IoTestDialog(session::ControllerSession& session, session::IoTestDuty& duty,
+                           widgets::UserDialogs& dialogs, QWidget* parent)
+    : Page(parent), session_(session), duty_(duty), dialogs_(dialogs) {
   timer_.setInterval(io::kIoRefreshPeriodMs);
   connect(&timer_, &QTimer::timeout, this, &IoTestDialog::RefreshTick);
 
@@ -285,11 +287,14 @@ void IoTestDialog::EnterEditMode() {
   editMode_ = true;
 }
 
+const io::IoTestRefresh& IoTestDialog::refresh() const { return duty_.refresh(); }
+
 void IoTestDialog::RefreshTick() {
   if (!session_.linked()) return;
-  refresh_.Tick(session_.link());
-  for (auto& [n, io] : inputs_) io.lamp->SetLamp(refresh_.input(n));
-  for (auto& [n, io] : outputs_) io.lamp->SetLamp(refresh_.output(n));
+  session_.PageTimerTick(ScreenPage::IoTest);
+  const io::IoTestRefresh& lamps = duty_.refresh();
+  for (auto& [n, io] : inputs_) io.lamp->SetLamp(lamps.input(n));
+  for (auto& [n, io] : outputs_) io.lamp->SetLamp(lamps.output(n));
 }
 
 void IoTestDialog::Inform(const std::string& caption, const std::string& message) {

@@ -18,6 +18,7 @@ class QTabWidget;
 
 namespace tolmek::session {
 class ControllerSession;
+class IoTestDuty;
 }
 namespace tolmek::widgets {
 class UserDialogs;
@@ -52,7 +53,8 @@ class IoLamp final : public QWidget {
 class IoTestDialog final : public Page {
   Q_OBJECT
  public:
-  IoTestDialog(session::ControllerSession& session, widgets::UserDialogs& dialogs, QWidget* parent);
+  IoTestDialog(session::ControllerSession& session, session::IoTestDuty& duty, widgets::UserDialogs& dialogs,
+               QWidget* parent);
 
   // The 200 ms refresh; the screen switch starts it on entry and stops it
   // on every switch.
@@ -61,7 +63,8 @@ class IoTestDialog final : public Page {
   // names from the table, view mode.
   void ShowNames();
   bool editMode() const { return editMode_; }
-  // One refresh tick: read and paint the lamps of all four pages.
+  // One refresh tick: the session's read of the lamps, then the lamps of
+  // all four pages painted.
   void RefreshTick();
 
   QTabWidget* tabs() const { return tabs_; }
@@ -75,7 +78,7 @@ class IoTestDialog final : public Page {
   QPushButton* saveButton() const { return save_; }
   QPushButton* cancelButton() const { return cancel_; }
   QPushButton* exitButton() const { return exit_; }
-  const io::IoTestRefresh& refresh() const { return refresh_; }
+  const io::IoTestRefresh& refresh() const;
 
  private:
   struct IoControls {
@@ -93,8 +96,8 @@ class IoTestDialog final : public Page {
   void Inform(const std::string& caption, const std::string& message);
 
   session::ControllerSession& session_;
+  session::IoTestDuty& duty_;
   widgets::UserDialogs& dialogs_;
-  io::IoTestRefresh refresh_;
   QTimer timer_;
   bool editMode_ = false;
   QTabWidget* tabs_;
