@@ -1,5 +1,7 @@
 #include "fake_flash_library.h"
 
+#include "link/call_checks.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -22,10 +24,10 @@ Status FakeFlashLibrary::MC_Close(ControllerHandle) { return link::kOk; }
 
 Status FakeFlashLibrary::MC_Execute(ControllerHandle, const char* command, std::uint32_t timeoutMs, char* reply,
                                     std::uint32_t replySize) {
+  if (const Status bad = link::checks::CheckExecute(command, reply, replySize); bad != link::kOk) return bad;
   executed.emplace_back(command);
   replySizes.push_back(replySize);
   timeouts.push_back(timeoutMs);
-  if (replySize == 0) return link::ERR_BAD_ARGUMENT;
   reply[0] = '\0';
   if (executeStatus != link::kOk) return executeStatus;
   if (controllerText.size() + 1 > replySize) {
@@ -38,6 +40,7 @@ Status FakeFlashLibrary::MC_Execute(ControllerHandle, const char* command, std::
 }
 
 Status FakeFlashLibrary::MC_ExecuteNoAck(ControllerHandle, const char* command, std::uint32_t) {
+  if (const Status bad = link::checks::CheckExecuteNoAck(command); bad != link::kOk) return bad;
   sentNoAck.emplace_back(command);
   return noAckStatus;
 }
@@ -57,6 +60,8 @@ Status FakeFlashLibrary::MC_SetBits(ControllerHandle, std::uint32_t, std::uint32
 
 Status FakeFlashLibrary::MC_FlashReadFloats(ControllerHandle, std::uint32_t block, std::uint32_t maxFloats,
                                             float* floats, std::uint32_t* count) {
+  if (const Status bad = link::checks::CheckFlashRead(maxFloats, floats, count); bad != link::kOk) return bad;
+  maxFloats = link::checks::FlashFloatsAsked(maxFloats);
   ++flashReads;
   lastReadMax = maxFloats;
   const auto found = blocks.find(block);
@@ -71,6 +76,7 @@ Status FakeFlashLibrary::MC_FlashReadFloats(ControllerHandle, std::uint32_t bloc
 
 Status FakeFlashLibrary::MC_FlashWriteFloats(ControllerHandle, std::uint32_t block, std::uint32_t count,
                                              const float* floats) {
+  if (const Status bad = link::checks::CheckFlashWrite(count, floats); bad != link::kOk) return bad;
   ++flashWrites;
   if (writeStatus != link::kOk) return writeStatus;
   blocks[block].assign(floats, floats + count);

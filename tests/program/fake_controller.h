@@ -3,11 +3,14 @@
 // holding registers and flash blocks with the documented read semantics
 // (min(max, stored) floats; ERR_FLASH_MORE when more was stored; a block
 // never written delivers 0 floats with status 0), plus failures on demand.
+// Its arguments are checked by the same checks as both real libraries, so a
+// test cannot pass here with a call that they refuse.
 #include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "link/call_checks.h"
 #include "link/client_library.h"
 #include "link/controller_link.h"
 
@@ -43,6 +46,7 @@ class FakeController final : public link::ClientLibrary {
   }
   link::Status MC_GetRegisters(link::ControllerHandle, std::uint32_t start, std::uint32_t count,
                                std::uint16_t* words) override {
+    if (const link::Status bad = link::checks::CheckGetRegisters(count, words); bad != link::kOk) return bad;
     for (std::uint32_t i = 0; i < count; ++i) {
       if (failingRegisters.count(start + i)) return link::ERR_TIMEOUT;
       words[i] = registers[start + i];
@@ -51,6 +55,7 @@ class FakeController final : public link::ClientLibrary {
   }
   link::Status MC_SetRegisters(link::ControllerHandle, std::uint32_t start, std::uint32_t count,
                                const std::uint16_t* words) override {
+    if (const link::Status bad = link::checks::CheckSetRegisters(count, words); bad != link::kOk) return bad;
     for (std::uint32_t i = 0; i < count; ++i) registers[start + i] = words[i];
     return link::kOk;
   }
@@ -62,6 +67,8 @@ class FakeController final : public link::ClientLibrary {
   }
   link::Status MC_FlashReadFloats(link::ControllerHandle, std::uint32_t block, std::uint32_t maxFloats, float* floats,
                                   std::uint32_t* count) override {
+    if (const link::Status bad = link::checks::CheckFlashRead(maxFloats, floats, count); bad != link::kOk) return bad;
+    maxFloats = link::checks::FlashFloatsAsked(maxFloats);
     *count = 0;
     if (flashReadFailure != link::kOk) return flashReadFailure;
     auto it = flash.find(block);
@@ -73,6 +80,7 @@ class FakeController final : public link::ClientLibrary {
   }
   link::Status MC_FlashWriteFloats(link::ControllerHandle, std::uint32_t block, std::uint32_t count,
                                    const float* floats) override {
+    if (const link::Status bad = link::checks::CheckFlashWrite(count, floats); bad != link::kOk) return bad;
     if (flashWriteFailure != link::kOk) return flashWriteFailure;
     ++flashWrites;
     flash[block].assign(floats, floats + count);
