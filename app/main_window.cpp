@@ -200,7 +200,7 @@ void MainWindow::ShowPage(QWidget* page) {
 }
 
 void MainWindow::ShowScreen() {
-  if (session_.state().IsOpen(kDialogInstruction)) editor_->instructionDialog().Cancel();
+  if (session_.state().IsOpen(kDialogInstruction)) instructionDialog_->Cancel();
   ioTest_->timer().stop();
   for (QWidget* page : Pages()) page->hide();
   openFile_->hide();

@@ -12,7 +12,6 @@
 
 #include "app/session/controller_session.h"
 #include "editor/ui/program_lines.h"
-#include "editor/ui/shell_instruction_dialog.h"
 #include "files/file_directory.h"
 #include "files/ui/name_dialogs.h"
 #include "link/contract.h"
@@ -150,16 +149,15 @@ void ProgramEditorPage::Attach(session::ControllerSession& session, widgets::Use
   commands_ = &session.commands();
   state_ = &session.state();
   dialogs_ = &dialogs;
-  shellDialog_ = std::make_unique<editor::ShellInstructionDialog>(state_->openDialogFlags);
   // A new page: nothing unsaved, the clipboard empty.
   state_->currentProgram.unsaved = false;
   clipboard_.Reset();
 }
 
-void ProgramEditorPage::SetInstructionDialog(editor::InstructionDialogOpener* opener) { opener_ = opener; }
-
-editor::InstructionDialogOpener& ProgramEditorPage::instructionDialog() const {
-  return opener_ != nullptr ? *opener_ : *shellDialog_;
+std::optional<program::InstructionRecord> ProgramEditorPage::OpenInstructionDialog(
+    editor::InstructionDialogMode mode, int row, int firstTypePosition) {
+  if (opener_ == nullptr) return std::nullopt;
+  return opener_->Open(this, mode, row, firstTypePosition);
 }
 
 void ProgramEditorPage::SetStatusPositions(const float* v, int axisCount) {
@@ -263,7 +261,7 @@ program::StepQuestions ProgramEditorPage::Questions() {
 void ProgramEditorPage::OnNew() {
   if (state_ == nullptr) return;
   if (program().stepCount >= program::kMaxSteps) return Inform(kMsgFullNoNew);
-  const auto record = instructionDialog().Open(this, InstructionDialogMode::New, program().stepCount, 0);
+  const auto record = OpenInstructionDialog(InstructionDialogMode::New, program().stepCount, 0);
   if (!record || !program::AppendStep(program(), *record)) return;
   Save();
   Frozen frozen(lines_);
@@ -278,7 +276,7 @@ void ProgramEditorPage::OnInsert() {
   if (selected.empty()) return Inform(kMsgSelectInsert);
   if (selected.size() > 1) return Inform(kMsgSingleInsert);
   const int i = selected.front();
-  const auto record = instructionDialog().Open(this, InstructionDialogMode::Insert, i, 0);
+  const auto record = OpenInstructionDialog(InstructionDialogMode::Insert, i, 0);
   if (!record || !program::InsertStep(program(), i, *record, locked())) return;
   Save();
   Frozen frozen(lines_);
@@ -296,7 +294,7 @@ void ProgramEditorPage::OnModify() {
   const int first = type > 0.0f && type <= static_cast<float>(program::kInstructionTypeCount)
                         ? static_cast<int>(type) - 1
                         : editor::kLastShownType;
-  const auto record = instructionDialog().Open(this, InstructionDialogMode::Modify, i, first);
+  const auto record = OpenInstructionDialog(InstructionDialogMode::Modify, i, first);
   if (!record || !program::ReplaceStep(program(), i, *record)) return;
   Save();
   Frozen frozen(lines_);

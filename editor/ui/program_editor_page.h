@@ -10,7 +10,7 @@
 // set) and the test run of the selected step (SetTestRunStarter).
 #include <QTimer>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/page.h"
@@ -32,7 +32,6 @@ class NameDialog;
 }
 namespace tolmek::editor {
 class ProgramLines;
-class ShellInstructionDialog;
 }  // namespace tolmek::editor
 
 namespace tolmek::app {
@@ -56,9 +55,9 @@ class ProgramEditorPage final : public Page {
   // The session: its state, its commands, and its link for the storage
   // units (the program's load and save, the rename check).
   void Attach(session::ControllerSession& session, widgets::UserDialogs& dialogs);
-  // The instruction dialog to open (nullptr: the empty shell). Not owned.
-  void SetInstructionDialog(editor::InstructionDialogOpener* opener);
-  editor::InstructionDialogOpener& instructionDialog() const;
+  // The instruction dialog to open (nullptr: none, new, insert and modify
+  // change nothing). Not owned.
+  void SetInstructionDialog(editor::InstructionDialogOpener* opener) { opener_ = opener; }
   // What "試運行" and the controller's test-run request start.
   void SetTestRunStarter(std::function<void()> start) { testRunStarter_ = std::move(start); }
 
@@ -126,6 +125,10 @@ class ProgramEditorPage final : public Page {
   void ApplyStepOutcome(const program::StepOutcome& outcome);
   void SelectOnly(int line);
   void StartTestRun();
+  // The confirmed record of the instruction dialog; nothing after a cancel
+  // or when no dialog is set.
+  std::optional<program::InstructionRecord> OpenInstructionDialog(editor::InstructionDialogMode mode, int row,
+                                                                  int firstTypePosition);
 
   void OnNew();
   void OnInsert();
@@ -145,7 +148,6 @@ class ProgramEditorPage final : public Page {
   link::CommandChannel* commands_ = nullptr;
   SharedState* state_ = nullptr;
   widgets::UserDialogs* dialogs_ = nullptr;
-  std::unique_ptr<editor::ShellInstructionDialog> shellDialog_;
   editor::InstructionDialogOpener* opener_ = nullptr;
   std::function<void()> testRunStarter_;
   program::StepClipboard clipboard_;

@@ -11,7 +11,7 @@
 #include "app/session/editor_duty.h"
 #include "editor/ui/program_editor_page.h"
 #include "editor/ui/program_lines.h"
-#include "editor/ui/shell_instruction_dialog.h"
+#include "editor/dialog/instruction_dialog.h"
 #include "files/ui/name_dialogs.h"
 #include "program/listing.h"
 #include "tests/files/page_rig.h"
@@ -301,8 +301,10 @@ class EditorPageTest : public QObject {
     QCOMPARE(rig->Calls(sim::CallKind::FlashWrite, 4), writes);
   }
 
-  void TheShellDialogOpensAndChangesNothing() {
+  void TheCancelledInstructionDialogChangesNothing() {
     Open();
+    editor::InstructionDialog dialog(rig->session, rig->dialogs, page.get());
+    page->SetInstructionDialog(&dialog);
     Select({2});
     testing::WithModal([&] { page->modifyButton()->click(); },
                        [&](QDialog& d) {
@@ -317,6 +319,7 @@ class EditorPageTest : public QObject {
                        [&](QDialog& d) { testing::TypeAndPress(d, QString(), "取消"); });
     QCOMPARE(rig->Calls(sim::CallKind::FlashWrite, 4), 0);
     QCOMPARE(page->lines()->count(), 7);
+    page->SetInstructionDialog(nullptr);
   }
 
   void NewInsertAndModifyThroughTheDialogSeam() {
