@@ -1,5 +1,6 @@
 #include "preview/ui/controller_inputs.h"
 
+#include <map>
 #include <memory>
 
 #include "program/program_storage.h"
@@ -18,10 +19,14 @@ PreviewInputs ControllerInputs(link::ControllerLink& link, const params::Paramet
                                const io::IoNameTable& names, const float* positions, int axisCount) {
   PreviewInputs inputs;
   if (parameters.header(params::Header::blockMagic) == params::PARAM_BLOCK_MAGIC) inputs.parameters = parameters;
-  inputs.files = [&link](int fileId, std::vector<StepRecord>* steps) {
-    auto read = ReadProgramSteps(link, fileId);
-    if (!read) return FileLookup::kMissing;
-    *steps = std::move(*read);
+  // A file called again (in a loop, or from several places) is read from
+  // flash once: the dry run asks for it at every CallFile it passes.
+  auto read = std::make_shared<std::map<int, std::optional<std::vector<StepRecord>>>>();
+  inputs.files = [&link, read](int fileId, std::vector<StepRecord>* steps) {
+    auto found = read->find(fileId);
+    if (found == read->end()) found = read->emplace(fileId, ReadProgramSteps(link, fileId)).first;
+    if (!found->second) return FileLookup::kMissing;
+    *steps = *found->second;
     return FileLookup::kFound;
   };
   for (int a = 0; a < axisCount && a < sim::run::kMaxAxes; ++a) {

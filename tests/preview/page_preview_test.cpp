@@ -54,12 +54,14 @@ class PagePreviewTest : public QObject {
   std::unique_ptr<app::FileManagerPage> files;
 
   // File 3 "COIL": X to 40 mm, call file 5 (Y to 20 mm), End; file 6 calls
-  // a file that does not exist.
+  // a file that does not exist; file 7 calls file 5 three times.
   void Store() {
     rig = std::make_unique<testing::PageRig>();
     rig->StoreFile(3, "COIL", {Step(T::Move, {40, 0, 0, 0, 100, 0, 0x8000}), Step(T::CallFile, {5}), Step(T::End)});
     rig->StoreFile(5, "SUB", {Step(T::Move, {0, 20, 0, 0, 100, 0, 0x4000}), Step(T::End)});
     rig->StoreFile(6, "BROKEN", {Step(T::CallFile, {77}), Step(T::End)});
+    rig->StoreFile(7, "THRICE",
+                   {Step(T::CallFile, {5}), Step(T::CallFile, {5}), Step(T::CallFile, {5}), Step(T::End)});
   }
   // The machine's moves run at 20 mm/s; the axes stand at X 10.
   void SetMachine() {
@@ -151,6 +153,18 @@ class PagePreviewTest : public QObject {
     files->previewButton()->click();
     QCOMPARE(Previews().size(), 1);
     QCOMPARE(Previews().front()->endField()->text(), QStringLiteral("第 1 行 報警 341 指令類型錯: 機器在此停止"));
+  }
+
+  void aFileCalledAgainIsReadFromFlashOnce() {
+    OpenFiles();
+    files->SelectRow(3);  // file 7
+    const int reads = rig->Calls(sim::CallKind::FlashRead, 5);
+    files->previewButton()->click();
+    QCOMPARE(Previews().size(), 1);
+    const preview::DryRunResult& r = Previews().front()->result();
+    QCOMPARE(r.end, preview::DryRunEnd::kCycleEnd);
+    QVERIFY(r.assumed.empty());
+    QCOMPARE(rig->Calls(sim::CallKind::FlashRead, 5) - reads, 1);
   }
 
   void fileManagerWithoutASelectionSaysSo() {
