@@ -2,10 +2,13 @@
 
 #include "editor/core/test_run.h"
 #include "link/contract.h"
+#include "text/captions.h"
 
 namespace tolmek::editor {
 
-void ControllerPageHost::Inform(const QString& text) { dialogs_.Inform(promptParent_, QStringLiteral("提示"), text); }
+void ControllerPageHost::Inform(const QString& text) {
+  dialogs_.Inform(promptParent_, QString::fromUtf8(text::kCaptionPrompt), text);
+}
 
 link::Status ControllerPageHost::WriteStepRegisters(const program::InstructionRecord& record) {
   return commands_.WriteFloatRegisters(contract::kFloatStepRecord, contract::kStepRecordFloats, record.fields.data());

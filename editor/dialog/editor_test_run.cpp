@@ -2,6 +2,7 @@
 
 #include "app/session/controller_session.h"
 #include "editor/ui/program_editor_page.h"
+#include "text/captions.h"
 #include "widgets/user_dialogs.h"
 
 namespace tolmek::editor {
@@ -15,7 +16,7 @@ void StartEditorTestRun(app::ProgramEditorPage& page, session::ControllerSession
   EditorStepSelection selection(page);
   const TestRunStart start = StartTestRun(session.link(), session.state(), selection);
   if (!start.message.empty())
-    dialogs.Inform(&page, QStringLiteral("提示"), QString::fromStdString(start.message));
+    dialogs.Inform(&page, QString::fromUtf8(text::kCaptionPrompt), QString::fromStdString(start.message));
 }
 
 void AdvanceEditorAfterTest(app::ProgramEditorPage& page, session::ControllerSession& session, int row) {
