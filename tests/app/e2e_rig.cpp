@@ -1,6 +1,7 @@
 #include "tests/app/e2e_rig.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include "app/connect_bar.h"
@@ -71,6 +72,28 @@ void EndToEndRig::Screenshot(const char* name) {
   if (!qEnvironmentVariableIsSet("TOLMEK_SCREENSHOT_DIR")) return;
   QTest::qWait(200);
   window_->grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT_DIR") + "/" + name + ".png");
+}
+
+void EndToEndTest::init() {
+  rig_ = std::make_unique<EndToEndRig>();
+  QVERIFY(rig_->valid());
+  Start();
+}
+
+PasswordAnswers::PasswordAnswers(access::PasswordDialog& dialog, std::vector<QString> answers)
+    : dialog_(dialog), answers_(std::move(answers)) {
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    if (!dialog_.isVisible()) {
+      answering_ = false;
+      return;
+    }
+    if (answering_ || next_ >= answers_.size()) return;
+    answering_ = true;
+    prompts.append(dialog_.promptField()->text());
+    dialog_.entryField()->setText(answers_[next_++]);
+    dialog_.okButton()->click();
+  });
+  timer_.start(10);
 }
 
 QPushButton* ButtonWithText(QWidget* page, const QString& text) {

@@ -4,13 +4,18 @@
 // (the program's settings under config/, serial ports as com%d there, the
 // simulator's console socket and flash file beside them). Every wait is
 // bounded.
+#include <QObject>
 #include <QPushButton>
 #include <QSize>
+#include <QStringList>
+#include <QTimer>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "access/password_dialog.h"
 #include "app/main_window.h"
 #include "link/wire_client.h"
 #include "tests/support/sim_process.h"
@@ -64,6 +69,43 @@ class EndToEndRig {
   widgets::ScriptedDialogs dialogs_;
   std::unique_ptr<app::MainWindow> window_;
   std::string problem_;
+};
+
+// The base of the end-to-end test classes: every test function gets a
+// fresh, valid rig, then Start() runs; the rig goes after the function.
+class EndToEndTest : public QObject {
+  Q_OBJECT
+ protected:
+  // What every test function of the class starts from (QVERIFY may fail it).
+  virtual void Start() {}
+  std::string Console(const std::string& line) const { return rig_->Console(line); }
+  bool TickUntil(const std::function<bool()>& condition) { return rig_->TickUntil(condition); }
+  void Screenshot(const char* name) { rig_->Screenshot(name); }
+
+  std::unique_ptr<EndToEndRig> rig_;
+
+ private slots:
+  void init();
+  void cleanup() { rig_.reset(); }
+};
+
+// Answers the password prompts as they open, one text per prompt, and
+// records the prompt texts it saw.
+class PasswordAnswers {
+ public:
+  PasswordAnswers(access::PasswordDialog& dialog, std::vector<QString> answers);
+  PasswordAnswers(const PasswordAnswers&) = delete;
+  PasswordAnswers& operator=(const PasswordAnswers&) = delete;
+  // Every answer given and the prompt gone.
+  bool done() const { return next_ >= answers_.size() && !dialog_.isVisible() && !dialog_.IsRunning(); }
+  QStringList prompts;
+
+ private:
+  access::PasswordDialog& dialog_;
+  std::vector<QString> answers_;
+  std::size_t next_ = 0;
+  bool answering_ = false;
+  QTimer timer_;
 };
 
 // The first push button on page (or below it) with the text; null when

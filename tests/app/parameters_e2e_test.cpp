@@ -9,9 +9,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "access/password_dialog.h"
@@ -34,49 +32,11 @@ namespace c = contract;
 constexpr int kTickWaitMs = 40;
 constexpr int kMaxTicks = 150;
 
-// Answers the password prompts as they open, one text per prompt, and
-// records the prompt texts it saw.
-class PasswordAnswers {
- public:
-  PasswordAnswers(access::PasswordDialog& dialog, std::vector<QString> answers)
-      : dialog_(dialog), answers_(std::move(answers)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (!dialog_.isVisible()) {
-        answering_ = false;
-        return;
-      }
-      if (answering_ || next_ >= answers_.size()) return;
-      answering_ = true;
-      prompts.append(dialog_.promptField()->text());
-      dialog_.entryField()->setText(answers_[next_++]);
-      dialog_.okButton()->click();
-    });
-    timer_.start(10);
-  }
-  bool done() const { return next_ >= answers_.size() && !dialog_.isVisible(); }
-  QStringList prompts;
-
- private:
-  access::PasswordDialog& dialog_;
-  std::vector<QString> answers_;
-  std::size_t next_ = 0;
-  bool answering_ = false;
-  QTimer timer_;
-};
-
 }  // namespace
 
-class ParametersEndToEndTest : public QObject {
+class ParametersEndToEndTest : public testing::EndToEndTest {
   Q_OBJECT
  private slots:
-  void init() {
-    rig_ = std::make_unique<testing::EndToEndRig>();
-    // Passwords: settings 11, parameters 22, file management 33.
-    QVERIFY2(rig_->StartLinked({"--passwords", "11,22,33"}), rig_->problem().c_str());
-  }
-
-  void cleanup() { rig_.reset(); }
-
   void savedSpeedAndLimitAreUsedAndTheNewFilePasswordIsAsked() {
     EnterParameters();
     if (QTest::currentTestFailed()) return;
@@ -125,7 +85,7 @@ class ParametersEndToEndTest : public QObject {
 
     // The password page: asked for by its tab, shown on screen 25.
     {
-      PasswordAnswers answers(rig_->window().passwordDialog(), {QStringLiteral("11")});
+      testing::PasswordAnswers answers(rig_->window().passwordDialog(), {QStringLiteral("11")});
       dialog.tabBar()->setCurrentIndex(5);
       QVERIFY(TickUntil([&] { return rig_->window().state().screenCode == c::kScreenPasswordSettings && answers.done(); }));
       QCOMPARE(answers.prompts, QStringList{QStringLiteral("請輸入密碼設置密碼")});
@@ -142,7 +102,7 @@ class ParametersEndToEndTest : public QObject {
 
     // "文件管理": the old password is refused, the new one opens the file manager.
     {
-      PasswordAnswers answers(rig_->window().passwordDialog(), {QStringLiteral("33"), QStringLiteral("4567")});
+      testing::PasswordAnswers answers(rig_->window().passwordDialog(), {QStringLiteral("33"), QStringLiteral("4567")});
       RunButton("1028")->click();
       QVERIFY(TickUntil([&] { return rig_->window().state().screenCode == c::kScreenFileManager && answers.done(); }));
       QCOMPARE(answers.prompts, (QStringList{QStringLiteral("請輸入文件管理密碼"), QStringLiteral("請輸入文件管理密碼")}));
@@ -150,8 +110,11 @@ class ParametersEndToEndTest : public QObject {
   }
 
  private:
+  void Start() override {
+    // Passwords: settings 11, parameters 22, file management 33.
+    QVERIFY2(rig_->StartLinked({"--passwords", "11,22,33"}), rig_->problem().c_str());
+  }
   bool TickUntil(const std::function<bool()>& condition) { return rig_->TickUntil(condition, kMaxTicks, kTickWaitMs); }
-  std::string Console(const std::string& line) { return rig_->Console(line); }
 
   QPushButton* RunButton(const char* number) {
     auto* button = rig_->window().runPage()->findChild<QPushButton*>(QString::fromLatin1(number));
@@ -161,14 +124,12 @@ class ParametersEndToEndTest : public QObject {
 
   // "參數設置" and the parameter password.
   void EnterParameters() {
-    PasswordAnswers answers(rig_->window().passwordDialog(), {QStringLiteral("22")});
+    testing::PasswordAnswers answers(rig_->window().passwordDialog(), {QStringLiteral("22")});
     RunButton("1024")->click();
     QVERIFY(TickUntil([&] { return rig_->window().parameterDialog()->isVisible() && answers.done(); }));
     QCOMPARE(answers.prompts, QStringList{QStringLiteral("請輸入參數設置密碼")});
     QCOMPARE(int(rig_->window().state().screenCode), c::kScreenParameterFirst);
   }
-
-  std::unique_ptr<testing::EndToEndRig> rig_;
 };
 
 QTEST_MAIN(ParametersEndToEndTest)

@@ -25,22 +25,9 @@ constexpr int kMaxTicks = 400;    // bound of every wait below
 
 }  // namespace
 
-class RunEndToEndTest : public QObject {
+class RunEndToEndTest : public testing::EndToEndTest {
   Q_OBJECT
  private slots:
-  void init() {
-    rig_ = std::make_unique<testing::EndToEndRig>();
-    QVERIFY(rig_->valid());
-    QVERIFY2(rig_->StartSimulator({"--speed", "20", "--seed", "1"}), rig_->problem().c_str());
-    QVERIFY(QString::fromStdString(rig_->sim().address()).startsWith(QStringLiteral("127.0.0.1:")));
-
-    app::MainWindowOptions options;
-    options.pollTimer = false;
-    rig_->OpenWindow(options);
-  }
-
-  void cleanup() { rig_.reset(); }
-
   void resetStartPauseStopClear() {
     QVERIFY2(rig_->LinkOverTcp(), rig_->problem().c_str());
     QVERIFY(TickUntil([&] { return page().isVisible() && list()->count() > 0; }));
@@ -105,6 +92,14 @@ class RunEndToEndTest : public QObject {
   }
 
  private:
+  void Start() override {
+    QVERIFY2(rig_->StartSimulator({"--speed", "20", "--seed", "1"}), rig_->problem().c_str());
+    QVERIFY(QString::fromStdString(rig_->sim().address()).startsWith(QStringLiteral("127.0.0.1:")));
+
+    app::MainWindowOptions options;
+    options.pollTimer = false;
+    rig_->OpenWindow(options);
+  }
   app::MainWindow& window() { return rig_->window(); }
   app::RunPage& page() { return *window().runPage(); }
   QListWidget* list() { return page().programList(); }
@@ -124,8 +119,6 @@ class RunEndToEndTest : public QObject {
     }
     return false;
   }
-
-  std::unique_ptr<testing::EndToEndRig> rig_;
 };
 
 QTEST_MAIN(RunEndToEndTest)

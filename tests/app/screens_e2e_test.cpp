@@ -26,15 +26,9 @@ float X(app::MainWindow& window) { return window.state().positionCache[0]; }
 
 }  // namespace
 
-class ScreensEndToEndTest : public QObject {
+class ScreensEndToEndTest : public testing::EndToEndTest {
   Q_OBJECT
  private slots:
-  void init() {
-    rig_ = std::make_unique<testing::EndToEndRig>();
-    QVERIFY2(rig_->StartLinked({"--speed", "10"}, QSize(1024, 720)), rig_->problem().c_str());
-  }
-  void cleanup() { rig_.reset(); }
-
   void productionTargetRaisesAlarm340AndLeavingItReturns() {
     app::MainWindow& w = rig_->window();
     QVERIFY(Console("reg 29 1").starts_with("ok"));  // target: one piece
@@ -112,11 +106,9 @@ class ScreensEndToEndTest : public QObject {
   }
 
  private:
-  std::string Console(const std::string& line) { return rig_->Console(line); }
-  bool TickUntil(const std::function<bool()>& condition) { return rig_->TickUntil(condition); }
-  void Screenshot(const char* name) { rig_->Screenshot(name); }
-
-  std::unique_ptr<testing::EndToEndRig> rig_;
+  void Start() override {
+    QVERIFY2(rig_->StartLinked({"--speed", "10"}, QSize(1024, 720)), rig_->problem().c_str());
+  }
 };
 
 QTEST_MAIN(ScreensEndToEndTest)

@@ -6,9 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include "access/password_dialog.h"
 #include "app/connect_bar.h"
 #include "app/main_window.h"
 #include "manual/ui/manual_page.h"
@@ -18,15 +16,9 @@
 
 using namespace tolmek;
 
-class EndToEndTest : public QObject {
+class EndToEndTest : public testing::EndToEndTest {
   Q_OBJECT
  private slots:
-  void init() {
-    rig_ = std::make_unique<testing::EndToEndRig>();
-    QVERIFY(rig_->valid());
-  }
-  void cleanup() { rig_.reset(); }
-
   void linksOverTcpFollowsTheConsoleAndAnswersAPassword() {
     QVERIFY2(StartSimulator(), rig_->problem().c_str());
     app::MainWindow& window = rig_->OpenWindow();
@@ -45,20 +37,10 @@ class EndToEndTest : public QObject {
     QVERIFY(TickUntil([&] { return window.manualPage()->isVisible(); }));
     QCOMPARE(int(window.state().screenCode), 30);
 
+    testing::PasswordAnswers password(window.passwordDialog(), {QStringLiteral("0")});  // the simulator's default
     QVERIFY(Command(QStringLiteral("request 125 1")).startsWith(QStringLiteral("ok")));
-    access::PasswordDialog& password = window.passwordDialog();
-    bool asked = false;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-      if (!password.isVisible() || asked) return;
-      asked = true;
-      QCOMPARE(password.promptField()->text(), QStringLiteral("請輸入參數設置密碼"));
-      password.entryField()->setText(QStringLiteral("0"));  // the simulator's default password
-      password.okButton()->click();
-    });
-    answer.start(20);
-    QVERIFY(TickUntil([&] { return asked && !password.IsRunning(); }));
-    answer.stop();
+    QVERIFY(TickUntil([&] { return password.done(); }));
+    QCOMPARE(password.prompts, QStringList{QStringLiteral("請輸入參數設置密碼")});
     // The controller took the password and switched to the parameter screen.
     QVERIFY(TickUntil([&] { return window.parameterDialog()->isVisible(); }));
     QCOMPARE(int(window.state().screenCode), 13);
@@ -90,9 +72,7 @@ class EndToEndTest : public QObject {
   // tolmek-sim with its serial line as COM5.
   bool StartSimulator() { return rig_->StartSimulator({"--pty", rig_->dir() / "com5"}); }
   bool TickUntil(const std::function<bool()>& condition) { return rig_->TickUntil(condition, 100); }
-  QString Command(const QString& line) const { return QString::fromStdString(rig_->Console(line.toStdString())); }
-
-  std::unique_ptr<testing::EndToEndRig> rig_;
+  QString Command(const QString& line) const { return QString::fromStdString(Console(line.toStdString())); }
 };
 
 QTEST_MAIN(EndToEndTest)

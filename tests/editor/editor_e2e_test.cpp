@@ -47,15 +47,9 @@ bool WaitUntil(const std::function<bool()>& condition, int ms = 8000) {
   return condition();
 }
 
-class EditorEndToEnd : public QObject {
+class EditorEndToEnd : public testing::EndToEndTest {
   Q_OBJECT
  private slots:
-  void init() {
-    rig_ = std::make_unique<testing::EndToEndRig>();
-    QVERIFY(rig_->valid());
-  }
-  void cleanup() { rig_.reset(); }
-
   void writeTestRunAndListAProgram() {
     QVERIFY2(rig_->StartSimulator({"--speed", "12"}), rig_->problem().c_str());
     auto console = [&](const std::string& line) {
@@ -210,9 +204,6 @@ class EditorEndToEnd : public QObject {
       return window.controllerLink().GetOutput(3, &on) == link::kOk && on == 1;
     }, 15000));
   }
-
- private:
-  std::unique_ptr<testing::EndToEndRig> rig_;
 };
 
 }  // namespace

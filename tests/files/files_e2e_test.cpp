@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "access/password_dialog.h"
 #include "app/connect_bar.h"
 #include "app/main_window.h"
 #include "app/run_page.h"
@@ -51,15 +50,9 @@ int RowOf(const QTreeWidget* list, const QString& name) {
 
 }  // namespace
 
-class FilesEndToEndTest : public QObject {
+class FilesEndToEndTest : public testing::EndToEndTest {
   Q_OBJECT
  private slots:
-  void init() {
-    rig_ = std::make_unique<testing::EndToEndRig>();
-    QVERIFY2(rig_->StartLinked({"--speed", "10"}, QSize(1024, 720)), rig_->problem().c_str());
-  }
-  void cleanup() { rig_.reset(); }
-
   void fileManagerEditorAndRunPageAgreeWithFlash() {
     app::MainWindow& w = rig_->window();
     app::FileManagerPage* files = w.fileManagerPage();
@@ -67,8 +60,9 @@ class FilesEndToEndTest : public QObject {
     QTreeWidget* list = files->list();
 
     // Into the file manager: the controller asks for its password first.
+    testing::PasswordAnswers password(w.passwordDialog(), {QStringLiteral("0")});
     QTest::mouseClick(testing::ButtonWithText(w.runPage(), QStringLiteral("文件管理")), Qt::LeftButton);
-    AnswerPassword(QStringLiteral("0"));
+    QVERIFY(TickUntil([&] { return password.done(); }));
     QVERIFY2(TickUntil([&] { return files->isVisible() && files->complete(); }), Console("status").c_str());
     QCOMPARE(Row(list, 0), (QStringList{"01", "DEMO", "007"}));
     QCOMPARE(Row(list, 1).mid(0, 2), (QStringList{"02", "LOOPS"}));
@@ -181,23 +175,8 @@ class FilesEndToEndTest : public QObject {
   }
 
  private:
-  std::string Console(const std::string& line) { return rig_->Console(line); }
-  bool TickUntil(const std::function<bool()>& condition) { return rig_->TickUntil(condition); }
-  void Screenshot(const char* name) { rig_->Screenshot(name); }
-
-  void AnswerPassword(const QString& value) {
-    access::PasswordDialog& password = rig_->window().passwordDialog();
-    bool asked = false;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-      if (!password.isVisible() || asked) return;
-      asked = true;
-      password.entryField()->setText(value);
-      password.okButton()->click();
-    });
-    answer.start(20);
-    QVERIFY(TickUntil([&] { return asked && !password.IsRunning(); }));
-    answer.stop();
+  void Start() override {
+    QVERIFY2(rig_->StartLinked({"--speed", "10"}, QSize(1024, 720)), rig_->problem().c_str());
   }
 
   // A file as the controller's flash holds it, read over the window's link.
@@ -217,7 +196,6 @@ class FilesEndToEndTest : public QObject {
     return lines;
   }
 
-  std::unique_ptr<testing::EndToEndRig> rig_;
   std::uint32_t delivered_ = 0;
 };
 
