@@ -287,8 +287,6 @@ void IoTestDialog::EnterEditMode() {
   editMode_ = true;
 }
 
-const io::IoTestRefresh& IoTestDialog::refresh() const { return duty_.refresh(); }
-
 void IoTestDialog::RefreshTick() {
   if (!session_.linked()) return;
   session_.PageTimerTick(ScreenPage::IoTest);

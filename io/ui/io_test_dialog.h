@@ -78,7 +78,6 @@ class IoTestDialog final : public Page {
   QPushButton* saveButton() const { return save_; }
   QPushButton* cancelButton() const { return cancel_; }
   QPushButton* exitButton() const { return exit_; }
-  const io::IoTestRefresh& refresh() const;
 
  private:
   struct IoControls {
