@@ -316,19 +316,20 @@ bool IoTestDialog::SaveNames() {
   return result.outcome == io::NamesResult::kDone;
 }
 
+bool IoTestDialog::Confirm(std::string_view question) {
+  return dialogs_.AskOkCancel(this, QString::fromUtf8(text::kCaptionPrompt), Utf8(question)) == widgets::Answer::Ok;
+}
+
 void IoTestDialog::Upload() {
-  const io::NamesResult result = io::UploadIoNames(session_.link(), session_.state().ioNames, [this](std::string_view q) {
-    return dialogs_.AskOkCancel(this, QString::fromUtf8(text::kCaptionPrompt), Utf8(q)) == widgets::Answer::Ok;
-  });
+  const io::NamesResult result = io::UploadIoNames(session_.link(), session_.state().ioNames,
+                                                   [this](std::string_view q) { return Confirm(q); });
   Inform(result.caption, result.message);
   if (result.outcome == io::NamesResult::kDone) ShowNames();
 }
 
 void IoTestDialog::Download() {
-  const io::NamesResult result =
-      io::DownloadIoNames(session_.link(), session_.state().ioNames, session_.axisCount(), [this](std::string_view q) {
-        return dialogs_.AskOkCancel(this, QString::fromUtf8(text::kCaptionPrompt), Utf8(q)) == widgets::Answer::Ok;
-      });
+  const io::NamesResult result = io::DownloadIoNames(session_.link(), session_.state().ioNames, session_.axisCount(),
+                                                     [this](std::string_view q) { return Confirm(q); });
   Inform(result.caption, result.message);
 }
 

@@ -93,6 +93,8 @@ class IoTestDialog final : public Page {
   void Download();
   void Exit();
   void Inform(const std::string& caption, const std::string& message);
+  // An OK/cancel question of the names transfer; true on OK.
+  bool Confirm(std::string_view question);
 
   session::ControllerSession& session_;
   session::IoTestDuty& duty_;
