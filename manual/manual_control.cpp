@@ -34,7 +34,7 @@ bool LoadSetpoints(link::ControllerLink& link, int axisCount, ManualSetpoints& v
 }
 
 std::string SetpointText(int axis, float value) {
-  return text::FormatNumber(axis == 3 ? "%.1f" : "%.3f", static_cast<double>(value));
+  return text::FormatNumber(axis == c::kIndexU ? "%.1f" : "%.3f", static_cast<double>(value));
 }
 
 std::string SpeedText(float value) { return text::FormatNumber("%.3f", static_cast<double>(value)); }

@@ -19,8 +19,8 @@
 namespace tolmek::app {
 namespace {
 
-constexpr const char* kSetpointLabels[6] = {"X(mm):", "Y(mm):", "Z(mm):", "U(°):", "A(mm):", "B(mm):"};
-constexpr const char* kHomeTexts[6] = {"X軸復位", "Y軸復位", "Z軸復位", "U軸復位", "A軸復位", "B軸復位"};
+constexpr const char* kSetpointLabels[manual::kAxes] = {"X(mm):", "Y(mm):", "Z(mm):", "U(°):", "A(mm):", "B(mm):"};
+constexpr const char* kHomeTexts[manual::kAxes] = {"X軸復位", "Y軸復位", "Z軸復位", "U軸復位", "A軸復位", "B軸復位"};
 constexpr int kFirstSetpoint = 1017;
 constexpr int kFirstHome = 1039;
 constexpr int kLinearEntryChars = 7;
@@ -36,7 +36,7 @@ ManualPage::ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands,
 
   auto* setGroup = new QGroupBox(QStringLiteral("設定位置"), this);
   auto* setGrid = new QGridLayout(setGroup);
-  for (int axis = 0; axis < 6; ++axis) {
+  for (int axis = 0; axis < manual::kAxes; ++axis) {
     auto* label = new QLabel(QString::fromUtf8(kSetpointLabels[axis]), setGroup);
     auto* entry = new QLineEdit(setGroup);
     entry->setObjectName(QString::number(kFirstSetpoint + axis));
@@ -109,7 +109,7 @@ ManualPage::ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands,
 void ManualPage::SetAxisCount(int axisCount) {
   positions_->SetAxisCount(axisCount);
   jogPad_->SetAxisCount(axisCount);
-  for (int axis = 4; axis < 6; ++axis) {
+  for (int axis = contract::kIndexA; axis < manual::kAxes; ++axis) {
     const bool shown = AxisShown(axis, axisCount);
     setpointLabels_[static_cast<std::size_t>(axis)]->setVisible(shown);
     setpoints_[static_cast<std::size_t>(axis)]->setVisible(shown);
@@ -123,7 +123,7 @@ void ManualPage::Enter() {
   teachSpeed_->Render();
   if (!duty_.loaded()) return;  // a failed load shows nothing; the entries keep their text
   const manual::ManualSetpoints& values = duty_.setpoints();
-  for (int axis = 0; axis < 6; ++axis) {
+  for (int axis = 0; axis < manual::kAxes; ++axis) {
     setpoints_[static_cast<std::size_t>(axis)]->setText(
         QString::fromStdString(manual::SetpointText(axis, values.positions[static_cast<std::size_t>(axis)])));
   }
@@ -134,8 +134,8 @@ void ManualPage::Enter() {
 void ManualPage::Render() { teachSpeed_->Render(); }
 
 void ManualPage::PositionMove() {
-  std::array<std::string, 6> texts;
-  for (int axis = 0; axis < 6; ++axis) texts[static_cast<std::size_t>(axis)] = setpoints_[static_cast<std::size_t>(axis)]->text().toStdString();
+  std::array<std::string, manual::kAxes> texts;
+  for (int axis = 0; axis < manual::kAxes; ++axis) texts[static_cast<std::size_t>(axis)] = setpoints_[static_cast<std::size_t>(axis)]->text().toStdString();
   manual::SendPositionMove(commands_, manual::ParseSetpoints(texts, speed_->text().toStdString(), spindle_->currentIndex()));
 }
 

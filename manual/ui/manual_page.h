@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/page.h"
+#include "manual/manual_control.h"
 
 class QComboBox;
 class QLabel;
@@ -14,9 +15,6 @@ class QPushButton;
 
 namespace tolmek::link {
 class CommandChannel;
-}
-namespace tolmek::manual {
-class ManualDuty;
 }
 namespace tolmek::widgets {
 class JogPad;
@@ -62,11 +60,11 @@ class ManualPage final : public Page {
   manual::ManualDuty& duty_;
   link::CommandChannel& commands_;
   PositionFields* positions_;
-  std::array<QLabel*, 6> setpointLabels_{};
-  std::array<QLineEdit*, 6> setpoints_{};
+  std::array<QLabel*, manual::kAxes> setpointLabels_{};
+  std::array<QLineEdit*, manual::kAxes> setpoints_{};
   QLineEdit* speed_;
   QComboBox* spindle_;
-  std::array<QPushButton*, 6> home_{};
+  std::array<QPushButton*, manual::kAxes> home_{};
   TeachSpeedSelector* teachSpeed_;
   widgets::JogPad* jogPad_;
   QPushButton* position_;
