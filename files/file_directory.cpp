@@ -43,17 +43,7 @@ bool Blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-std::string CutName(std::string_view gbk) {
-  gbk = text::CutGbk(gbk, gbk.size());
-  std::size_t end = 0;
-  while (end < gbk.size()) {
-    const auto lead = static_cast<unsigned char>(gbk[end]);
-    const std::size_t width = lead >= 0x81 && lead != 0xFF && end + 1 < gbk.size() ? 2 : 1;
-    if (end + width > kNameBytes) break;
-    end += width;
-  }
-  return std::string(gbk.substr(0, end));
-}
+std::string CutName(std::string_view gbk) { return std::string(text::CutGbkCharacters(gbk, kNameBytes)); }
 
 std::string StripBlanks(std::string_view text) {
   std::size_t first = 0;

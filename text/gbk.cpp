@@ -120,6 +120,18 @@ std::string_view CutGbk(std::string_view gbk, std::size_t maxBytes) {
   return gbk.substr(0, n);
 }
 
+std::string_view CutGbkCharacters(std::string_view gbk, std::size_t maxBytes) {
+  gbk = CutGbk(gbk, gbk.size());
+  std::size_t end = 0;
+  while (end < gbk.size()) {
+    const auto lead = static_cast<unsigned char>(gbk[end]);
+    const std::size_t width = lead >= 0x81 && lead <= 0xFE && end + 1 < gbk.size() ? 2 : 1;
+    if (end + width > maxBytes) break;
+    end += width;
+  }
+  return gbk.substr(0, end);
+}
+
 std::string GbkUpperLatin(std::string_view gbk) {
   std::string out(gbk);
   for (std::size_t i = 0; i < out.size(); ++i) {

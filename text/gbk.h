@@ -19,6 +19,11 @@ std::size_t GbkLength(std::string_view utf8);
 // Cuts GBK bytes at the first 0 byte or after maxBytes bytes.
 std::string_view CutGbk(std::string_view gbk, std::size_t maxBytes);
 
+// Cuts GBK bytes at the first 0 byte, then to at most maxBytes bytes
+// without splitting a double-byte character (a lead byte that is the last
+// byte counts as one character).
+std::string_view CutGbkCharacters(std::string_view gbk, std::size_t maxBytes);
+
 // ASCII upper case of GBK text; the trail bytes of double-byte characters
 // are left alone (they can fall into the Latin letter range).
 std::string GbkUpperLatin(std::string_view gbk);

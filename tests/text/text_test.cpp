@@ -37,6 +37,16 @@ TEST(Gbk, CutAndUpperCase) {
   EXPECT_EQ(GbkUpperLatin(std::string("\x81\x61z", 3)), std::string("\x81\x61Z", 3));
 }
 
+TEST(Gbk, CutKeepsDoubleByteCharactersWhole) {
+  const std::string coil = Utf8ToGbk("線圈");  // two double-byte characters
+  EXPECT_EQ(CutGbkCharacters("A" + coil, 4), "A" + Utf8ToGbk("線"));
+  EXPECT_EQ(CutGbkCharacters("A" + coil, 5), "A" + coil);
+  EXPECT_EQ(CutGbkCharacters(std::string("A\0BCD", 5), 8), "A");
+  // A lead byte without its trail byte at the end counts as one byte.
+  EXPECT_EQ(CutGbkCharacters(std::string("AB\x81", 3), 3), std::string("AB\x81", 3));
+  EXPECT_EQ(CutGbkCharacters(std::string("A\xFF\x81", 3), 2), std::string("A\xFF", 2));
+}
+
 TEST(Format, PrintfFormats) {
   EXPECT_EQ(FormatNumber("%.3f", 1.5), "1.500");
   EXPECT_EQ(FormatNumber("%.1f", -0.04), "-0.0");
