@@ -40,6 +40,15 @@ int ParseVarint(const std::uint8_t* p, std::size_t avail, std::size_t maxBytes, 
   return -1;
 }
 
+}  // namespace
+
+std::uint16_t Crc16(const std::uint8_t* data, std::size_t size, std::uint16_t crc) {
+  for (std::size_t i = 0; i < size; ++i) {
+    crc = static_cast<std::uint16_t>((crc << 8) ^ kCrcTable[((crc >> 8) ^ data[i]) & 0xFF]);
+  }
+  return crc;
+}
+
 std::size_t WriteVarint(std::uint8_t* out, std::uint32_t v) {
   std::size_t n = 0;
   while (v >= 0x80) {
@@ -48,15 +57,6 @@ std::size_t WriteVarint(std::uint8_t* out, std::uint32_t v) {
   }
   out[n++] = static_cast<std::uint8_t>(v);
   return n;
-}
-
-}  // namespace
-
-std::uint16_t Crc16(const std::uint8_t* data, std::size_t size, std::uint16_t crc) {
-  for (std::size_t i = 0; i < size; ++i) {
-    crc = static_cast<std::uint16_t>((crc << 8) ^ kCrcTable[((crc >> 8) ^ data[i]) & 0xFF]);
-  }
-  return crc;
 }
 
 std::size_t VarintSize(std::uint32_t v) {

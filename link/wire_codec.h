@@ -83,6 +83,9 @@ inline std::int32_t UnZigZag(std::uint32_t v) {
 }
 // Bytes an unsigned LEB128 varint of v takes (1 to 5).
 std::size_t VarintSize(std::uint32_t v);
+// Writes v as an unsigned LEB128 varint (VarintSize(v) bytes); returns the
+// bytes written.
+std::size_t WriteVarint(std::uint8_t* out, std::uint32_t v);
 
 // Builds one frame in a buffer that is reused from frame to frame.
 class FrameEncoder {

@@ -11,11 +11,12 @@ namespace tolmek::link::wire {
 namespace {
 
 void AppendVarint(std::vector<std::uint8_t>* out, std::uint32_t v) {
-  while (v >= 0x80) {
-    out->push_back(static_cast<std::uint8_t>(v | 0x80));
-    v >>= 7;
+  if (v < 0x80) {
+    out->push_back(static_cast<std::uint8_t>(v));
+    return;
   }
-  out->push_back(static_cast<std::uint8_t>(v));
+  std::uint8_t bytes[5];
+  out->insert(out->end(), bytes, bytes + WriteVarint(bytes, v));
 }
 
 void AppendFloat(std::vector<std::uint8_t>* out, float v) {
