@@ -58,9 +58,11 @@ constexpr std::size_t kMinRepeat = 3;
 constexpr std::size_t kBreakZeros = 2;
 constexpr std::size_t kBreakRepeat = 8;
 
-std::size_t RunOf(const std::uint32_t* bits, std::size_t i, std::size_t count) {
+// Floats count as equal by their bits, so 0 and -0 are two runs.
+std::size_t RunOf(const float* floats, std::size_t i, std::size_t count) {
+  const std::uint32_t first = Bits(floats[i]);
   std::size_t j = i + 1;
-  while (j < count && bits[j] == bits[i]) ++j;
+  while (j < count && Bits(floats[j]) == first) ++j;
   return j - i;
 }
 
@@ -71,16 +73,15 @@ struct DecimalRun {
 };
 
 // The longest run of decimals at scale s from i.
-DecimalRun DecimalRunAt(const float* floats, const std::uint32_t* bits, std::size_t i, std::size_t count,
-                        std::uint32_t s) {
+DecimalRun DecimalRunAt(const float* floats, std::size_t i, std::size_t count, std::uint32_t s) {
   DecimalRun run;
   run.scale = s;
   std::size_t payload = 0;
   std::size_t j = i;
   while (j < count) {
     if (j > i) {
-      const std::size_t same = RunOf(bits, j, count);
-      if ((bits[j] == 0 && same >= kBreakZeros) || same >= kBreakRepeat) break;
+      const std::size_t same = RunOf(floats, j, count);
+      if ((Bits(floats[j]) == 0 && same >= kBreakZeros) || same >= kBreakRepeat) break;
     }
     std::int32_t m = 0;
     if (!DecimalAt(floats[j], s, &m)) break;
@@ -95,15 +96,13 @@ DecimalRun DecimalRunAt(const float* floats, const std::uint32_t* bits, std::siz
 class FloatPacker {
  public:
   FloatPacker(const float* floats, std::size_t count, std::vector<std::uint8_t>* out)
-      : floats_(floats), count_(count), out_(out), bits_(count) {
-    for (std::size_t i = 0; i < count; ++i) bits_[i] = Bits(floats[i]);
-  }
+      : floats_(floats), count_(count), out_(out) {}
 
   void Pack() {
     std::size_t i = 0;
     while (i < count_) {
-      const std::size_t same = RunOf(bits_.data(), i, count_);
-      if (bits_[i] == 0) {
+      const std::size_t same = RunOf(floats_, i, count_);
+      if (Bits(floats_[i]) == 0) {
         FlushRaw(i);
         AppendVarint(out_, Header(kPackZeros, same));
         i += same;
@@ -120,7 +119,7 @@ class FloatPacker {
       DecimalRun best;
       long bestSaving = 0;
       for (std::uint32_t s = 0; s <= kPackMaxScale; ++s) {
-        const DecimalRun run = DecimalRunAt(floats_, bits_.data(), i, count_, s);
+        const DecimalRun run = DecimalRunAt(floats_, i, count_, s);
         if (run.length == 0) continue;
         // Breaking a raw run costs the header of the raw run after it.
         const long saving = static_cast<long>(4 * run.length) - static_cast<long>(run.bytes) - 1;
@@ -160,7 +159,6 @@ class FloatPacker {
   const float* floats_;
   std::size_t count_;
   std::vector<std::uint8_t>* out_;
-  std::vector<std::uint32_t> bits_;
   std::size_t rawStart_ = kNone;
 };
 
