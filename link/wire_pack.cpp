@@ -263,17 +263,46 @@ const std::string_view kTextPreset =
     "?g_curfileid?g_atype(?g_apara1(?g_apara2(?g_apara3(?g_apara4(?g_apara5(?g_apara6(?g_apara7(?g_apara8("
     "?g_apara9(?g_apara10(),?modbus_reg(?modbus_ieee(?modbus_string(?modbus_bit(?MPOS(";
 
+namespace {
+
+constexpr std::size_t kHashSize = std::size_t{1} << kHashBits;
+
+// The working tables of PackText, kept from text to text so that packing
+// allocates nothing once they have grown to the largest text: the buffer
+// always starts with the preset, and the chains of the preset positions
+// whose three bytes lie inside the preset never change.
+struct TextPackTables {
+  std::vector<std::uint8_t> buffer;  // the preset, then the text
+  std::vector<std::int32_t> head;    // hash -> last position
+  std::vector<std::int32_t> chain;   // position -> the position before with its hash
+  std::vector<std::int32_t> presetHead;
+
+  TextPackTables() : head(kHashSize, -1), chain(kTextPreset.size(), -1), presetHead(kHashSize, -1) {
+    buffer.assign(kTextPreset.begin(), kTextPreset.end());
+    for (std::size_t at = 0; at + kMinMatch <= kTextPreset.size(); ++at) {
+      const std::uint32_t h = Hash3(buffer.data() + at);
+      chain[at] = presetHead[h];
+      presetHead[h] = static_cast<std::int32_t>(at);
+    }
+  }
+};
+
+}  // namespace
+
 void PackText(const char* text, std::size_t size, std::vector<std::uint8_t>* out) {
   if (size == 0) return;
   const std::size_t begin = out->size();
+  thread_local TextPackTables tables;
   // The preset and the text in one buffer; positions count from the preset.
-  std::vector<std::uint8_t> buffer(kTextPreset.size() + size);
-  std::memcpy(buffer.data(), kTextPreset.data(), kTextPreset.size());
+  std::vector<std::uint8_t>& buffer = tables.buffer;
+  buffer.resize(kTextPreset.size() + size);
   std::memcpy(buffer.data() + kTextPreset.size(), text, size);
   const std::uint8_t* p = buffer.data();
   const std::size_t end = buffer.size();
-  std::vector<std::int32_t> head(std::size_t{1} << kHashBits, -1);
-  std::vector<std::int32_t> chain(end, -1);
+  std::vector<std::int32_t>& head = tables.head;
+  std::vector<std::int32_t>& chain = tables.chain;
+  head = tables.presetHead;
+  if (chain.size() < end) chain.resize(end, -1);
   const auto insert = [&](std::size_t at) {
     if (at + kMinMatch > end) return;
     const std::uint32_t h = Hash3(p + at);
@@ -285,7 +314,8 @@ void PackText(const char* text, std::size_t size, std::vector<std::uint8_t>* out
     while (at + n < end && p[from + n] == p[at + n]) ++n;
     return n;
   };
-  for (std::size_t j = 0; j < kTextPreset.size(); ++j) insert(j);
+  // The last preset positions hash bytes of the text too.
+  for (std::size_t j = kTextPreset.size() - (kMinMatch - 1); j < kTextPreset.size(); ++j) insert(j);
 
   struct Match {
     std::size_t length = 0;
