@@ -49,7 +49,7 @@ Status ReadRegistersReply(const Frame& reply, std::uint32_t count, std::uint16_t
 
 Status ReadBitsReply(const Frame& reply, std::uint32_t count, std::uint8_t* packed) {
   if (reply.status != kOk) return Failure(reply);
-  const std::size_t bytes = (static_cast<std::size_t>(count) + 7) / 8;
+  const std::size_t bytes = checks::PackedBytes(count);
   if (reply.size != bytes) return ERR_BAD_REPLY;
   std::memcpy(packed, reply.payload, bytes);
   return kOk;
@@ -77,7 +77,8 @@ Status ReadOutputReply(const Frame& reply, std::uint32_t* value) {
 Status ReadPackedTextReply(const Frame& reply, char* text, std::uint32_t size) {
   text[0] = '\0';
   if (reply.status != kOk) return Failure(reply);
-  std::string unpacked;
+  // Kept from reply to reply: the poll unpacks one every tick.
+  thread_local std::string unpacked;
   if (!UnpackText(reply.payload, reply.size, checks::kMaxReplyBytes, &unpacked)) return ERR_BAD_REPLY;
   return checks::DeliverReplyText(kOk, unpacked, text, size);
 }
