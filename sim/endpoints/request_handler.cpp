@@ -4,7 +4,6 @@
 #include "link/wire_pack.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 namespace tolmek::sim {
@@ -120,8 +119,7 @@ Status RequestHandler::Serve(const w::Frame& request, w::FrameEncoder& reply, bo
     case w::kCallSetBits: {
       std::uint32_t start = 0, count = 0;
       if (!in.GetVarint(&start) || !in.GetVarint(&count) || count == 0) return ERR_BAD_ARGUMENT;
-      const std::size_t bytes = (static_cast<std::size_t>(count) + 7) / 8;
-      if (in.remaining() != bytes) return ERR_BAD_ARGUMENT;
+      if (in.remaining() != link::checks::PackedBytes(count)) return ERR_BAD_ARGUMENT;
       const Status status = service_.SetBits(start, count, in.position());
       if (status != kOk) return status;
       reply.BeginReply(request.id, kOk);
@@ -133,7 +131,7 @@ Status RequestHandler::Serve(const w::Frame& request, w::FrameEncoder& reply, bo
       if (!in.GetVarint(&block) || !in.GetVarint(&maxFloats) || in.remaining() != 0 || maxFloats == 0) {
         return ERR_BAD_ARGUMENT;
       }
-      maxFloats = std::min<std::uint32_t>(maxFloats, w::kMaxFlashFloats);
+      maxFloats = link::checks::FlashFloatsAsked(maxFloats);
       std::uint32_t count = 0;
       const Status status = service_.FlashReadFloats(block, maxFloats, floats_.data(), &count);
       if (status != kOk && status != link::ERR_FLASH_MORE) return status;
