@@ -211,6 +211,16 @@ void FrameDecoder::Reset() {
   buffer_.clear();
 }
 
+void FrameDecoder::DropPartialFrame() {
+  if (pendingConsume_ != 0) {
+    Consume(pendingConsume_);
+    pendingConsume_ = 0;
+  }
+  if (begin_ == end_) return;
+  dropped_ += 1;
+  Consume(1);
+}
+
 void FrameDecoder::Consume(std::size_t n) {
   begin_ += n;
   if (begin_ == end_) begin_ = end_ = 0;

@@ -145,6 +145,10 @@ class FrameDecoder {
   // feeding more, so the buffer stays near one frame in size.
   void Feed(const std::uint8_t* data, std::size_t size);
   DecodeResult Next(Frame* frame);
+  // Gives up the partial frame that is buffered: its start byte is dropped
+  // and the next call of Next searches the bytes after it. For a line where
+  // a pause inside a frame means the frame lost bytes.
+  void DropPartialFrame();
   void Reset();
   std::size_t buffered() const { return end_ - begin_ - pendingConsume_; }
   std::uint64_t droppedBytes() const { return dropped_; }

@@ -38,7 +38,6 @@ void SerialLine::Close() {
 
 void SerialLine::ResetInput() {
   decoder_.Reset();
-  unconsumed_.clear();
   arrived_.clear();
   arrivedBytes_ = 0;
 }
@@ -115,18 +114,17 @@ void SerialLine::Release(Clock::time_point now, const FrameHandler& onFrame) {
 }
 
 void SerialLine::Decode(const std::uint8_t* data, std::size_t size, const FrameHandler& onFrame) {
-  unconsumed_.insert(unconsumed_.end(), data, data + size);
   decoder_.Feed(data, size);
+  Drain(onFrame);
+}
+
+void SerialLine::Drain(const FrameHandler& onFrame) {
   for (;;) {
     w::Frame frame;
     const w::DecodeResult result = decoder_.Next(&frame);
     if (result == w::DecodeResult::kNeedMore) break;
     if (result == w::DecodeResult::kBadFrame) continue;  // noise: the decoder resynchronises
     onFrame(frame);
-  }
-  const std::size_t held = decoder_.buffered();
-  if (unconsumed_.size() > held) {
-    unconsumed_.erase(unconsumed_.begin(), unconsumed_.end() - static_cast<std::ptrdiff_t>(held));
   }
 }
 
@@ -135,14 +133,14 @@ void SerialLine::Resynchronise(const FrameHandler& onFrame) {
   while (decoder_.buffered() != 0) {
     // The decoder holds a partial frame from its start byte on: give up that
     // start byte and look for the next one in what followed it.
-    const std::size_t held = std::min(decoder_.buffered(), unconsumed_.size());
-    std::vector<std::uint8_t> rest(unconsumed_.end() - static_cast<std::ptrdiff_t>(held), unconsumed_.end());
-    decoder_.Reset();
-    unconsumed_.clear();
-    if (rest.size() <= 1) break;
-    work += rest.size();
-    if (work > kResyncWork) break;
-    Decode(rest.data() + 1, rest.size() - 1, onFrame);
+    const std::size_t held = decoder_.buffered();
+    work += held;
+    if (held <= 1 || work > kResyncWork) {
+      decoder_.Reset();
+      break;
+    }
+    decoder_.DropPartialFrame();
+    Drain(onFrame);
   }
 }
 

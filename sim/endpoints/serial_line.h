@@ -65,13 +65,14 @@ class SerialLine {
   void Receive(Clock::time_point now);
   void Release(Clock::time_point now, const FrameHandler& onFrame);
   void Decode(const std::uint8_t* data, std::size_t size, const FrameHandler& onFrame);
+  // Hands every whole frame the decoder holds to onFrame.
+  void Drain(const FrameHandler& onFrame);
   void Resynchronise(const FrameHandler& onFrame);
   void Transmit(Clock::time_point now);
 
   PtyLine pty_;
   Options options_;
   link::wire::FrameDecoder decoder_{link::wire::Direction::kRequest};
-  std::vector<std::uint8_t> unconsumed_;  // the bytes the decoder still holds, for resynchronising
   std::deque<Chunk> arrived_;             // read, not yet carried by the paced line
   std::size_t arrivedBytes_ = 0;
   Clock::time_point rxLineFree_{};        // when the line has carried the last released byte
