@@ -64,8 +64,7 @@ class ByteReader {
   explicit ByteReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
   bool U32(std::uint32_t& v) {
     if (bytes_.size() - pos_ < 4) return false;
-    v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes_[pos_ + i]) << (8 * i);
+    v = LoadU32(bytes_.data() + pos_);
     pos_ += 4;
     return true;
   }
