@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "link/call_checks.h"
 #include "link/status.h"
 #include "sim/memory.h"
 #include "sim/program_variables.h"
@@ -20,10 +21,11 @@ struct TextOutcome {
   std::optional<std::uint16_t> command;    // set when the text wrote the command register
 };
 
-// The longest reply a query may build; a longer one is refused with
+// The longest reply a query may build: what one wire frame carries, the
+// limit every client library puts on a reply. A longer one is refused with
 // ERR_FRAME_TOO_LARGE as soon as it passes this size, so that no query can
-// make the controller build a reply of any size. It fits one wire frame.
-inline constexpr std::size_t kMaxReplyBytes = 65536;
+// make the controller build a reply of any size.
+inline constexpr std::size_t kMaxReplyBytes = link::checks::kMaxReplyBytes;
 
 class TextInterpreter {
  public:
