@@ -251,10 +251,10 @@ void MainWindow::ShowScreen() {
 }
 
 void MainWindow::TickRead() {
-  const session::TickSnapshot& snapshot = session_.snapshot();
-  const float* positions = snapshot.positions.data();
+  const SharedState& state = session_.state();
+  const float* positions = state.positionCache.data();
   warningKept_ = false;
-  switch (PageForScreen(snapshot.screen)) {
+  switch (PageForScreen(state.screenCode)) {
     case ScreenPage::Run:
       runPage_->SetPositions(positions, kAxisSlots);
       runPage_->Render();
@@ -283,7 +283,7 @@ void MainWindow::TickRead() {
 }
 
 void MainWindow::RenderEditor() {
-  editor_->SetStatusPositions(session_.snapshot().positions.data(), session_.axisCount());
+  editor_->SetStatusPositions(session_.state().positionCache.data(), session_.axisCount());
   const session::EditorEvents& events = editorDuty_.events();
   if (events.lockChanged) editor_->OnRunningChanged(events.lockValue);
   if (events.testRunAsked && !editor_->testRunScheduled()) editor_->ScheduleTestRun();

@@ -50,11 +50,9 @@ void ControllerSession::Tick() {
   const auto screen = static_cast<std::int16_t>(code);
   if (screen != state_.screenCode) {
     state_.screenCode = screen;
-    snapshot_.screen = screen;
     if (view_ != nullptr) view_->ShowScreen();
     else EnterScreen();
   }
-  snapshot_.screen = state_.screenCode;
   if (app::ReadsPositions(state_.screenCode)) ReadPositions();
   RunDuty();
   if (view_ != nullptr) view_->TickRead();
@@ -93,7 +91,6 @@ void ControllerSession::ReadPositions() {
   }
   // A failed U read keeps the failure value in sight instead of folding it.
   if (uRead) cache[kIndexU] = app::NormaliseU(cache[kIndexU]);
-  snapshot_.positions = cache;
   snapshot_.positionsRead = true;
 }
 
@@ -108,7 +105,6 @@ void ControllerSession::RunDuty() {
 void ControllerSession::EnterScreen() {
   if (!link_.linked()) {
     state_.screenCode = kScreenNotLinked;
-    snapshot_.screen = kScreenNotLinked;
     return;
   }
   entry_ = {};

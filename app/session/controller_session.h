@@ -18,12 +18,11 @@
 
 namespace tolmek::session {
 
-// What every tick reads, for every page.
+// What the tick found beyond the shared state: the screen code and the
+// positions (U normalised) are in state().screenCode and state().positionCache.
 struct TickSnapshot {
-  std::int16_t screen = contract::kScreenNotLinked;
-  bool positionsRead = false;                        // this tick read the positions
-  std::array<float, contract::kAxisSlots> positions{};  // PositionCache, U normalised
-  bool testRunNotice = false;                        // the running test run keeps warning 30 up
+  bool positionsRead = false;  // this tick read the positions
+  bool testRunNotice = false;  // the running test run keeps warning 30 up
 };
 
 // The prompt request of the tick (register 100) with what its prompt shows.
