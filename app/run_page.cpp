@@ -181,16 +181,20 @@ void RunPage::RenderRunStatus() {
     cycleLabel_->setText(QString::fromUtf8(text));
     spindleSpeed_->setText(QString::fromStdString(text::FormatNumber("%.1f", status.spindleSpeed)));
     turns_->setText(QString::fromStdString(text::FormatNumber("%.1f", status.turns)));
-    production_ = status.production;
-    productionTarget_ = status.productionTarget;
     if (status.highlightRow >= 0 && status.highlightRow < programList_->count()) {
       programList_->setCurrentRow(status.highlightRow);
     }
     if (status.systemState < kStateTextCount) stateText_ = SystemStateText(status.systemState);
   }
-  productionField_->setText(QString::number(production_));
-  targetField_->setText(QString::number(productionTarget_));
+  productionField_->setText(QString::number(status.production));
+  targetField_->setText(QString::number(status.productionTarget));
   stateField_->setText(stateText_);
+}
+
+std::uint32_t RunPage::production() const { return duty_ != nullptr ? duty_->status().production : 0; }
+
+std::uint32_t RunPage::productionTarget() const {
+  return duty_ != nullptr ? duty_->status().productionTarget : 0;
 }
 
 int RunPage::FirstVisibleLine() const {

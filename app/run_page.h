@@ -66,8 +66,9 @@ class RunPage final : public Page {
   QListWidget* programList() const { return programList_; }
   RunListing* listing() const { return listing_.get(); }
   ProductionSetDialog* productionSetDialog() const { return productionSet_; }
-  std::uint32_t production() const { return production_; }
-  std::uint32_t productionTarget() const { return productionTarget_; }
+  // The counts shown: the run duty's last good read of the run block.
+  std::uint32_t production() const;
+  std::uint32_t productionTarget() const;
 
  private:
   QPushButton* AddButton(const QString& caption, int number);
@@ -102,8 +103,6 @@ class RunPage final : public Page {
   QPushButton* reservationDone_;  // 1253
   QPushButton* setButton_;        // 1010
 
-  std::uint32_t production_ = 0;
-  std::uint32_t productionTarget_ = 0;
   QString stateText_;
 };
 
