@@ -29,9 +29,9 @@ class ListRows final : public alarm::AlarmRows {
   int Count() const override { return list_.topLevelItemCount(); }
   int CoilAt(int row) const override { return list_.topLevelItem(row)->text(0).toInt(); }
   void Insert(int row, int coil) override {
+    const std::string_view text = alarm::AlarmText(coil);
     auto* item = new QTreeWidgetItem({QString::fromStdString(alarm::AlarmNumberText(coil)),
-                                      QString::fromUtf8(alarm::AlarmText(coil).data(),
-                                                        static_cast<int>(alarm::AlarmText(coil).size()))});
+                                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))});
     list_.insertTopLevelItem(row, item);
   }
   void Remove(int row) override { delete list_.takeTopLevelItem(row); }
