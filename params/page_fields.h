@@ -12,12 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "link/contract.h"
 #include "params/parameter_block.h"
 
 namespace tolmek::params {
 
 inline constexpr int kAxisRows = kMaxAxisCount;  // X, Y, Z, U, A, B
-inline constexpr int kAxisU = 3;
+inline constexpr int kAxisU = contract::kIndexU;
 
 // Row labels of the per-axis grids.
 inline constexpr std::array<std::string_view, kAxisRows> kAxisRowLabels = {

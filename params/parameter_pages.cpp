@@ -213,7 +213,7 @@ void WorkpieceZeroForm::StoreToBlock(ParameterBlock& block, int axisCount) const
 
 void WorkpieceZeroForm::SetCoordinates(const float* values, int count) {
   for (int a = 0; a < count && a < kAxisRows; ++a) {
-    coordinates_[static_cast<std::size_t>(a)] = text::FormatNumber(a == 3 ? "%.1f" : "%.2f", values[a]);
+    coordinates_[static_cast<std::size_t>(a)] = text::FormatNumber(a == kAxisU ? "%.1f" : "%.2f", values[a]);
   }
 }
 
