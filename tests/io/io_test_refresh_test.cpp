@@ -10,6 +10,7 @@
 #include "io/io_name_table.h"
 #include "io/io_test.h"
 #include "tests/app/passive_link.h"
+#include "tests/support/case_name.h"
 
 namespace tolmek::io {
 namespace {
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {{0, 8}, {8, 8}, {16, 8}, {58, 2}, {62, 8}, {70, 8}, {78, 2}}},
                       RunCase{"Gaps", {1, 3, 4, 5, 9}, {{1, 1}, {3, 3}, {9, 1}}},
                       RunCase{"Descending", {5, 4}, {{5, 1}, {4, 1}}}, RunCase{"Empty", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName{});
 
 TEST(IoTestRefresh, PagesInTurnInputsThenOutputsInRuns) {
   LinkedController lc;

@@ -13,6 +13,7 @@
 #include "params/page_fields.h"
 #include "params/parameter_block.h"
 #include "params/parameter_pages.h"
+#include "tests/support/case_name.h"
 
 namespace tolmek::params {
 namespace {
@@ -406,7 +407,7 @@ TEST_P(RefusalTest, ARefusedEntryNamesTheRangeAndLeavesTheBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, RefusalTest, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName{});
 
 TEST(AxisParametersTest, FormatsOfTheGrid) {
   const int n = 6;

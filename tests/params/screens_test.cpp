@@ -15,6 +15,7 @@
 #include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
 #include "tests/support/controller_calls.h"
+#include "tests/support/case_name.h"
 
 namespace tolmek::params {
 namespace {
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TabCase{"workpieceTabOn25", 2, 25, {109}}, TabCase{"firstTabOn25", 0, 25, {109}},
                       TabCase{"otherTabOn25", 4, 25, {109}}, TabCase{"firstTabOn13", 0, 13, {}},
                       TabCase{"limitsTabOn17", 1, 17, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName{});
 
 TEST(TabChangeTest, OnlyThePasswordTabLeavesItsPageHidden) {
   for (int tab = 0; tab < kParameterTabs; ++tab) EXPECT_EQ(TabChangeShowsPage(tab), tab != kPasswordTab) << tab;

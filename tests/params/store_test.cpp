@@ -12,6 +12,7 @@
 #include "link/contract.h"
 #include "link/controller_link.h"
 #include "params/parameter_store.h"
+#include "tests/support/case_name.h"
 
 namespace tolmek::params {
 namespace {
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"Version100", 6, 200, M, 100, 6, 200},
         LoadCase{"VersionFraction", 6, 200, M, 103.5f, 6, 200},
         LoadCase{"AxisCountFraction", 6, 200, M, 104, 6.5f, 200}),
-    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+    tolmek::testing::CaseName{});
 
 TEST_F(StoreTest, ShortCountReportedByTheLibraryFailsTheCheck) {
   library.blocks[contract::kBlockParameters] = Image(200, M, 104, 6);
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ReadFaultTest,
                          ::testing::Values(ReadFault{"Timeout", link::ERR_TIMEOUT},
                                            ReadFault{"LinkClosed", link::ERR_LINK_CLOSED},
                                            ReadFault{"BadHandle", link::ERR_BAD_HANDLE}),
-                         [](const ::testing::TestParamInfo<ReadFault>& info) { return std::string(info.param.name); });
+                         tolmek::testing::CaseName{});
 
 TEST_F(StoreTest, BlockHoldingMoreThan200FloatsIsAReadFailure) {
   library.blocks[contract::kBlockParameters] = Image(250, M, 104, 6);

@@ -29,4 +29,13 @@ inline std::string NumberedName(std::size_t index, std::string_view text) {
   return std::to_string(index) + "_" + NameFromText(text);
 }
 
+// The name generator of a case table whose cases carry their readable name
+// in a member name: INSTANTIATE_TEST_SUITE_P(..., testing::CaseName{}).
+struct CaseName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return std::string(info.param.name);
+  }
+};
+
 }  // namespace tolmek::testing
