@@ -14,6 +14,7 @@
 #include "program/program_block.h"
 #include "sim/default_flash.h"
 #include "sim/virtual_controller.h"
+#include "tests/support/records.h"
 
 namespace tolmek::preview {
 namespace {
@@ -106,12 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Demos, DemoCycle, ::testing::Values(DemoCase{"Winding",
 
 // A bad program stops the controller with the alarm and warning the dry run
 // names, at the same line.
-StepRecord Step(program::InstructionType type, std::initializer_list<float> params = {}) {
-  StepRecord r = StepRecord::Of(type);
-  int n = 1;
-  for (float v : params) r.para(n++) = v;
-  return r;
-}
+using tolmek::testing::Step;
 
 struct BadProgram {
   const char* name;

@@ -10,6 +10,7 @@
 #include "link/contract.h"
 #include "preview/dry_run.h"
 #include "program/instruction.h"
+#include "tests/support/records.h"
 
 namespace tolmek::preview {
 namespace {
@@ -25,12 +26,7 @@ using sim::run::kAxisZ;
 
 constexpr int kX = 0x8000, kY = 0x4000, kU = 0x1000;
 
-StepRecord Step(T type, std::initializer_list<float> params = {}) {
-  StepRecord r = StepRecord::Of(type);
-  int n = 1;
-  for (float v : params) r.para(n++) = v;
-  return r;
-}
+using tolmek::testing::Step;
 
 StepRecord End() { return Step(T::End); }
 
