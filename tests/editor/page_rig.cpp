@@ -3,10 +3,11 @@
 #include <string>
 
 #include "link/contract.h"
+#include "tests/support/controller_calls.h"
 
 namespace tolmek::testing {
 
-PageRig::PageRig(int axes, bool machineProgram)
+InstructionPagesRig::InstructionPagesRig(int axes, bool machineProgram)
     : controller(sim::ControllerOptions{axes, machineProgram, 0}) {
   link::ControllerHandle handle = nullptr;
   library.MC_OpenEth("127.0.0.1", &handle);
@@ -15,15 +16,9 @@ PageRig::PageRig(int axes, bool machineProgram)
   pages = std::make_unique<editor::PageSet>(host, &frame);
 }
 
-int PageRig::Posted(int code) const {
-  const std::string text = "modbus_reg(" + std::to_string(contract::kRegCommand) + ") = " + std::to_string(code);
-  int n = 0;
-  for (const sim::CallEntry& call : controller.Calls())
-    if (call.kind == sim::CallKind::ExecuteNoAck && call.command == text) ++n;
-  return n;
-}
+int InstructionPagesRig::Posted(int code) const { return PostedCount(controller, code); }
 
-int PageRig::CommandsPosted() const {
+int InstructionPagesRig::CommandsPosted() const {
   const std::string prefix = "modbus_reg(" + std::to_string(contract::kRegCommand) + ") = ";
   int n = 0;
   for (const sim::CallEntry& call : controller.Calls())
@@ -31,7 +26,7 @@ int PageRig::CommandsPosted() const {
   return n;
 }
 
-std::array<float, 11> PageRig::StepRegisters() const {
+std::array<float, 11> InstructionPagesRig::StepRegisters() const {
   std::array<float, 11> floats{};
   for (std::uint32_t i = 0; i < 11; ++i) floats[i] = controller.Float(contract::kFloatStepRecord + 2 * i);
   return floats;

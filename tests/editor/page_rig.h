@@ -13,8 +13,8 @@
 
 namespace tolmek::testing {
 
-struct PageRig {
-  explicit PageRig(int axes = 6, bool machineProgram = false);
+struct InstructionPagesRig {
+  explicit InstructionPagesRig(int axes = 6, bool machineProgram = false);
 
   // Text commands posting code to register 164 since the last ClearCalls.
   int Posted(int code) const;

@@ -22,7 +22,7 @@
 using namespace tolmek;
 using editor::InstructionPage;
 using program::InstructionRecord;
-using testing::PageRig;
+using testing::InstructionPagesRig;
 
 Q_DECLARE_METATYPE(tolmek::program::InstructionRecord)
 
@@ -111,7 +111,7 @@ class PagesTest : public QObject {
   void loadThenBuildGivesTheSameRecord() {
     QFETCH(InstructionRecord, record);
     QFETCH(int, axes);
-    PageRig rig(axes);
+    InstructionPagesRig rig(axes);
     InstructionPage* page = rig.pages->OfType(static_cast<int>(record.type()));
     QVERIFY(page != nullptr);
     page->Open();
@@ -144,7 +144,7 @@ class PagesTest : public QObject {
   }
   void resetGivesTheDefaults() {
     QFETCH(InstructionRecord, expected);
-    PageRig rig;
+    InstructionPagesRig rig;
     rig.state->currentProgram.stepCount = 25;
     InstructionPage* page = rig.pages->OfType(static_cast<int>(expected.type()));
     // Values left from an earlier step are gone after the reset.
@@ -155,7 +155,7 @@ class PagesTest : public QObject {
   }
 
   void resetShowsTheDefaultTexts() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* move = rig.pages->move();
     move->ResetPage();
     QCOMPARE(move->field(0)->text(), QStringLiteral("0.000"));
@@ -212,7 +212,7 @@ class PagesTest : public QObject {
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    PageRig rig;
+    InstructionPagesRig rig;
     InstructionPage* page = rig.pages->OfType(type);
     auto* edit = page->findChild<QLineEdit*>(field);
     QVERIFY(edit != nullptr);
@@ -228,7 +228,7 @@ class PagesTest : public QObject {
   }
 
   void numberChecksFollowTheVisibleField() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* set = rig.pages->setVariable();
     set->kind()->setCurrentIndex(1);
     set->direct()->setText(QStringLiteral("junk"));  // hidden with arithmetic assignment
@@ -243,7 +243,7 @@ class PagesTest : public QObject {
   }
 
   void digitsOnlyFieldsRefuseOtherKeys() {
-    PageRig rig;
+    InstructionPagesRig rig;
     for (QLineEdit* field : {rig.pages->jump()->targetLine(), rig.pages->syncRun()->startLine(),
                              rig.pages->syncRun()->endLine(), rig.pages->callFile()->fileId()}) {
       field->clear();
@@ -253,7 +253,7 @@ class PagesTest : public QObject {
   }
 
   void textFieldsKeepTheirCharacterLimits() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* move = rig.pages->move();
     QCOMPARE(move->field(0)->maxLength(), 8);
     QCOMPARE(move->speed()->maxLength(), 7);
@@ -269,7 +269,7 @@ class PagesTest : public QObject {
 
   // ------------------------------------------------------------ move page
   void moveWithXAndUOnFourAxes() {
-    PageRig rig(4);
+    InstructionPagesRig rig(4);
     auto* move = rig.pages->move();
     move->Open();
     move->tick(0)->setChecked(true);
@@ -301,7 +301,7 @@ class PagesTest : public QObject {
     QFETCH(int, mask);
     QFETCH(bool, ticked);
     QFETCH(QString, direction);
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* move = rig.pages->move();
     move->LoadPage(Rec(1, {0, 0, 0, 10, 30, uDirection, static_cast<float>(mask), 0, 0}));
     QCOMPARE(move->tick(3)->isChecked(), ticked);
@@ -312,7 +312,7 @@ class PagesTest : public QObject {
   }
 
   void moveLoadShowsUWithThreeDecimals() {
-    PageRig rig;
+    InstructionPagesRig rig;
     rig.pages->move()->LoadPage(Rec(1, {0, 0, 0, 12.5f, 30, 0, 0, 0, 0}));
     QCOMPARE(rig.pages->move()->field(3)->text(), QStringLiteral("12.500"));
   }
@@ -329,7 +329,7 @@ class PagesTest : public QObject {
     QFETCH(int, axes);
     QFETCH(bool, aShown);
     QFETCH(bool, bShown);
-    PageRig rig(axes);
+    InstructionPagesRig rig(axes);
     for (InstructionPage* page : {static_cast<InstructionPage*>(rig.pages->move()),
                                   static_cast<InstructionPage*>(rig.pages->moveAB())}) {
       page->Open();
@@ -341,7 +341,7 @@ class PagesTest : public QObject {
   }
 
   void moveTicksEnableTheirFields() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* move = rig.pages->move();
     move->LoadPage(Rec(1, {1, 2, 3, 4, 30, 0, 0x8000, 0, 0}));
     move->Open();
@@ -363,7 +363,7 @@ class PagesTest : public QObject {
   }
 
   void coordinateLoadingButtons() {
-    PageRig rig;
+    InstructionPagesRig rig;
     rig.state->positionCache = {1.23456f, -2.5f, 30.0f, 359.96f, 4.0f, 5.0626f};
     auto* move = rig.pages->move();
     move->speed()->setText(QStringLiteral("77.000"));
@@ -386,7 +386,7 @@ class PagesTest : public QObject {
 
   // ------------------------------------------------------------ wind page
   void windStartAngles() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* wind = rig.pages->wind();
     wind->idleAngle()->setText(QStringLiteral("90"));
     wind->chamferAngle()->setText(QStringLiteral("45"));
@@ -409,7 +409,7 @@ class PagesTest : public QObject {
     QFETCH(int, mode);
     QFETCH(QString, label);
     QFETCH(bool, anglesShown);
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* wind = rig.pages->wind();
     wind->idleAngle()->setText(QStringLiteral("30"));
     wind->chamferAngle()->setText(QStringLiteral("15"));
@@ -422,7 +422,7 @@ class PagesTest : public QObject {
   }
 
   void windLoadAppliesTheModeOfTheStep() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* wind = rig.pages->wind();
     wind->LoadPage(Rec(3, {100, 1, 0, 50, 1, 2, 10, 0.02f, 0.02f, 0}));
     wind->Open();
@@ -446,7 +446,7 @@ class PagesTest : public QObject {
     QFETCH(int, item);
     QFETCH(bool, on);
     QFETCH(float, stored);
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* output = rig.pages->output();
     output->output(0)->ChooseItem(item);
     output->state(0)->button(on ? 0 : 1)->click();
@@ -458,7 +458,7 @@ class PagesTest : public QObject {
   }
 
   void loadedOutputsWithoutANameSlotShowMinusOne() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* output = rig.pages->output();
     output->LoadPage(Rec(5, {90, 311, 331, -10, -10}));
     QCOMPARE(output->output(0)->item(), 0);  // output 9 has no slot
@@ -500,7 +500,7 @@ class PagesTest : public QObject {
     QFETCH(int, kind);
     QFETCH(QString, typed);
     QFETCH(int, item);
-    PageRig rig;
+    InstructionPagesRig rig;
     widgets::IoSelector* selector = nullptr;
     switch (static_cast<widgets::IoSelectorKind>(kind)) {
       case widgets::IoSelectorKind::Input: selector = rig.pages->waitInput()->input(2); break;
@@ -543,7 +543,7 @@ class PagesTest : public QObject {
   }
 
   void listChoiceRewritesTheBox() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* selector = rig.pages->waitInput()->input(0);
     QTest::keyClicks(selector->list(), QString());  // focus only
     selector->list()->setFocus();
@@ -555,7 +555,7 @@ class PagesTest : public QObject {
   }
 
   void listsCarryTheIoNames() {
-    PageRig rig;
+    InstructionPagesRig rig;
     rig.state->ioNames.SetInputName(40, text::Utf8ToGbk("腳踏"));
     rig.state->ioNames.SetOutputName(33, "LAMP");
     auto* wait = rig.pages->waitInput();
@@ -593,7 +593,7 @@ class PagesTest : public QObject {
     QFETCH(int, waitItem);
     QFETCH(int, wireBreakItem);
     QFETCH(int, jumpItem);
-    PageRig rig;
+    InstructionPagesRig rig;
     const float n = static_cast<float>(stored);
     rig.pages->waitInput()->LoadPage(Rec(2, {n, -1, -1, -1, -1}));
     QCOMPARE(rig.pages->waitInput()->input(0)->item(), waitItem);
@@ -604,7 +604,7 @@ class PagesTest : public QObject {
   }
 
   void tapeCheckChannelsAndPulses() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* tape = rig.pages->tapeCheck();
     tape->detect()->button(0)->click();
     tape->channel(1)->setChecked(true);
@@ -630,7 +630,7 @@ class PagesTest : public QObject {
   void tapeCheckFirstChannels() {
     QFETCH(int, heads);
     QFETCH(int, mask);
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* tape = rig.pages->tapeCheck();
     tape->ResetPage();
     tape->TickFirstChannels(heads);
@@ -638,7 +638,7 @@ class PagesTest : public QObject {
   }
 
   void tapeCheckDetectRule() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* tape = rig.pages->tapeCheck();
     tape->Open();
     QVERIFY(!tape->countMode()->isHidden());
@@ -662,7 +662,7 @@ class PagesTest : public QObject {
 
   // ---------------------------------------------------------- logic pages
   void setVariableAssignments() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* set = rig.pages->setVariable();
     set->kind()->setCurrentIndex(1);
     set->target()->setCurrentIndex(2);
@@ -676,7 +676,7 @@ class PagesTest : public QObject {
   }
 
   void setVariableLayout() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* set = rig.pages->setVariable();
     set->LoadPage(Rec(6, {1, -1, 0, 3}));
     set->Open();
@@ -694,7 +694,7 @@ class PagesTest : public QObject {
   }
 
   void numberFieldsLoadInGeneralNotation() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* set = rig.pages->setVariable();
     set->LoadPage(Rec(6, {0, -1, 0, 1.5f}));
     QCOMPARE(set->direct()->text(), QStringLiteral("1.5"));
@@ -703,7 +703,7 @@ class PagesTest : public QObject {
   }
 
   void jumpLayoutAndLoads() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* jump = rig.pages->jump();
     jump->Open();
     for (QWidget* w : {static_cast<QWidget*>(jump->variable()), static_cast<QWidget*>(jump->comparison()),
@@ -731,7 +731,7 @@ class PagesTest : public QObject {
   }
 
   void pauseLoads() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* pause = rig.pages->pause();
     pause->LoadPage(Rec(7, {0.5f}));
     QCOMPARE(pause->choice()->index(), 0);
@@ -742,7 +742,7 @@ class PagesTest : public QObject {
   }
 
   void pagesCarryTheirTitles() {
-    PageRig rig;
+    InstructionPagesRig rig;
     const char* titles[20] = {"移動參數", "等待輸入", "繞線參數", "纏腳參數", "輸出參數", "變量賦值", "暫停參數",
                               "延時參數", "主軸定位", "循環", "條件跳轉", "同步運行", "", "斷線檢測",
                               "單點輸出", "擴展AB軸參數", "文件調用", "程序結束", "包膠檢測", "移動輸出"};
@@ -765,7 +765,7 @@ class PagesTest : public QObject {
   void wrapPinPositionSwapsPlaneAndRotation() {
     QFETCH(QString, button);
     QFETCH(int, command);
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* wrap = rig.pages->wrapPin();
     wrap->LoadPage(Rec(4, {4, 0.5f, 10, 40, 1, 0, 1.5f, 2.5f, 3.5f}));
     rig.controller.ClearCalls();
@@ -779,7 +779,7 @@ class PagesTest : public QObject {
   }
 
   void wrapPinFailedWriteSendsNoCommand() {
-    PageRig rig;
+    InstructionPagesRig rig;
     sim::Fault fault;
     fault.kind = sim::CallKind::ExecuteNoAck;
     fault.status = link::ERR_TIMEOUT;
@@ -790,7 +790,7 @@ class PagesTest : public QObject {
   }
 
   void wrapStartPostsOnly287() {
-    PageRig rig;
+    InstructionPagesRig rig;
     rig.controller.ClearCalls();
     Find<QPushButton>(rig.pages->wrapPin(), "1313")->click();
     QCOMPARE(rig.Posted(contract::kCmdWrapStart), 1);
@@ -798,7 +798,7 @@ class PagesTest : public QObject {
   }
 
   void wrapPinButtonsRefuseABadTurnCount() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* wrap = rig.pages->wrapPin();
     wrap->turns()->setText(QStringLiteral("2.5"));
     rig.controller.ClearCalls();
@@ -821,7 +821,7 @@ class PagesTest : public QObject {
   void stopButtons() {
     QFETCH(int, type);
     QFETCH(bool, posts);
-    PageRig rig;
+    InstructionPagesRig rig;
     InstructionPage* page = rig.pages->OfType(type);
     QVERIFY(page->stopButton() != nullptr);
     QCOMPARE(page->stopButton()->text(), QStringLiteral("停止"));
@@ -847,7 +847,7 @@ class PagesTest : public QObject {
   }
   void pageTestRunSendsThePageRecord() {
     QFETCH(InstructionRecord, record);
-    PageRig rig;
+    InstructionPagesRig rig;
     rig.state->testRunPending = 7;
     InstructionPage* page = rig.pages->OfType(static_cast<int>(record.type()));
     page->LoadPage(record);
@@ -874,7 +874,7 @@ class PagesTest : public QObject {
   void moveOutputTestRunChecksTheSwitchPosition() {
     QFETCH(float, switchAt);
     QFETCH(bool, sent);
-    PageRig rig;
+    InstructionPagesRig rig;
     rig.state->positionCache[5] = 10.0f;
     auto* page = rig.pages->moveOutput();
     page->LoadPage(Rec(20, {20, switchAt, 3, 1, 50, 0.1f}));
@@ -891,7 +891,7 @@ class PagesTest : public QObject {
   }
 
   void pageTestRunRefusesABadField() {
-    PageRig rig;
+    InstructionPagesRig rig;
     auto* wind = rig.pages->wind();
     wind->chamferAngle()->setText(QStringLiteral("999"));
     rig.controller.ClearCalls();
@@ -901,7 +901,7 @@ class PagesTest : public QObject {
   }
 
   void pageTestRunStopsAtTheFirstFailedCall() {
-    PageRig rig;
+    InstructionPagesRig rig;
     sim::Fault fault;
     fault.kind = sim::CallKind::SetRegisters;
     fault.start = contract::kRegTestRunStatus;
@@ -914,7 +914,7 @@ class PagesTest : public QObject {
   }
 
   void testButtonsByPage() {
-    PageRig rig;
+    InstructionPagesRig rig;
     const std::set<int> withTest = {1, 3, 4, 5, 9, 14, 15, 16, 20};
     const std::set<int> withStop = {1, 3, 4, 9, 16, 20};
     for (int type = 1; type <= 20; ++type) {
@@ -925,7 +925,7 @@ class PagesTest : public QObject {
   }
 
   void editorLockHidesTheTestButtons() {
-    PageRig rig;
+    InstructionPagesRig rig;
     rig.state->editorLock = 1;
     for (int type : {1, 5, 9, 20}) {
       InstructionPage* page = rig.pages->OfType(type);
