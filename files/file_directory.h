@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "link/contract.h"
 #include "link/controller_link.h"
 #include "program/exchange_file.h"
 #include "program/program_storage.h"
@@ -30,8 +31,8 @@ inline constexpr const char* kMsgSelectDelete = "請選擇要刪除的文件!";
 inline constexpr const char* kMsgSelectFile = "請先選擇文件!";
 inline constexpr const char* kMsgBadFile = "錯誤文件!";
 
-inline constexpr int kMaxFiles = 200;
-inline constexpr std::size_t kNameBytes = 8;
+inline constexpr int kMaxFiles = static_cast<int>(contract::kBlockLastProgram);
+inline constexpr std::size_t kNameBytes = contract::kProgramNameBytes;
 
 using program::FileRow;
 

@@ -120,7 +120,7 @@ ExchangeOutcome ExportFile(link::ControllerLink& link, std::optional<int> select
   using text::kCaptionPrompt;
   if (!selectedId) return Failed(kCaptionPrompt, kMsgSelectExport);
   int id = *selectedId;
-  if (id <= 0 || id > static_cast<int>(contract::kBlockLastProgram)) return Failed(kApplicationTitle, kMsgExportIdError);
+  if (!IsProgramFileId(id)) return Failed(kApplicationTitle, kMsgExportIdError);
   std::string path = askSavePath ? askSavePath() : std::string();
   if (path.empty()) return Cancelled();
   // The name comes from the chosen file name alone, without its folder.
