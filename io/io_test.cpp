@@ -54,10 +54,10 @@ std::array<IoTestPage, kIoTestPages> BuildPages() {
   return pages;
 }
 
-void Paint(std::array<Lamp, kIoBits>& lamps, const BitRun& run, const std::uint8_t* packed) {
+void Paint(std::array<Lamp, kIoBits>& lamps, const BitRun& run, std::uint8_t packed) {
   for (int k = 0; k < run.count; ++k) {
     const int n = run.first + k;
-    if (n >= 0 && n < kIoBits) lamps[static_cast<std::size_t>(n)] = (packed[0] >> k) & 1u ? Lamp::On : Lamp::Off;
+    if (n >= 0 && n < kIoBits) lamps[static_cast<std::size_t>(n)] = (packed >> k) & 1u ? Lamp::On : Lamp::Off;
   }
 }
 
@@ -110,14 +110,14 @@ int IoTestRefresh::Tick(link::ControllerLink& link) {
         failed = true;
         break;
       }
-      Paint(inputs_, run, &packed);
+      Paint(inputs_, run, packed);
     }
     if (failed) continue;
     for (const BitRun& run : page.outputs) {
       std::uint8_t packed = 0;
       ++reads;
       if (link.ReadOutputBits(run.first, run.first + kIoRunLength - 1, &packed) != link::kOk) break;
-      Paint(outputs_, run, &packed);
+      Paint(outputs_, run, packed);
     }
   }
   return reads;
