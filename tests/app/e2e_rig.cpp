@@ -68,10 +68,10 @@ bool EndToEndRig::TickUntil(const std::function<bool()>& condition, int maxTicks
   return false;
 }
 
-void EndToEndRig::Screenshot(const char* name) {
-  if (!qEnvironmentVariableIsSet("TOLMEK_SCREENSHOT_DIR")) return;
+bool EndToEndRig::Screenshot(const char* name) {
+  if (!qEnvironmentVariableIsSet("TOLMEK_SCREENSHOT_DIR")) return true;
   QTest::qWait(200);
-  window_->grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT_DIR") + "/" + name + ".png");
+  return window_->grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT_DIR") + "/" + name + ".png");
 }
 
 void EndToEndTest::init() {

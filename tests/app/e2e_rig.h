@@ -50,8 +50,8 @@ class EndToEndRig {
   // at most maxTicks times.
   bool TickUntil(const std::function<bool()>& condition, int maxTicks = 160, int waitMs = 50);
   // With TOLMEK_SCREENSHOT_DIR set, a picture of the window there as
-  // NAME.png.
-  void Screenshot(const char* name);
+  // NAME.png; false when that picture could not be written.
+  bool Screenshot(const char* name);
   // One line to the simulator's console; its reply, empty when none came.
   std::string Console(const std::string& line) const { return sim_.Command(line); }
 
@@ -80,7 +80,7 @@ class EndToEndTest : public QObject {
   virtual void Start() {}
   std::string Console(const std::string& line) const { return rig_->Console(line); }
   bool TickUntil(const std::function<bool()>& condition) { return rig_->TickUntil(condition); }
-  void Screenshot(const char* name) { rig_->Screenshot(name); }
+  bool Screenshot(const char* name) { return rig_->Screenshot(name); }
 
   std::unique_ptr<EndToEndRig> rig_;
 

@@ -46,10 +46,7 @@ class RunEndToEndTest : public testing::EndToEndTest {
       return rows.size() >= 3 && field(1006).toUInt() > startCount;
     }));
     QVERIFY(field(1006).toUInt() >= 1);
-    // TOLMEK_RUN_SCREENSHOT=FILE keeps a picture of the running page.
-    if (const QString shot = qEnvironmentVariable("TOLMEK_RUN_SCREENSHOT"); !shot.isEmpty()) {
-      QVERIFY(window().grab().save(shot));
-    }
+    QVERIFY(Screenshot("run-page-running"));
     qInfo("lines seen while running: %d, production %s", static_cast<int>(rows.size()), qPrintable(field(1006)));
 
     button(1027)->click();  // 暫停

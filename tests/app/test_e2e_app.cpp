@@ -21,17 +21,13 @@ class EndToEndTest : public testing::EndToEndTest {
  private slots:
   void linksOverTcpFollowsTheConsoleAndAnswersAPassword() {
     QVERIFY2(StartSimulator(), rig_->problem().c_str());
-    app::MainWindow& window = rig_->OpenWindow();
+    app::MainWindow& window = rig_->OpenWindow(app::MainWindowOptions{false}, QSize(1024, 720));
     rig_->LinkOverTcp();
     QVERIFY(rig_->dialogs().shown.empty());
     QCOMPARE(window.windowTitle(), QStringLiteral("繞線控制系統新IO—V2.0(20180305)-鏈接成功"));
     QVERIFY(TickUntil([&] { return window.runPage()->isVisible(); }));
     QCOMPARE(window.runPage()->controllerText()->text(), QStringLiteral("TOLMEK VC-6"));
-    if (qEnvironmentVariableIsSet("TOLMEK_SCREENSHOT")) {
-      window.resize(1024, 720);
-      QTest::qWait(200);
-      window.grab().save(qEnvironmentVariable("TOLMEK_SCREENSHOT"));
-    }
+    QVERIFY(Screenshot("run-page-linked"));
 
     QVERIFY(Command(QStringLiteral("screen 30")).startsWith(QStringLiteral("ok")));
     QVERIFY(TickUntil([&] { return window.manualPage()->isVisible(); }));
