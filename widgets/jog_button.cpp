@@ -14,8 +14,8 @@ namespace tolmek::widgets {
 namespace c = contract;
 
 QString AxisLetter(int axis) {
-  static const char* const kLetters[] = {"X", "Y", "Z", "U", "A", "B"};
-  return (axis >= 0 && axis < 6) ? QString::fromLatin1(kLetters[axis]) : QString();
+  static const char* const kLetters[c::kAxisSlots] = {"X", "Y", "Z", "U", "A", "B"};
+  return (axis >= 0 && axis < c::kAxisSlots) ? QString::fromLatin1(kLetters[axis]) : QString();
 }
 
 HoldButton::HoldButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
@@ -126,25 +126,25 @@ bool JogButton::WriteRelease() {
 JogPad::JogPad(BitWriter writer, QWidget* parent) : QWidget(parent) {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
-  for (int axis = 0; axis < 6; ++axis) {
+  for (int axis = 0; axis < c::kAxisSlots; ++axis) {
     for (int column = 0; column < 2; ++column) {
       const JogArrow arrow = column == 0 ? JogArrow::Left : JogArrow::Right;
       auto* button = new JogButton(axis, arrow, writer, this);
-      buttons_[static_cast<std::size_t>(column * 6 + axis)] = button;
+      buttons_[static_cast<std::size_t>(column * c::kAxisSlots + axis)] = button;
       grid->addWidget(button, axis, column);
     }
   }
 }
 
 JogButton* JogPad::button(int axis, JogArrow arrow) const {
-  if (axis < 0 || axis >= 6) return nullptr;
-  return buttons_[static_cast<std::size_t>((arrow == JogArrow::Left ? 0 : 6) + axis)];
+  if (axis < 0 || axis >= c::kAxisSlots) return nullptr;
+  return buttons_[static_cast<std::size_t>((arrow == JogArrow::Left ? 0 : c::kAxisSlots) + axis)];
 }
 
 void JogPad::SetAxisCount(int axisCount) {
   for (JogButton* button : buttons_) {
     const int axis = button->axis();
-    button->setVisible(axis < 4 || (axis == 4 && axisCount >= 5) || (axis == 5 && axisCount >= 6));
+    button->setVisible(axis < c::kIndexA || axis < axisCount);
   }
 }
 

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/contract.h"
+
 namespace tolmek::widgets {
 
 // Writes one controller bit (a single-bit write); true when it was written.
@@ -131,7 +133,7 @@ class JogPad final : public QWidget {
   void ReleaseAll();
 
  private:
-  std::array<JogButton*, 12> buttons_{};  // left X .. B, then right X .. B
+  std::array<JogButton*, 2 * contract::kAxisSlots> buttons_{};  // left X .. B, then right X .. B
 };
 
 // The axis letter "X", "Y", "Z", "U", "A", "B".
