@@ -30,9 +30,7 @@ void PromptDispatcher::DispatchPrompt(bool warningKept) {
 }
 
 void PromptDispatcher::AskPassword(const session::PromptRead& prompt) {
-  prompts_.confirm.CloseByPoll();
-  prompts_.warning.CloseByPoll();
-  prompts_.tapeWire.CloseByPoll();
+  CloseAllBut(prompts_.password);
   const std::uint16_t kind = prompt.passwordKind;
   access::PasswordDialog& dialog = prompts_.password;
   if (dialog.IsOpen()) {
@@ -49,9 +47,7 @@ void PromptDispatcher::AskPassword(const session::PromptRead& prompt) {
 }
 
 void PromptDispatcher::ShowTapeWire(const session::PromptRead& prompt) {
-  prompts_.password.CloseByPoll();
-  prompts_.warning.CloseByPoll();
-  prompts_.confirm.CloseByPoll();
+  CloseAllBut(prompts_.tapeWire);
   TapeWireDialog& dialog = prompts_.tapeWire;
   if (!dialog.IsOpen()) {
     dialog.Open();
@@ -62,9 +58,7 @@ void PromptDispatcher::ShowTapeWire(const session::PromptRead& prompt) {
 }
 
 void PromptDispatcher::AskProductionClear() {
-  prompts_.password.CloseByPoll();
-  prompts_.warning.CloseByPoll();
-  prompts_.tapeWire.CloseByPoll();
+  CloseAllBut(prompts_.confirm);
   ConfirmDialog& dialog = prompts_.confirm;
   if (dialog.IsOpen()) return;
   dialog.SetQuestion(ProductionClearQuestion());
@@ -73,9 +67,7 @@ void PromptDispatcher::AskProductionClear() {
 }
 
 void PromptDispatcher::ShowWarning(const session::PromptRead& prompt) {
-  prompts_.confirm.CloseByPoll();
-  prompts_.password.CloseByPoll();
-  prompts_.tapeWire.CloseByPoll();
+  CloseAllBut(prompts_.warning);
   if (!prompt.warningNumber) return;
   const std::uint16_t number = *prompt.warningNumber;
   WarningDialog& dialog = prompts_.warning;
@@ -91,9 +83,7 @@ void PromptDispatcher::ShowWarning(const session::PromptRead& prompt) {
 }
 
 void PromptDispatcher::AskDeleteFile() {
-  prompts_.password.CloseByPoll();
-  prompts_.warning.CloseByPoll();
-  prompts_.tapeWire.CloseByPoll();
+  CloseAllBut(prompts_.confirm);
   ConfirmDialog& dialog = prompts_.confirm;
   if (dialog.IsOpen()) {
     if (dialog.mode() != ConfirmDialog::kModeDeleteFile) {
@@ -106,6 +96,16 @@ void PromptDispatcher::AskDeleteFile() {
   dialog.SetQuestion(DeleteFileQuestion());
   dialog.SetMode(ConfirmDialog::kModeDeleteFile);
   dialog.Open();
+}
+
+void PromptDispatcher::CloseAllBut(const widgets::PromptDialog& kept) {
+  // At most one prompt is open: the others are closed before one opens.
+  for (widgets::PromptDialog* prompt : {static_cast<widgets::PromptDialog*>(&prompts_.confirm),
+                                        static_cast<widgets::PromptDialog*>(&prompts_.password),
+                                        static_cast<widgets::PromptDialog*>(&prompts_.warning),
+                                        static_cast<widgets::PromptDialog*>(&prompts_.tapeWire)}) {
+    if (prompt != &kept) prompt->CloseByPoll();
+  }
 }
 
 void PromptDispatcher::CloseAll(bool keepWarning) {

@@ -12,6 +12,9 @@ struct PromptRead;
 namespace tolmek::access {
 class PasswordDialog;
 }
+namespace tolmek::widgets {
+class PromptDialog;
+}
 
 namespace tolmek::app {
 
@@ -40,6 +43,8 @@ class PromptDispatcher {
   void AskProductionClear();
   void ShowWarning(const session::PromptRead& prompt);
   void AskDeleteFile();
+  // Closes every open prompt but the one kept (the poll's cancel).
+  void CloseAllBut(const widgets::PromptDialog& kept);
   void CloseAll(bool keepWarning);
 
   session::ControllerSession& session_;
