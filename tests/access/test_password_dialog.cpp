@@ -9,9 +9,7 @@
 
 #include "access/password_dialog.h"
 #include "link/contract.h"
-#include "link/controller_link.h"
-#include "sim/in_process_library.h"
-#include "sim/virtual_controller.h"
+#include "tests/app/passive_link.h"
 #include "tests/support/controller_calls.h"
 #include "widgets/user_dialogs.h"
 
@@ -19,13 +17,8 @@ using namespace tolmek;
 
 namespace {
 
-struct Bench {
-  Bench() : controller(sim::ControllerOptions{6, false, 0}), library(controller), link(library) {
-    link::ControllerHandle handle = nullptr;
-    library.MC_OpenEth("127.0.0.1", &handle);
-    link.Adopt(handle);
-    controller.ClearCalls();
-  }
+// The dialog over a linked in-process controller.
+struct Bench : tolmek::testing::LinkedController {
   int Posted(int code) const { return tolmek::testing::PostedCount(controller, code); }
   std::vector<sim::CallEntry> PasswordWrites() const {
     std::vector<sim::CallEntry> writes;
@@ -50,9 +43,6 @@ struct Bench {
     return !leftOpen;
   }
 
-  sim::VirtualController controller;
-  sim::InProcessLibrary library;
-  link::ControllerLink link;
   widgets::ScriptedDialogs dialogs;
   std::uint16_t flags = 0;
   access::PasswordDialog dialog{link, dialogs, flags};
