@@ -12,8 +12,8 @@
 #include "params/parameter_pages.h"
 #include "params/parameter_screens.h"
 #include "params/parameter_store.h"
-#include "sim/in_process_library.h"
 #include "sim/virtual_controller.h"
+#include "tests/app/passive_link.h"
 #include "tests/support/controller_calls.h"
 #include "tests/support/case_name.h"
 
@@ -60,9 +60,7 @@ TEST(TabChangeTest, OnlyThePasswordTabLeavesItsPageHidden) {
 class ScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    link::ControllerHandle handle = nullptr;
-    ASSERT_EQ(library.MC_OpenEth("127.0.0.1", &handle), link::kOk);
-    link.Adopt(handle);
+    ASSERT_TRUE(link.linked());
     block = MakeDefaultParameterBlock(kAxes, 1, 2, 3);
     controller.flashForSetup().Write(c::kBlockParameters, kBlockFloats, block.data());
     forms.LoadFromBlock(block, kAxes);
@@ -85,9 +83,9 @@ class ScreensTest : public ::testing::Test {
   }
 
   static constexpr int kAxes = 5;
-  sim::VirtualController controller{sim::ControllerOptions{kAxes, false, 0}};
-  sim::InProcessLibrary library{controller};
-  link::ControllerLink link{library};
+  testing::LinkedController linked{kAxes};
+  sim::VirtualController& controller = linked.controller;
+  link::ControllerLink& link = linked.link;
   ParameterBlock block;
   ParameterForms forms;
 };
