@@ -148,7 +148,7 @@ IoTestDialog::IoTestDialog(session::ControllerSession& session, session::IoTestD
   cancel_ = new QPushButton(QStringLiteral("取消\nIO名称设置"), this);
   cancel_->setAccessibleName(QStringLiteral("取消IO名称设置"));
   exit_ = new QPushButton(QStringLiteral("退出"), this);
-  connect(edit_, &QPushButton::clicked, this, &IoTestDialog::EnterEditMode);
+  connect(edit_, &QPushButton::clicked, this, [this] { SetEditMode(true); });
   connect(upload_, &QPushButton::clicked, this, &IoTestDialog::Upload);
   connect(download_, &QPushButton::clicked, this, &IoTestDialog::Download);
   connect(save_, &QPushButton::clicked, this, [this] {
@@ -259,32 +259,21 @@ QLineEdit* IoTestDialog::outputName(int n) const {
 
 void IoTestDialog::ShowNames() {
   const io::IoNameTable& names = session_.state().ioNames;
-  for (auto& [n, io] : inputs_) {
-    io.name->setText(QString::fromStdString(names.InputNameUtf8(n)));
-    io.name->setReadOnly(true);
-  }
-  for (auto& [n, io] : outputs_) {
-    io.name->setText(QString::fromStdString(names.OutputNameUtf8(n)));
-    io.name->setReadOnly(true);
-  }
-  edit_->show();
-  upload_->show();
-  download_->show();
-  save_->hide();
-  cancel_->hide();
-  editMode_ = false;
+  for (auto& [n, io] : inputs_) io.name->setText(QString::fromStdString(names.InputNameUtf8(n)));
+  for (auto& [n, io] : outputs_) io.name->setText(QString::fromStdString(names.OutputNameUtf8(n)));
+  SetEditMode(false);
 }
 
-void IoTestDialog::EnterEditMode() {
+void IoTestDialog::SetEditMode(bool on) {
   for (auto* side : {&inputs_, &outputs_}) {
-    for (auto& [n, io] : *side) io.name->setReadOnly(false);
+    for (auto& [n, io] : *side) io.name->setReadOnly(!on);
   }
-  edit_->hide();
-  upload_->hide();
-  download_->hide();
-  save_->show();
-  cancel_->show();
-  editMode_ = true;
+  edit_->setVisible(!on);
+  upload_->setVisible(!on);
+  download_->setVisible(!on);
+  save_->setVisible(on);
+  cancel_->setVisible(on);
+  editMode_ = on;
 }
 
 void IoTestDialog::RefreshTick() {

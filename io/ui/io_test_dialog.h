@@ -86,7 +86,9 @@ class IoTestDialog final : public Page {
   };
   QWidget* BuildPage(const io::IoTestPage& page);
   void AddIo(QWidget* parent, QGridLayout* grid, int index, int rows, int n, bool output, bool clickable);
-  void EnterEditMode();
+  // Edit mode: the names editable, save and cancel in place of upload and
+  // download; view mode the other way round.
+  void SetEditMode(bool on);
   // Save: false when the names file could not be written (edit mode stays).
   bool SaveNames();
   void Upload();
