@@ -50,6 +50,14 @@ bool EndToEndRig::LinkOverTcp() {
   return false;
 }
 
+bool EndToEndRig::LinkOverSerial(int port) {
+  window_->connectBar()->portSelector()->setEditText(QString::number(port));
+  window_->connection().SerialLink();
+  if (window_->controllerLink().linked()) return true;
+  problem_ = "no link to tolmek-sim on serial port " + std::to_string(port);
+  return false;
+}
+
 bool EndToEndRig::StartLinked(const std::vector<std::string>& simArgs, QSize size) {
   if (!StartSimulator(simArgs)) return false;
   OpenWindow(app::MainWindowOptions{false}, size);

@@ -42,6 +42,9 @@ class EndToEndRig {
   // Types the simulator's address into the connect bar and links with
   // "IP鏈接"; true when the link is open afterwards.
   bool LinkOverTcp();
+  // Types the serial port's number into the connect bar and links with
+  // "鏈接"; true when the link is open afterwards.
+  bool LinkOverSerial(int port);
   // The start most tests share: the simulator with args, the window (no poll
   // timer, of size when valid) linked over TCP and showing the run page.
   bool StartLinked(const std::vector<std::string>& simArgs, QSize size = {});

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/connect_bar.h"
 #include "app/main_window.h"
 #include "manual/ui/manual_page.h"
 #include "app/parameter_dialog.h"
@@ -45,8 +44,7 @@ class EndToEndTest : public testing::EndToEndTest {
   void linksOverAPseudoTerminal() {
     QVERIFY2(StartSimulator(), rig_->problem().c_str());
     app::MainWindow& window = rig_->OpenWindow();
-    window.connectBar()->portSelector()->setEditText(QStringLiteral("5"));
-    window.connection().SerialLink();
+    QVERIFY2(rig_->LinkOverSerial(5), rig_->problem().c_str());
     QVERIFY(rig_->dialogs().shown.empty());
     QCOMPARE(window.windowTitle(), QStringLiteral("繞線控制系統新IO—V2.0(20180305)-鏈接成功"));
     QVERIFY(TickUntil([&] { return window.runPage()->isVisible(); }));

@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/connect_bar.h"
 #include "app/main_window.h"
 #include "app/run_page.h"
 #include "editor/ui/program_editor_page.h"
@@ -149,9 +148,7 @@ class FilesEndToEndTest : public testing::EndToEndTest {
     rig_ = std::make_unique<testing::EndToEndRig>();  // a simulator of its own on a pseudo-terminal
     QVERIFY2(rig_->StartSimulator({"--pty", rig_->dir() / "com5", "--baud", "38400"}), rig_->problem().c_str());
     app::MainWindow& w = rig_->OpenWindow();
-    w.connectBar()->portSelector()->setEditText(QStringLiteral("5"));
-    w.connection().SerialLink();
-    QVERIFY(w.controllerLink().linked());
+    QVERIFY2(rig_->LinkOverSerial(5), rig_->problem().c_str());
     app::FileManagerPage* files = w.fileManagerPage();
     QVERIFY(Console("stall 5").starts_with("ok"));
     QVERIFY(Console("screen 27").starts_with("ok"));
