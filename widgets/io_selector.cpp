@@ -85,8 +85,7 @@ void IoSelector::Refill(const io::IoNameTable& names) {
     const std::string& name = input ? names.InputNameUtf8(InputOfSlot(s)) : names.OutputNameUtf8(OutputOfSlot(s));
     list_->addItem(QString::fromStdString(name));
   }
-  itemCount_ = list_->count();
-  list_->setCurrentIndex(selected < itemCount_ ? selected : -1);
+  list_->setCurrentIndex(selected < list_->count() ? selected : -1);
   WriteBox();
 }
 

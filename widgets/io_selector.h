@@ -65,7 +65,6 @@ class IoSelector final : public QWidget {
   IoSelectorKind kind_;
   QComboBox* list_;
   QLineEdit* box_ = nullptr;
-  int itemCount_ = 0;
 };
 
 }  // namespace tolmek::widgets
