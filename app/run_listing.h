@@ -1,10 +1,6 @@
 #pragma once
 // RunListing: draws the run page's program list from what the session's
 // listing loader read: the header line and the lines of the shared program.
-#include <QString>
-#include <cstdint>
-#include <string>
-
 #include "app/session/listing_loader.h"
 
 class QLabel;
@@ -12,9 +8,6 @@ class QListWidget;
 
 namespace tolmek::io {
 class IoNameTable;
-}
-namespace tolmek::program {
-struct CurrentProgram;
 }
 
 namespace tolmek::app {

@@ -16,7 +16,6 @@
 #include "link/contract.h"
 #include "app/session/run_duty.h"
 #include "link/command_channel.h"
-#include "program/program_storage.h"
 #include "text/format.h"
 
 namespace tolmek::app {

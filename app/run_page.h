@@ -22,9 +22,6 @@ class CommandChannel;
 namespace tolmek::session {
 class RunDuty;
 }
-namespace tolmek::program {
-struct CurrentProgram;
-}
 namespace tolmek::widgets {
 class UserDialogs;
 }
