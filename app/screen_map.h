@@ -3,6 +3,7 @@
 namespace tolmek::app {
 
 enum class ScreenPage { None, Run, InputWait, Parameters, IoTest, FileManager, Manual, Editor, Alarm };
+inline constexpr int kScreenPageCount = static_cast<int>(ScreenPage::Alarm) + 1;
 
 ScreenPage PageForScreen(int screenCode);
 bool IsEditorScreen(int screenCode);

@@ -9,12 +9,13 @@ using namespace tolmek::contract;
 
 ControllerSession::ControllerSession(link::ClientLibrary& library) : link_(library) { state_.ResetForStart(); }
 
-void ControllerSession::RegisterDuty(app::ScreenPage page, ScreenDuty& duty) { duties_[page] = &duty; }
-
-ScreenDuty* ControllerSession::DutyFor(int screen) const {
-  const auto found = duties_.find(app::PageForScreen(screen));
-  return found == duties_.end() ? nullptr : found->second;
+void ControllerSession::RegisterDuty(app::ScreenPage page, ScreenDuty& duty) {
+  duties_[static_cast<std::size_t>(page)] = &duty;
 }
+
+ScreenDuty* ControllerSession::DutyOf(app::ScreenPage page) const { return duties_[static_cast<std::size_t>(page)]; }
+
+ScreenDuty* ControllerSession::DutyFor(int screen) const { return DutyOf(app::PageForScreen(screen)); }
 
 link::Status ControllerSession::LoadParameterBlock() {
   std::optional<std::string> text;
@@ -65,8 +66,7 @@ void ControllerSession::Tick() {
 
 void ControllerSession::PageTimerTick(app::ScreenPage page) {
   if (!link_.linked()) return;
-  const auto found = duties_.find(page);
-  if (found != duties_.end()) found->second->TimerTick(*this);
+  if (ScreenDuty* duty = DutyOf(page)) duty->TimerTick(*this);
 }
 
 void ControllerSession::LoseLink() {

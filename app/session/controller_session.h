@@ -6,7 +6,6 @@
 // never reads the controller itself, and acts on it only through commands().
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -93,6 +92,7 @@ class ControllerSession {
   void ReadPositions();
   void RunDuty();
   void ReadPrompt();
+  ScreenDuty* DutyOf(app::ScreenPage page) const;
   ScreenDuty* DutyFor(int screen) const;
 
   link::ControllerLink link_;
@@ -102,7 +102,7 @@ class ControllerSession {
   ScreenEntry entry_;
   std::string controllerText_;
   SessionView* view_ = nullptr;
-  std::map<app::ScreenPage, ScreenDuty*> duties_;
+  std::array<ScreenDuty*, app::kScreenPageCount> duties_{};  // by page; null: no duty
 };
 
 }  // namespace tolmek::session
