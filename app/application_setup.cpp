@@ -17,8 +17,7 @@ QStringList TraditionalChineseFontFamilies() {
           QStringLiteral("Noto Serif CJK TC"), QStringLiteral("AR PL UMing TW"), QStringLiteral("AR PL UKai TW")};
 }
 
-QString UseTraditionalChineseFont(QApplication& application) {
-  Q_UNUSED(application);
+QString UseTraditionalChineseFont() {
   QString chosen;
   for (const QString& family : TraditionalChineseFontFamilies()) {
     if (QFontDatabase::hasFamily(family)) {

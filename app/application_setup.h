@@ -19,8 +19,9 @@ namespace tolmek::app {
 QStringList TraditionalChineseFontFamilies();
 
 // Puts the first installed family of that list before the application
-// font's own; returns it, or an empty text when none is installed.
-QString UseTraditionalChineseFont(QApplication& application);
+// font's own; returns it, or an empty text when none is installed. The
+// application must exist.
+QString UseTraditionalChineseFont();
 
 // Loads and installs Qt's Traditional Chinese translation (qtbase_zh_TW)
 // from Qt's translations folder; false when it is not installed.

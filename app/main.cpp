@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(tolmek::app::ApplicationTitle());
   QApplication::setWindowIcon(tolmek::app::ApplicationIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("tolmek"));  // the installed desktop entry
-  tolmek::app::UseTraditionalChineseFont(application);
+  tolmek::app::UseTraditionalChineseFont();
   tolmek::app::InstallQtTranslation(application);
   tolmek::widgets::PlatformDialogs dialogs;
   if (!tolmek::app::StartSocketLayer(dialogs, &tolmek::app::IgnoreBrokenPipes)) return 1;

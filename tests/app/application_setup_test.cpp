@@ -66,8 +66,7 @@ class ApplicationSetupTest : public QObject {
  private slots:
   void applicationFontIsTraditionalChinese() {
     QVERIFY2(QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK TC")), "fonts-noto-cjk is not installed");
-    auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
-    QCOMPARE(app::UseTraditionalChineseFont(application), QStringLiteral("Noto Sans CJK TC"));
+    QCOMPARE(app::UseTraditionalChineseFont(), QStringLiteral("Noto Sans CJK TC"));
     QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Noto Sans CJK TC"));
     QCOMPARE(QApplication::font().families().front(), QStringLiteral("Noto Sans CJK TC"));
     // Widgets take it over, and the glyphs are the Traditional Chinese ones.
@@ -77,7 +76,7 @@ class ApplicationSetupTest : public QObject {
     QCOMPARE(drawn, Draw(QFont(QStringLiteral("Noto Sans CJK TC"))));
     QVERIFY(drawn != Draw(QFont(QStringLiteral("Noto Sans CJK JP"))));
     // Asked again, the family is not listed twice.
-    app::UseTraditionalChineseFont(application);
+    app::UseTraditionalChineseFont();
     QCOMPARE(QApplication::font().families().count(QStringLiteral("Noto Sans CJK TC")), 1);
   }
 
