@@ -127,8 +127,7 @@ QStringList Check(QWidget* root) {
 }
 
 void ShowScreen(Rig& rig, int screen) {
-  rig.controller.SetRegister(c::kRegScreenCode, static_cast<std::uint16_t>(screen));
-  rig.window->PollTick();
+  rig.TickOn(screen);
   rig.window->PollTick();
 }
 

@@ -40,6 +40,11 @@ bool Rig::Link() {
   return window->controllerLink().linked();
 }
 
+void Rig::TickOn(int code) {
+  controller.SetRegister(contract::kRegScreenCode, static_cast<std::uint16_t>(code));
+  window->PollTick();
+}
+
 int Rig::Posted(int code) const { return PostedCount(controller, code); }
 
 int Rig::WritesTo(std::uint32_t reg) const { return ReadsOf(sim::CallKind::SetRegisters, reg); }

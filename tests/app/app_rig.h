@@ -24,6 +24,8 @@ struct Rig {
 
   // "IP鏈接" to 127.0.0.1; true when the link is open afterwards.
   bool Link();
+  // The controller shows screen code; one tick of the window follows it.
+  void TickOn(int code);
   // Commands posted to register 164 with this code since the last ClearCalls.
   int Posted(int code) const;
   // Register writes starting at reg since the last ClearCalls.

@@ -32,11 +32,6 @@ namespace {
 
 namespace c = contract;
 
-void Show(Rig& rig, int screen) {
-  rig.controller.SetRegister(c::kRegScreenCode, static_cast<std::uint16_t>(screen));
-  rig.window->PollTick();
-}
-
 // The command codes posted since the last ClearCalls, in order.
 QList<int> PostedCodes(const Rig& rig) {
   QList<int> codes;
@@ -88,7 +83,7 @@ class ParameterDialogTest : public QObject {
     Rig rig;
     rig.window->show();
     QVERIFY(rig.Link());
-    Show(rig, 13);
+    rig.TickOn(13);
     app::ParameterDialog& dialog = Dialog(rig);
     QVERIFY(dialog.isVisible());
     QLineEdit* speed = Entry(dialog.axisParameters()->fields(), "maxSpeed", 1);
@@ -98,21 +93,21 @@ class ParameterDialogTest : public QObject {
 
     rig.controller.ClearCalls();
     dialog.tabBar()->setCurrentIndex(1);
-    Show(rig, 17);
+    rig.TickOn(17);
     dialog.tabBar()->setCurrentIndex(5);  // asks the controller for the password page
-    Show(rig, 25);
+    rig.TickOn(25);
     QCOMPARE(ShownPage(dialog), static_cast<QWidget*>(dialog.passwordSettings()));
     dialog.tabBar()->setCurrentIndex(0);
-    Show(rig, 13);
+    rig.TickOn(13);
     QCOMPARE(ShownPage(dialog), static_cast<QWidget*>(dialog.axisParameters()));
     QCOMPARE(speed->text(), QStringLiteral("1234.00"));
     QCOMPARE(rig.ReadsOf(sim::CallKind::FlashRead, c::kBlockParameters), 0);
 
     // Back on the run screen the block is read again; the next entry shows
     // flash, the unsaved edit is gone.
-    Show(rig, 11);
+    rig.TickOn(11);
     QCOMPARE(rig.ReadsOf(sim::CallKind::FlashRead, c::kBlockParameters), 1);
-    Show(rig, 13);
+    rig.TickOn(13);
     QCOMPARE(rig.ReadsOf(sim::CallKind::FlashRead, c::kBlockParameters), 2);
     QVERIFY(speed->text() != QStringLiteral("1234.00"));
   }
@@ -138,7 +133,7 @@ class ParameterDialogTest : public QObject {
     Rig rig;
     rig.window->show();
     QVERIFY(rig.Link());
-    Show(rig, screen);
+    rig.TickOn(screen);
     app::ParameterDialog& dialog = Dialog(rig);
     // Start from a tab other than the one selected.
     dialog.SelectTab(tab == 3 ? 4 : 3);
@@ -153,7 +148,7 @@ class ParameterDialogTest : public QObject {
     Rig rig;
     rig.window->show();
     QVERIFY(rig.Link());
-    Show(rig, 25);
+    rig.TickOn(25);
     app::ParameterDialog& dialog = Dialog(rig);
     QCOMPARE(dialog.currentTab(), 5);
     QCOMPARE(ShownPage(dialog), static_cast<QWidget*>(dialog.passwordSettings()));
@@ -169,17 +164,17 @@ class ParameterDialogTest : public QObject {
     Rig rig;
     rig.window->show();
     QVERIFY(rig.Link());
-    Show(rig, 25);
+    rig.TickOn(25);
     app::ParameterDialog& dialog = Dialog(rig);
     // The controller leaves 25 for 13 by itself: the page goes.
-    Show(rig, 13);
+    rig.TickOn(13);
     QVERIFY(dialog.passwordSettings()->isHidden());
     QCOMPARE(ShownPage(dialog), static_cast<QWidget*>(dialog.axisParameters()));
     QCOMPARE(dialog.currentTab(), 0);
     // Left from 25 and entered again with the parameter password only.
-    Show(rig, 25);
-    Show(rig, 11);
-    Show(rig, 13);
+    rig.TickOn(25);
+    rig.TickOn(11);
+    rig.TickOn(13);
     QVERIFY(dialog.passwordSettings()->isHidden());
   }
 
@@ -187,7 +182,7 @@ class ParameterDialogTest : public QObject {
     Rig rig;
     rig.window->show();
     QVERIFY(rig.Link());
-    Show(rig, 13);
+    rig.TickOn(13);
     rig.controller.ClearCalls();
     Dialog(rig).exitButton()->click();
     Dialog(rig).blankButton()->click();
@@ -200,7 +195,7 @@ class ParameterDialogTest : public QObject {
     Rig rig(5);
     rig.window->show();
     QVERIFY(rig.Link());
-    Show(rig, 13);
+    rig.TickOn(13);
     app::ParameterDialog& dialog = Dialog(rig);
     Entry(dialog.axisParameters()->fields(), "maxSpeed", 4)->setText(QStringLiteral("2500"));
     Entry(dialog.limitsHoming()->fields(), "softLimitPlus", 0)->setText(QStringLiteral("321.5"));
@@ -231,7 +226,7 @@ class ParameterDialogTest : public QObject {
     Rig rig;
     rig.window->show();
     QVERIFY(rig.Link());
-    Show(rig, 13);
+    rig.TickOn(13);
     const std::vector<float> before = Flash(rig);
     Entry(Dialog(rig).axisParameters()->fields(), "maxSpeed", 0)->setText(QStringLiteral("42"));
     sim::Fault fault;
@@ -254,7 +249,7 @@ class ParameterDialogTest : public QObject {
     WriteFlash(rig, block);
     rig.window->show();
     QVERIFY(rig.Link());
-    Show(rig, 13);
+    rig.TickOn(13);
     app::ParameterDialog& dialog = Dialog(rig);
     QCOMPARE(dialog.workpieceZero()->zeroEntry(3)->text(), QStringLiteral("400.00"));
     Entry(dialog.axisParameters()->fields(), "maxSpeed", 0)->setText(QStringLiteral("42"));
@@ -272,7 +267,7 @@ class ParameterDialogTest : public QObject {
     Rig rig;
     rig.window->show();
     QVERIFY(rig.Link());
-    Show(rig, 13);
+    rig.TickOn(13);
     app::ParameterDialog& dialog = Dialog(rig);
     dialog.tabBar()->setCurrentIndex(2);
     QLineEdit* u = dialog.workpieceZero()->zeroEntry(3);
@@ -289,7 +284,7 @@ class ParameterDialogTest : public QObject {
     Rig rig;
     rig.window->show();
     QVERIFY(rig.Link());
-    Show(rig, 13);
+    rig.TickOn(13);
     app::ParameterDialog& dialog = Dialog(rig);
     Entry(dialog.otherSettings()->fields(), "headCount")->setText(QStringLiteral("5000"));
     Entry(dialog.otherSettings()->fields(), "wireBreakPort")->setText(QStringLiteral("7"));
@@ -308,7 +303,7 @@ class ParameterDialogTest : public QObject {
     const float coordinates[5] = {1.0f, 2.5f, -3.0f, 12.34f, 7.0f};
     for (int a = 0; a < 5; ++a) rig.controller.SetFloat(c::kFloatMachineCoordinates + 2 * a, coordinates[a]);
     rig.controller.SetRegister(c::kRegTeachSpeed, 3);
-    Show(rig, 13);
+    rig.TickOn(13);
     app::WorkpieceZeroPage& page = *Dialog(rig).workpieceZero();
     QCOMPARE(page.machineCoordinates()->field(3)->text(), QStringLiteral("12.3"));
     QCOMPARE(page.teachSpeed()->currentIndex(), 2);
@@ -345,7 +340,7 @@ class ParameterDialogTest : public QObject {
     Rig rig(4);
     rig.window->show();
     QVERIFY(rig.Link());
-    Show(rig, 13);
+    rig.TickOn(13);
     app::ParameterDialog& dialog = Dialog(rig);
     // The row labels "A.擴展軸" (1138), "B.擴展軸" (1139) and the zero labels 1045, 1046.
     for (int tab : {0, 1, 2}) {
@@ -375,7 +370,7 @@ class ParameterDialogTest : public QObject {
     WriteFlash(rig, block);
     rig.window->show();
     QVERIFY(rig.Link());
-    Show(rig, 13);
+    rig.TickOn(13);
     app::ParameterDialog& dialog = Dialog(rig);
     dialog.tabBar()->setCurrentIndex(4);
     app::OtherSettingsPage& page = *dialog.otherSettings();
@@ -404,7 +399,7 @@ class ParameterDialogTest : public QObject {
     Rig rig;
     rig.window->show();
     QVERIFY(rig.Link());
-    Show(rig, 13);
+    rig.TickOn(13);
     app::ParameterDialog& dialog = Dialog(rig);
     QSet<QWidget*> buddies;
     for (QLabel* label : dialog.findChildren<QLabel*>()) {

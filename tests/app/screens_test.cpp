@@ -47,12 +47,6 @@ std::vector<Write> BitWrites(const Rig& rig) {
   return out;
 }
 
-// A linked window showing screen code.
-void ShowScreen(Rig& rig, int code) {
-  rig.controller.SetRegister(c::kRegScreenCode, static_cast<std::uint16_t>(code));
-  rig.window->PollTick();
-}
-
 QStringList Rows(const QTreeWidget* list) {
   QStringList rows;
   for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -90,7 +84,7 @@ class ScreensTest : public QObject {
     app::AlarmPage* page = rig.window->alarmPage();
     rig.controller.SetBit(345, true);
     rig.controller.SetBit(363, true);
-    ShowScreen(rig, c::kScreenAlarm);
+    rig.TickOn(c::kScreenAlarm);
     QVERIFY(page->isVisible());
     QCOMPARE(Rows(page->alarmList()), (QStringList{"345 X軸伺服告警", "363 斷線報警"}));
     QTreeWidgetItem* servo = page->alarmList()->topLevelItem(0);
@@ -117,7 +111,7 @@ class ScreensTest : public QObject {
     Rig rig;
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenAlarm);
+    rig.TickOn(c::kScreenAlarm);
     app::AlarmPage* page = rig.window->alarmPage();
     QTreeWidget* list = page->alarmList();
     QCOMPARE(list->headerItem()->text(0), QStringLiteral("ID"));
@@ -133,7 +127,7 @@ class ScreensTest : public QObject {
     Rig rig;
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenAlarm);
+    rig.TickOn(c::kScreenAlarm);
     rig.controller.ClearCalls();
     widgets::JogButton* yRight = rig.window->alarmPage()->jogPad()->button(1, JogArrow::Right);
     Hold(yRight);
@@ -147,7 +141,7 @@ class ScreensTest : public QObject {
     Rig rig(4);
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenAlarm);
+    rig.TickOn(c::kScreenAlarm);
     app::AlarmPage* page = rig.window->alarmPage();
     QVERIFY(!page->jogPad()->button(4, JogArrow::Left)->isVisible());
     QVERIFY(!page->jogPad()->button(5, JogArrow::Right)->isVisible());
@@ -161,7 +155,7 @@ class ScreensTest : public QObject {
     Rig rig;
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenManual);
+    rig.TickOn(c::kScreenManual);
     widgets::JogButton* xRight = rig.window->manualPage()->jogPad()->button(0, JogArrow::Right);
     Hold(xRight);
     QVERIFY(rig.controller.Bit(304));
@@ -180,11 +174,11 @@ class ScreensTest : public QObject {
     Rig rig;
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenAlarm);
+    rig.TickOn(c::kScreenAlarm);
     widgets::JogButton* zLeft = rig.window->alarmPage()->jogPad()->button(2, JogArrow::Left);
     Hold(zLeft);
     QVERIFY(rig.controller.Bit(309));
-    ShowScreen(rig, c::kScreenRun);
+    rig.TickOn(c::kScreenRun);
     QVERIFY(!rig.window->alarmPage()->isVisible());
     QVERIFY(!zLeft->jogging());
     QVERIFY(!rig.controller.Bit(309));
@@ -194,7 +188,7 @@ class ScreensTest : public QObject {
     Rig rig;
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenManual);
+    rig.TickOn(c::kScreenManual);
     widgets::JogButton* uRight = rig.window->manualPage()->jogPad()->button(3, JogArrow::Right);
     Hold(uRight);
     QVERIFY(rig.controller.Bit(310));
@@ -218,7 +212,7 @@ class ScreensTest : public QObject {
     QVERIFY(rig.Link());
     rig.window->show();
     rig.controller.SetRegister(c::kRegMissingInput, 40);
-    ShowScreen(rig, c::kScreenInputWait);
+    rig.TickOn(c::kScreenInputWait);
     app::InputWaitPage* page = rig.window->inputWaitPage();
     QVERIFY(page->isVisible());
     QCOMPARE(page->numberField()->text(), QStringLiteral("40"));
@@ -290,7 +284,7 @@ class ScreensTest : public QObject {
     rig.controller.SetRegister(c::kRegTeachSpeed, 2);
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenManual);
+    rig.TickOn(c::kScreenManual);
     app::ManualPage* page = rig.window->manualPage();
     QVERIFY(page->isVisible());
     const QStringList expected = {"1.250", "2.500", "3.750", "5.0", "0.000", "0.000"};  // A, B not read with 4 axes
@@ -310,7 +304,7 @@ class ScreensTest : public QObject {
     Rig rig;
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenManual);
+    rig.TickOn(c::kScreenManual);
     app::ManualPage* page = rig.window->manualPage();
     const QStringList typed = {"12.5", "-4", "30", "90", "1.5", "x"};
     for (int axis = 0; axis < 6; ++axis) {
@@ -339,7 +333,7 @@ class ScreensTest : public QObject {
     Rig rig;
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenManual);
+    rig.TickOn(c::kScreenManual);
     app::ManualPage* page = rig.window->manualPage();
     rig.controller.ClearCalls();
     for (int axis = 0; axis < 6; ++axis) {
@@ -358,7 +352,7 @@ class ScreensTest : public QObject {
     Rig rig;
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenManual);
+    rig.TickOn(c::kScreenManual);
     widgets::JogPad* pad = rig.window->manualPage()->jogPad();
     rig.controller.ClearCalls();
     Hold(pad->button(0, JogArrow::Right));
@@ -374,7 +368,7 @@ class ScreensTest : public QObject {
     rig.controller.SetRegister(c::kRegTeachSpeed, 2);
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenManual);
+    rig.TickOn(c::kScreenManual);
     app::ManualPage* page = rig.window->manualPage();
     page->teachSpeed()->setCurrentIndex(2);  // the operator picks "高速"
     rig.controller.ClearCalls();
@@ -393,7 +387,7 @@ class ScreensTest : public QObject {
     Rig rig;
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenIoTest);
+    rig.TickOn(c::kScreenIoTest);
     app::IoTestDialog* io = rig.window->ioTestDialog();
     QVERIFY(io->isVisible());
     QVERIFY(io->timer().isActive());
@@ -414,10 +408,10 @@ class ScreensTest : public QObject {
     QVERIFY(io->cancelButton()->isVisible());
     QVERIFY(!io->downloadButton()->isVisible());
     // Leaving the screen stops the timer; coming back leaves edit mode.
-    ShowScreen(rig, c::kScreenRun);
+    rig.TickOn(c::kScreenRun);
     QVERIFY(!io->timer().isActive());
     QVERIFY(io->editMode());
-    ShowScreen(rig, c::kScreenEditorIoTest);
+    rig.TickOn(c::kScreenEditorIoTest);
     QVERIFY(!io->editMode());
   }
 
@@ -425,7 +419,7 @@ class ScreensTest : public QObject {
     Rig rig;
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenIoTest);
+    rig.TickOn(c::kScreenIoTest);
     app::IoTestDialog* io = rig.window->ioTestDialog();
     QCOMPARE(io->inputLamp(33)->lamp(), io::Lamp::Unread);
     rig.controller.SetBit(c::kBitInputBase + 33, true);
@@ -463,7 +457,7 @@ class ScreensTest : public QObject {
     rig.window->state().ioNames.SetOutputName(95, "HIDDEN95");
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenIoTest);
+    rig.TickOn(c::kScreenIoTest);
     app::IoTestDialog* io = rig.window->ioTestDialog();
     QTest::mouseClick(io->editButton(), Qt::LeftButton);
     io->inputName(40)->clear();
@@ -496,7 +490,7 @@ class ScreensTest : public QObject {
     Rig rig;
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenIoTest);
+    rig.TickOn(c::kScreenIoTest);
     app::IoTestDialog* io = rig.window->ioTestDialog();
     // Cancel: stays, nothing posted.
     QTest::mouseClick(io->editButton(), Qt::LeftButton);
@@ -539,7 +533,7 @@ class ScreensTest : public QObject {
     Rig rig;
     QVERIFY(rig.Link());
     rig.window->show();
-    ShowScreen(rig, c::kScreenIoTest);
+    rig.TickOn(c::kScreenIoTest);
     app::IoTestDialog* io = rig.window->ioTestDialog();
     // The controller holds a name of its own for output 33.
     io::IoNameTable controllerNames;
