@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <array>
 #include <cstdio>
 
 #include "app/position_fields.h"
@@ -40,7 +41,13 @@ QLineEdit* ReadOnlyField(int number, QWidget* parent) {
 
 QString SystemStateText(int state) {
   if (state < 0 || state >= kStateTextCount) return {};
-  return QString::fromUtf8(kStateTexts[state]);
+  // Converted once; every tick shows one of them, shared rather than copied.
+  static const std::array<QString, kStateTextCount> texts = [] {
+    std::array<QString, kStateTextCount> converted;
+    for (int i = 0; i < kStateTextCount; ++i) converted[static_cast<std::size_t>(i)] = QString::fromUtf8(kStateTexts[i]);
+    return converted;
+  }();
+  return texts[static_cast<std::size_t>(state)];
 }
 
 RunPage::RunPage(QWidget* parent) : Page(parent) {
