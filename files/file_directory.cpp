@@ -1,11 +1,11 @@
 #include "files/file_directory.h"
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "link/contract.h"
 #include "text/gbk.h"
+#include "text/number.h"
 
 namespace tolmek::files {
 namespace {
@@ -34,10 +34,7 @@ FileOutcome Done(int row) {
 }
 
 // g_totallines as the list shows it: truncated, 0 for what is no number.
-int StepsOf(float totalLines) {
-  if (!(std::fabs(totalLines) < 2147483648.0f)) return 0;
-  return static_cast<int>(totalLines);
-}
+int StepsOf(float totalLines) { return text::TruncateInRange(totalLines).value_or(0); }
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 

@@ -1,8 +1,10 @@
 #include "program/step_operations.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <optional>
+
+#include "text/number.h"
 
 namespace tolmek::program {
 namespace {
@@ -28,8 +30,9 @@ std::vector<int> Ordered(const std::vector<int>& selection, int stepCount) {
 // A line reference as the controller reads it: the truncated float as a
 // 16-bit unsigned number. A float beyond any integer (or NaN) is no line.
 bool ReferenceOf(float value, std::uint16_t& line) {
-  if (!(std::fabs(value) < 2147483648.0f)) return false;
-  line = static_cast<std::uint16_t>(static_cast<std::int32_t>(value));
+  const std::optional<int> whole = text::TruncateInRange(value);
+  if (!whole) return false;
+  line = static_cast<std::uint16_t>(*whole);
   return true;
 }
 

@@ -43,6 +43,11 @@ std::optional<double> ScanLeadingNumber(std::string_view text) {
   return value;
 }
 
+std::optional<int> TruncateInRange(double value) {
+  if (!(std::fabs(value) < 2147483648.0)) return std::nullopt;
+  return static_cast<int>(value);
+}
+
 int TruncateToInt(double value) {
   if (std::isnan(value)) return 0;
   if (value >= static_cast<double>(INT_MAX)) return INT_MAX;

@@ -19,4 +19,8 @@ std::optional<double> ScanLeadingNumber(std::string_view text);
 // block never becomes undefined behaviour.
 int TruncateToInt(double value);
 
+// The same truncation for a value strictly inside (-2^31, 2^31); nothing
+// for one beyond it or NaN: the stored numbers that must not be clamped.
+std::optional<int> TruncateInRange(double value);
+
 }  // namespace tolmek::text

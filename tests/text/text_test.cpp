@@ -80,6 +80,16 @@ TEST(Truncate, TowardZeroAndSafeAtTheEdges) {
   EXPECT_EQ(TruncateToInt(-1e30), std::numeric_limits<int>::min());
 }
 
+TEST(Truncate, InRangeGivesNothingBeyondTheIntRange) {
+  EXPECT_EQ(TruncateInRange(2.9), std::optional<int>(2));
+  EXPECT_EQ(TruncateInRange(-2.9), std::optional<int>(-2));
+  EXPECT_EQ(TruncateInRange(2147483647.0), std::optional<int>(2147483647));
+  EXPECT_EQ(TruncateInRange(2147483648.0), std::nullopt);
+  EXPECT_EQ(TruncateInRange(-2147483648.0), std::nullopt);
+  EXPECT_EQ(TruncateInRange(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+  EXPECT_EQ(TruncateInRange(std::numeric_limits<double>::infinity()), std::nullopt);
+}
+
 TEST(NumberTest, ScanTellsATextWithoutANumberFromZero) {
   EXPECT_EQ(ScanLeadingNumber("  12.5mm"), std::optional<double>(12.5));
   EXPECT_EQ(ScanLeadingNumber("0"), std::optional<double>(0.0));
