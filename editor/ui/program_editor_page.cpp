@@ -8,7 +8,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdio>
+#include <string>
 
 #include "app/session/controller_session.h"
 #include "editor/ui/program_lines.h"
@@ -18,6 +18,7 @@
 #include "preview/ui/controller_inputs.h"
 #include "program/listing.h"
 #include "text/captions.h"
+#include "text/format.h"
 #include "widgets/user_dialogs.h"
 
 namespace tolmek::app {
@@ -161,18 +162,12 @@ std::optional<program::InstructionRecord> ProgramEditorPage::OpenInstructionDial
 }
 
 void ProgramEditorPage::SetStatusPositions(const float* v, int axisCount) {
-  char text[256];
   const auto d = [v](int i) { return static_cast<double>(v[i]); };
-  if (axisCount < 5) {
-    std::snprintf(text, sizeof text, "工件座標 X:%.3fmm Y:%.3fmm Z:%.3fmm U:%.1f°", d(0), d(1), d(2), d(3));
-  } else if (axisCount == 5) {
-    std::snprintf(text, sizeof text, "工件座標 X:%.3fmm Y:%.3fmm Z:%.3fmm U:%.1f° A:%.3fmm", d(0), d(1), d(2),
-                  d(3), d(4));
-  } else {
-    std::snprintf(text, sizeof text, "工件座標 X:%.3fmm Y:%.3fmm Z:%.3fmm U:%.1f° A:%.3fmm B:%.3fmm", d(0), d(1),
-                  d(2), d(3), d(4), d(5));
-  }
-  statusLine_->setText(QString::fromUtf8(text));
+  std::string text = "工件座標";
+  text::AppendFormat(text, " X:%.3fmm Y:%.3fmm Z:%.3fmm U:%.1f°", d(0), d(1), d(2), d(3));
+  if (axisCount >= 5) text::AppendFormat(text, " A:%.3fmm", d(4));
+  if (axisCount >= 6) text::AppendFormat(text, " B:%.3fmm", d(5));
+  statusLine_->setText(QString::fromStdString(text));
 }
 
 void ProgramEditorPage::OnShowEditor() {

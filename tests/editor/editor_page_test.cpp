@@ -301,6 +301,18 @@ class EditorPageTest : public QObject {
     QCOMPARE(rig->Calls(sim::CallKind::FlashWrite, 4), writes);
   }
 
+  void TheStatusLineShowsTheMachinesAxes() {
+    Open();
+    const float v[6] = {1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f};
+    page->SetStatusPositions(v, 4);
+    QCOMPARE(page->statusLine()->text(), QStringLiteral("工件座標 X:1.500mm Y:2.500mm Z:3.500mm U:4.5°"));
+    page->SetStatusPositions(v, 5);
+    QCOMPARE(page->statusLine()->text(), QStringLiteral("工件座標 X:1.500mm Y:2.500mm Z:3.500mm U:4.5° A:5.500mm"));
+    page->SetStatusPositions(v, 6);
+    QCOMPARE(page->statusLine()->text(),
+             QStringLiteral("工件座標 X:1.500mm Y:2.500mm Z:3.500mm U:4.5° A:5.500mm B:6.500mm"));
+  }
+
   void TheCancelledInstructionDialogChangesNothing() {
     Open();
     editor::InstructionDialog dialog(rig->session, rig->dialogs, page.get());
