@@ -1,9 +1,9 @@
 #include "files/file_directory.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "link/contract.h"
+#include "text/format.h"
 #include "text/gbk.h"
 #include "text/number.h"
 
@@ -57,24 +57,16 @@ std::string FormatStatusLine(const std::uint16_t (&registers)[6]) {
     name.push_back(static_cast<char>(registers[k] >> 8));
   }
   const std::string utf8 = text::GbkToUtf8(text::CutGbk(name, kNameBytes));
-  char head[64];
-  std::snprintf(head, sizeof head, "當前文件ID:%02d/%02d  文件名:", registers[0], registers[1]);
-  return head + utf8;
+  std::string line;
+  text::AppendFormat(line, "當前文件ID:%02d/%02d  文件名:", registers[0], registers[1]);
+  return line + utf8;
 }
 
-std::string RowIdText(const FileRow& row) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d", row.id);
-  return text;
-}
+std::string RowIdText(const FileRow& row) { return text::FormatInt("%02d", row.id); }
 
 std::string RowNameText(const FileRow& row) { return text::GbkToUtf8(row.name); }
 
-std::string RowStepsText(const FileRow& row) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%03d", row.stepCount);
-  return text;
-}
+std::string RowStepsText(const FileRow& row) { return text::FormatInt("%03d", row.stepCount); }
 
 void FileDirectory::BeginRefresh() {
   std::uint16_t registers[kStatusRegisters] = {};
