@@ -1,7 +1,9 @@
 #include "preview/path_svg.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
+
+#include "text/format.h"
 
 namespace tolmek::preview {
 
@@ -11,11 +13,7 @@ constexpr double kViewSize = 400;  // px, each view is square
 constexpr double kMargin = 40;
 constexpr double kTitleHeight = 30;
 
-std::string Num(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  return text;
-}
+std::string Num(double v) { return text::FormatNumber("%.2f", v); }
 
 std::string Escape(const std::string& text) {
   std::string out;
