@@ -6,6 +6,7 @@
 
 #include "app/shared_state.h"
 #include "text/format.h"
+#include "link/contract.h"
 
 namespace tolmek::app {
 namespace {
@@ -36,12 +37,11 @@ PositionFields::PositionFields(const QString& title, const char* linearFormat, Q
 }
 
 void PositionFields::SetAxisCount(int axisCount) {
-  const bool showA = axisCount >= 5;
-  const bool showB = axisCount == 6;
-  labels_[4]->setVisible(showA);
-  fields_[4]->setVisible(showA);
-  labels_[5]->setVisible(showB);
-  fields_[5]->setVisible(showB);
+  for (int axis = contract::kIndexA; axis < contract::kAxisSlots; ++axis) {
+    const bool shown = contract::AxisPresent(axis, axisCount);
+    labels_[static_cast<std::size_t>(axis)]->setVisible(shown);
+    fields_[static_cast<std::size_t>(axis)]->setVisible(shown);
+  }
 }
 
 void PositionFields::SetValues(const float* values, int count) {

@@ -14,6 +14,9 @@ inline constexpr std::uint32_t kHomingHeartbeatTimeoutMs = 3000;  // homing stop
 enum AxisIndex : int { kIndexX = 0, kIndexY = 1, kIndexZ = 2, kIndexU = 3, kIndexA = 4, kIndexB = 5 };
 inline constexpr int kAxisSlots = 6;
 inline constexpr int kMinAxisCount = 4;
+// Whether an axis exists with this axis count: X, Y, Z, U always, A from
+// five axes on, B with six.
+constexpr bool AxisPresent(int axis, int axisCount) { return axis < kIndexA || axis < axisCount; }
 // Axis count from the two configuration bits 90 (bit 0) and 91 (bit 1).
 constexpr int AxisCountFromConfig(std::uint8_t bits) { return (bits & 0x02u) ? 6 : (bits & 0x01u) ? 5 : 4; }
 

@@ -6,6 +6,7 @@
 #include "link/controller_link.h"
 #include "text/format.h"
 #include "text/number.h"
+#include "app/positions.h"
 
 namespace tolmek::manual {
 
@@ -34,7 +35,7 @@ bool LoadSetpoints(link::ControllerLink& link, int axisCount, ManualSetpoints& v
 }
 
 std::string SetpointText(int axis, float value) {
-  return text::FormatNumber(axis == c::kIndexU ? "%.1f" : "%.3f", static_cast<double>(value));
+  return text::FormatNumber(app::PositionFormat(axis), static_cast<double>(value));
 }
 
 std::string SpeedText(float value) { return text::FormatNumber("%.3f", static_cast<double>(value)); }

@@ -144,7 +144,7 @@ JogButton* JogPad::button(int axis, JogArrow arrow) const {
 void JogPad::SetAxisCount(int axisCount) {
   for (JogButton* button : buttons_) {
     const int axis = button->axis();
-    button->setVisible(axis < c::kIndexA || axis < axisCount);
+    button->setVisible(c::AxisPresent(axis, axisCount));
   }
 }
 

@@ -6,11 +6,12 @@
 
 #include "app/teach_speed.h"
 #include "text/format.h"
+#include "app/positions.h"
 
 namespace tolmek::editor {
 namespace {
 
-constexpr int kAxisU = 3;
+constexpr int kAxisU = contract::kIndexU;
 constexpr int kFirstField = 1011;
 constexpr int kFirstJogButton = 1024;  // left X; right X is 1025, left Y 1026 ..
 
@@ -54,8 +55,8 @@ JogPanel::JogPanel(widgets::BitWriter writer, QWidget* parent) : QGroupBox(QStri
 
 void JogPanel::SetAxisCount(int axisCount) {
   pad_->SetAxisCount(axisCount);
-  for (int axis = 4; axis < 6; ++axis) {
-    const bool shown = axis == 4 ? axisCount >= 5 : axisCount >= 6;
+  for (int axis = contract::kIndexA; axis < contract::kAxisSlots; ++axis) {
+    const bool shown = contract::AxisPresent(axis, axisCount);
     const auto a = static_cast<std::size_t>(axis);
     fields_[a]->setVisible(shown);
     units_[a]->setVisible(shown);
@@ -67,7 +68,7 @@ void JogPanel::SetAxisCount(int axisCount) {
 void JogPanel::ShowPositions(const std::array<float, 6>& positions) {
   for (int axis = 0; axis < 6; ++axis) {
     const auto a = static_cast<std::size_t>(axis);
-    fields_[a]->setText(QString::fromStdString(text::FormatNumber(axis == kAxisU ? "%.1f" : "%.3f", positions[a])));
+    fields_[a]->setText(QString::fromStdString(text::FormatNumber(app::PositionFormat(axis), positions[a])));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "link/contract.h"
 #include "text/number.h"
 #include "widgets/io_selector.h"
+#include "app/positions.h"
 
 namespace tolmek::editor {
 namespace {
@@ -20,7 +21,7 @@ using program::InstructionRecord;
 using program::InstructionType;
 using text::TruncateToInt;
 
-constexpr int kAxisU = 3;
+constexpr int kAxisU = contract::kIndexU;
 constexpr int kAxisA = 4;
 constexpr int kAxisB = 5;
 
@@ -143,7 +144,7 @@ InstructionRecord MovePage::BuildRecord() const {
 void MovePage::LoadCoordinates() {
   const std::array<float, 6> live = host_.livePositions();
   for (int axis = 0; axis < 6; ++axis)
-    WriteField(fields_[static_cast<std::size_t>(axis)], axis == kAxisU ? "%.1f" : "%.3f",
+    WriteField(fields_[static_cast<std::size_t>(axis)], app::PositionFormat(axis),
                live[static_cast<std::size_t>(axis)]);
 }
 

@@ -26,7 +26,6 @@ constexpr int kFirstHome = 1039;
 constexpr int kLinearEntryChars = 7;
 constexpr int kUEntryChars = 5;
 
-bool AxisShown(int axis, int axisCount) { return axis < 4 || (axis == 4 && axisCount >= 5) || (axis == 5 && axisCount == 6); }
 
 }  // namespace
 
@@ -110,7 +109,7 @@ void ManualPage::SetAxisCount(int axisCount) {
   positions_->SetAxisCount(axisCount);
   jogPad_->SetAxisCount(axisCount);
   for (int axis = contract::kIndexA; axis < manual::kAxes; ++axis) {
-    const bool shown = AxisShown(axis, axisCount);
+    const bool shown = contract::AxisPresent(axis, axisCount);
     setpointLabels_[static_cast<std::size_t>(axis)]->setVisible(shown);
     setpoints_[static_cast<std::size_t>(axis)]->setVisible(shown);
     home_[static_cast<std::size_t>(axis)]->setVisible(shown);
