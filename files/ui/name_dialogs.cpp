@@ -5,25 +5,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include "files/file_directory.h"
 #include "text/gbk.h"
+#include "widgets/gbk_length_validator.h"
 
 namespace tolmek::files {
 namespace {
 
 constexpr int kNameCharacters = 8;
-
-// Refuses an edit that would pass the 8 bytes of a stored name.
-class NameBytesValidator final : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    return text::GbkLength(input.toStdString()) <= kNameBytes ? Acceptable : Invalid;
-  }
-};
 
 // The source boxes only show the row's texts; they are not cut, so that a
 // full program's step count 1000 shows whole.
@@ -56,7 +47,7 @@ void AddRow(QFormLayout* form, const QString& text, QWidget* field) {
 
 void LimitToNameBytes(QLineEdit* edit) {
   edit->setMaxLength(kNameCharacters);
-  edit->setValidator(new NameBytesValidator(edit));
+  edit->setValidator(new widgets::GbkLengthValidator(kNameBytes, edit));  // a stored name's 8 bytes
 }
 
 NameDialog::NameDialog(const QString& caption, const QString& label, QWidget* parent) : QDialog(parent) {

@@ -14,11 +14,11 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTabWidget>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include "app/session/controller_session.h"
 #include "app/session/page_duties.h"
+#include "widgets/gbk_length_validator.h"
 #include "io/io_names_storage.h"
 #include "link/contract.h"
 #include "text/captions.h"
@@ -34,15 +34,6 @@ constexpr int kLampRadius = 10;
 constexpr int kRowsPerColumnTwoRows = 6;
 constexpr int kRowsPerColumnOneRow = 8;
 constexpr const char* kAskSaveNames = "要保存IO名稱設置嗎?";
-
-// Names are at most 8 bytes of GBK text.
-class GbkLengthValidator final : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    return text::GbkLength(input.toStdString()) <= static_cast<std::size_t>(io::kNameBytes) ? Acceptable : Invalid;
-  }
-};
 
 QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
@@ -223,7 +214,7 @@ void IoTestDialog::AddIo(QWidget* parent, QGridLayout* grid, int index, int rows
   auto* lamp = new IoLamp(what, clickable, parent);
   auto* name = new QLineEdit(parent);
   name->setAccessibleName(what + QStringLiteral(" 名稱"));
-  name->setValidator(new GbkLengthValidator(name));
+  name->setValidator(new widgets::GbkLengthValidator(static_cast<std::size_t>(io::kNameBytes), name));
   name->setFixedWidth(name->fontMetrics().horizontalAdvance(QStringLiteral("輸入口名稱")) + 12);
   const int column = (index / rows) * 2;
   grid->addWidget(lamp, index % rows, column);
