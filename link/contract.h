@@ -32,6 +32,7 @@ inline constexpr int kListedIoHighLast = 95;
 // Access layer constants.
 inline constexpr std::uint32_t kTextTimeoutMs = 1000;
 inline constexpr std::uint32_t kReplyBufferSize = 2048;
+inline constexpr std::uint32_t kSearchBufferSize = 10230;  // the search's buffer of found addresses
 inline constexpr std::uint32_t kControllerTextBufferSize = 50;
 inline constexpr const char* kQueryControllerText = "?modbus_string(10,14)";
 

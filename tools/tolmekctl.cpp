@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "link/call_checks.h"
 #include "link/contract.h"
 #include "link/status.h"
 #include "link/wire_client.h"
-#include "link/wire_codec.h"
 
 #include "tools/dat_command.h"
 
@@ -22,12 +22,11 @@ using tolmek::link::ControllerHandle;
 using tolmek::link::Status;
 using tolmek::link::WireClientLibrary;
 namespace contract = tolmek::contract;
-namespace wire = tolmek::link::wire;
+namespace checks = tolmek::link::checks;
 
 constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 1;
 constexpr std::uint32_t kSearchWaitMs = 300;
-constexpr std::uint32_t kSearchBufferSize = 10230;
 constexpr std::uint32_t kMaxAddress = 65535;
 constexpr std::uint32_t kMaxRangeCount = 65536;
 
@@ -155,7 +154,7 @@ bool ParseLinkRequest(const std::vector<std::string>& args, LinkRequest* r, bool
     r->kind = K::kSetBits;
     if (!NumberArgument(command, "START", args[1], 0, kMaxAddress, &r->first, reported)) return false;
     r->second = static_cast<std::uint32_t>(n - 1);
-    r->packed.assign((r->second + 7) / 8, 0);
+    r->packed.assign(checks::PackedBytes(r->second), 0);
     for (std::uint32_t i = 0; i < r->second; ++i) {
       std::uint32_t bit = 0;
       if (!NumberArgument(command, "BIT", args[2 + i], 0, 1, &bit, reported)) return false;
@@ -196,7 +195,7 @@ int RunLinkRequest(WireClientLibrary& library, ControllerHandle h, const LinkReq
   using tolmek::link::kOk;
   switch (r.kind) {
     case K::kExec: {
-      std::vector<char> reply(wire::kMaxPayload + 1);
+      std::vector<char> reply(checks::kMaxReplyBytes + 1);
       const Status status = library.MC_Execute(h, r.text.c_str(), contract::kTextTimeoutMs, reply.data(),
                                                static_cast<std::uint32_t>(reply.size()));
       if (status != kOk) return Result(status);
@@ -213,7 +212,7 @@ int RunLinkRequest(WireClientLibrary& library, ControllerHandle h, const LinkReq
       return 0;
     }
     case K::kBits: {
-      std::vector<std::uint8_t> packed((r.second + 7) / 8 + 1);
+      std::vector<std::uint8_t> packed(checks::PackedBytes(r.second) + 1);
       const Status status = library.MC_GetBits(h, r.first, r.second, packed.data());
       if (status != kOk) return Result(status);
       for (std::uint32_t i = 0; i < r.second; ++i) std::printf("%d\n", (packed[i / 8] >> (i % 8)) & 1);
@@ -225,7 +224,7 @@ int RunLinkRequest(WireClientLibrary& library, ControllerHandle h, const LinkReq
       return Result(library.MC_SetBits(h, r.first, r.second, r.packed.data()));
     case K::kFlashRead: {
       // The library never delivers more than one frame's worth.
-      std::vector<float> floats(std::max<std::uint32_t>(1, std::min(r.second, wire::kMaxFlashFloats)));
+      std::vector<float> floats(std::max<std::uint32_t>(1, checks::FlashFloatsAsked(r.second)));
       std::uint32_t count = 0;
       const Status status = library.MC_FlashReadFloats(h, r.first, r.second, floats.data(), &count);
       if (status == kOk || status == tolmek::link::ERR_FLASH_MORE) {
@@ -252,8 +251,8 @@ int RunLinkRequest(WireClientLibrary& library, ControllerHandle h, const LinkReq
 }
 
 int Search(WireClientLibrary& library) {
-  std::vector<char> buffer(kSearchBufferSize);
-  const Status status = library.MC_SearchEth(buffer.data(), kSearchBufferSize, kSearchWaitMs);
+  std::vector<char> buffer(contract::kSearchBufferSize);
+  const Status status = library.MC_SearchEth(buffer.data(), contract::kSearchBufferSize, kSearchWaitMs);
   if (status != tolmek::link::kOk) return Result(status);
   std::printf("%s\n", buffer.data());
   return 0;

@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         PIN(kListedIoHighLast, 95),
         PIN(kTextTimeoutMs, 1000),
         PIN(kReplyBufferSize, 2048),
+        PIN(kSearchBufferSize, 10230),
         PIN(kControllerTextBufferSize, 50),
         PIN(kSerialBaud, 38400),
         PIN(kSerialDataBits, 8),
