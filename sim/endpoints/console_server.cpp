@@ -83,7 +83,8 @@ bool ConsoleServer::Read(Peer& peer) {
 }
 
 void ConsoleServer::Serve(int timeoutMs) {
-  std::vector<pollfd> fds;
+  std::vector<pollfd>& fds = fds_;
+  fds.clear();
   if (listenFd_ >= 0) fds.push_back({listenFd_, POLLIN, 0});
   const std::size_t first = fds.size();
   for (const auto& p : peers_) {

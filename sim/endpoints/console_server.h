@@ -4,6 +4,8 @@
 // their own and are written only as the peer takes them, so a client that
 // sends and never reads cannot stop the console or the machine clock; one
 // whose queue passes its bound is closed.
+#include <poll.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +56,7 @@ class ConsoleServer {
   int listenFd_ = -1;
   std::string path_;
   std::vector<std::unique_ptr<Peer>> peers_;
+  std::vector<pollfd> fds_;  // the poll set, built anew on every Serve in the same storage
 };
 
 }  // namespace tolmek::sim

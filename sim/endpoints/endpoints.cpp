@@ -238,6 +238,7 @@ struct Endpoints::Impl {
 
   void Run() {
     std::vector<pollfd> fds;
+    std::vector<bool> keep;
     while (!stopping.load()) {
       if (dropRequested.exchange(false)) CloseClients();
       auto now = Clock::now();
@@ -268,7 +269,7 @@ struct Endpoints::Impl {
         ServeLine(now);
       }
       // Serve in order, then drop the links that ended.
-      std::vector<bool> keep(clients.size(), true);
+      keep.assign(clients.size(), true);
       const auto idle = std::chrono::milliseconds(options.frameIdleMs);
       for (std::size_t k = 0; k < known; ++k) {
         if (stopping.load() || dropRequested.load()) break;
