@@ -39,7 +39,8 @@ void SerialLine::Close() {
 void SerialLine::ResetInput() {
   decoder_.Reset();
   arrived_.clear();
-  arrivedBytes_ = 0;
+  held_.clear();
+  heldStart_ = 0;
 }
 
 SerialLine::Clock::duration SerialLine::ByteTime() const {
@@ -49,7 +50,7 @@ SerialLine::Clock::duration SerialLine::ByteTime() const {
 
 short SerialLine::Events(Clock::time_point now) const {
   short events = 0;
-  if (arrivedBytes_ < kMaxArrived) events |= POLLIN;
+  if (Waiting() < kMaxArrived) events |= POLLIN;
   if (!out_.empty() && (options_.baud == 0 || now >= txLineFree_)) events |= POLLOUT;
   return events;
 }
@@ -78,23 +79,26 @@ void SerialLine::Service(Clock::time_point now, const FrameHandler& onFrame) {
 }
 
 void SerialLine::Receive(Clock::time_point now) {
+  // What the line has carried already goes first, so the buffer stays near
+  // what waits for it.
+  if (heldStart_ != 0) {
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(heldStart_));
+    heldStart_ = 0;
+  }
   std::uint8_t buffer[16384];
-  while (arrivedBytes_ < kMaxArrived) {
+  while (Waiting() < kMaxArrived) {
     const ssize_t n = ::read(pty_.master(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
-    Chunk chunk;
-    chunk.arrived = now;
-    chunk.bytes.assign(buffer, buffer + n);
-    arrivedBytes_ += static_cast<std::size_t>(n);
-    arrived_.push_back(std::move(chunk));
+    held_.insert(held_.end(), buffer, buffer + n);
+    arrived_.push_back(Chunk{now, static_cast<std::size_t>(n), 0});
   }
 }
 
 void SerialLine::Release(Clock::time_point now, const FrameHandler& onFrame) {
   while (!arrived_.empty()) {
     Chunk& chunk = arrived_.front();
-    std::size_t take = chunk.bytes.size() - chunk.used;
+    std::size_t take = chunk.size - chunk.used;
     if (options_.baud != 0) {
       // The line carries the bytes one after another from when they were
       // sent (or from when it was free again).
@@ -105,10 +109,10 @@ void SerialLine::Release(Clock::time_point now, const FrameHandler& onFrame) {
       rxLineFree_ = start + ByteTime() * static_cast<long>(take);
     }
     lastByte_ = now;
-    Decode(chunk.bytes.data() + chunk.used, take, onFrame);
+    Decode(held_.data() + heldStart_, take, onFrame);
+    heldStart_ += take;
     chunk.used += take;
-    arrivedBytes_ -= take;
-    if (chunk.used < chunk.bytes.size()) return;
+    if (chunk.used < chunk.size) return;
     arrived_.pop_front();
   }
 }

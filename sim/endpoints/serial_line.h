@@ -56,11 +56,14 @@ class SerialLine {
   std::uint64_t discardedReplies() const { return discardedReplies_; }
 
  private:
+  // One read's worth of bytes; the bytes themselves wait in held_.
   struct Chunk {
     Clock::time_point arrived;
-    std::vector<std::uint8_t> bytes;
+    std::size_t size = 0;
     std::size_t used = 0;
   };
+  // Bytes read and not yet carried by the paced line.
+  std::size_t Waiting() const { return held_.size() - heldStart_; }
   Clock::duration ByteTime() const;
   void Receive(Clock::time_point now);
   void Release(Clock::time_point now, const FrameHandler& onFrame);
@@ -74,7 +77,8 @@ class SerialLine {
   Options options_;
   link::wire::FrameDecoder decoder_{link::wire::Direction::kRequest};
   std::deque<Chunk> arrived_;             // read, not yet carried by the paced line
-  std::size_t arrivedBytes_ = 0;
+  std::vector<std::uint8_t> held_;        // the bytes of arrived_, from heldStart_ on
+  std::size_t heldStart_ = 0;
   Clock::time_point rxLineFree_{};        // when the line has carried the last released byte
   Clock::time_point lastByte_{};          // when the last byte reached the decoder
   OutQueue out_{1u << 20};
