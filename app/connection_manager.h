@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "app/captions.h"
+#include "link/contract.h"
 #include "link/status.h"
 
 namespace tolmek::link {
@@ -35,7 +36,7 @@ class ConnectionHost {
 inline constexpr int kLastListedPort = 49;
 inline constexpr int kLastProbedPort = 48;
 inline constexpr std::uint32_t kProbeWaitMs = 300;
-inline constexpr std::uint32_t kSearchBufferSize = 10230;
+inline constexpr std::uint32_t kSearchBufferSize = contract::kSearchBufferSize;
 inline constexpr std::uint32_t kSearchWaitMs = 100;
 inline constexpr int kMaxSearchWords = 20;
 inline constexpr int kMaxSelectorText = 255;
