@@ -1,6 +1,6 @@
 #include "files/file_manager_duty.h"
 
-#include "app/session/controller_session.h"
+#include "session/controller_session.h"
 
 namespace tolmek::files {
 

@@ -5,7 +5,7 @@
 // rows as they arrive. A tick on the screen reads nothing more.
 #include <chrono>
 
-#include "app/session/screen_duty.h"
+#include "session/screen_duty.h"
 #include "files/file_directory.h"
 
 namespace tolmek::session {

@@ -1,12 +1,12 @@
 #include "manual/manual_control.h"
 
-#include "app/session/controller_session.h"
+#include "session/controller_session.h"
 #include "link/command_channel.h"
 #include "link/contract.h"
 #include "link/controller_link.h"
 #include "text/format.h"
 #include "text/number.h"
-#include "app/positions.h"
+#include "session/positions.h"
 
 namespace tolmek::manual {
 

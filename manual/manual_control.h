@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/session/page_duties.h"
+#include "session/page_duties.h"
 
 namespace tolmek::link {
 class CommandChannel;

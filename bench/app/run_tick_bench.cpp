@@ -14,7 +14,7 @@
 #include "app/connect_bar.h"
 #include "app/connection_manager.h"
 #include "app/main_window.h"
-#include "app/run_listing.h"
+#include "run/ui/run_listing.h"
 #include "bench/app/counting_relay.h"
 #include "link/contract.h"
 #include "link/wire_client.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared_state.h"
+#include "session/shared_state.h"
 #include "link/command_channel.h"
 #include "link/controller_link.h"
 #include "program/instruction.h"

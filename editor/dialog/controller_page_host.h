@@ -1,7 +1,7 @@
 #pragma once
 // The pages' host over the shared state, the command channel and the prompts:
 // what the instruction dialog gives its pages.
-#include "app/shared_state.h"
+#include "session/shared_state.h"
 #include "editor/pages/page_host.h"
 #include "link/command_channel.h"
 #include "widgets/user_dialogs.h"

@@ -1,6 +1,6 @@
 #include "editor/dialog/editor_test_run.h"
 
-#include "app/session/controller_session.h"
+#include "session/controller_session.h"
 #include "editor/ui/program_editor_page.h"
 #include "text/captions.h"
 #include "widgets/user_dialogs.h"

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/session/controller_session.h"
-#include "app/teach_speed.h"
+#include "session/controller_session.h"
+#include "widgets/teach_speed.h"
 #include "editor/dialog/jog_panel.h"
 #include "editor/pages/io_pages.h"
 #include "params/parameter_block.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/session/teach_speed_sync.h"
+#include "session/teach_speed_sync.h"
 #include "editor/dialog/controller_page_host.h"
 #include "editor/pages/page_table.h"
 #include "editor/ui/instruction_dialog_seam.h"

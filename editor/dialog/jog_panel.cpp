@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/teach_speed.h"
+#include "widgets/teach_speed.h"
 #include "text/format.h"
-#include "app/positions.h"
+#include "session/positions.h"
 
 namespace tolmek::editor {
 namespace {

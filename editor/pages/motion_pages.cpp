@@ -12,7 +12,7 @@
 #include "link/contract.h"
 #include "text/number.h"
 #include "widgets/io_selector.h"
-#include "app/positions.h"
+#include "session/positions.h"
 
 namespace tolmek::editor {
 namespace {

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "app/session/controller_session.h"
+#include "session/controller_session.h"
 #include "editor/ui/program_lines.h"
 #include "files/file_directory.h"
 #include "files/ui/name_dialogs.h"

@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/page.h"
-#include "app/shared_state.h"
+#include "widgets/page.h"
+#include "session/shared_state.h"
 #include "editor/ui/instruction_dialog_seam.h"
 #include "program/step_operations.h"
 

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/session/controller_session.h"
+#include "session/controller_session.h"
 #include "files/file_manager_duty.h"
 #include "files/ui/name_dialogs.h"
 #include "link/contract.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/page.h"
-#include "app/shared_state.h"
+#include "widgets/page.h"
+#include "session/shared_state.h"
 #include "files/file_directory.h"
 
 class QLabel;

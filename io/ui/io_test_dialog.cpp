@@ -16,8 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/session/controller_session.h"
-#include "app/session/page_duties.h"
+#include "session/controller_session.h"
+#include "session/page_duties.h"
 #include "widgets/gbk_length_validator.h"
 #include "io/io_names_storage.h"
 #include "link/contract.h"

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <map>
 
-#include "app/page.h"
+#include "widgets/page.h"
 #include "io/io_test.h"
 
 class QLineEdit;

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/position_fields.h"
-#include "app/teach_speed.h"
+#include "widgets/position_fields.h"
+#include "widgets/teach_speed.h"
 #include "link/command_channel.h"
 #include "link/contract.h"
 #include "manual/manual_control.h"

@@ -5,7 +5,7 @@
 // "返回主界面".
 #include <array>
 
-#include "app/page.h"
+#include "widgets/page.h"
 #include "manual/manual_control.h"
 
 class QComboBox;

@@ -9,7 +9,7 @@
 
 #include "access/password_dialog.h"
 #include "link/contract.h"
-#include "tests/app/passive_link.h"
+#include "tests/support/passive_link.h"
 #include "tests/support/controller_calls.h"
 #include "widgets/user_dialogs.h"
 

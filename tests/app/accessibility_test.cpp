@@ -19,7 +19,7 @@
 #include <functional>
 #include <QTreeWidget>
 
-#include "app/parameter_dialog.h"
+#include "params/ui/parameter_dialog.h"
 #include "io/ui/io_test_dialog.h"
 #include "app_rig.h"
 #include "editor/dialog/instruction_dialog.h"

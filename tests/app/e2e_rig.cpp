@@ -6,7 +6,7 @@
 
 #include "app/connect_bar.h"
 #include "app/connection_manager.h"
-#include "app/run_page.h"
+#include "run/ui/run_page.h"
 
 namespace tolmek::testing {
 

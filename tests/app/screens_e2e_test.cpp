@@ -9,12 +9,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/alarm_page.h"
+#include "alarm/ui/alarm_page.h"
 #include "io/ui/io_test_dialog.h"
 #include "app/main_window.h"
 #include "manual/ui/manual_page.h"
-#include "app/position_fields.h"
-#include "app/run_page.h"
+#include "widgets/position_fields.h"
+#include "run/ui/run_page.h"
 #include "tests/app/e2e_rig.h"
 #include "widgets/jog_button.h"
 

@@ -12,14 +12,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/alarm_page.h"
-#include "app/input_wait_page.h"
+#include "alarm/ui/alarm_page.h"
+#include "alarm/ui/input_wait_page.h"
 #include "io/ui/io_test_dialog.h"
 #include "manual/ui/manual_page.h"
-#include "app/position_fields.h"
-#include "app/run_page.h"
-#include "app/teach_speed.h"
-#include "app/warning_dialog.h"
+#include "widgets/position_fields.h"
+#include "run/ui/run_page.h"
+#include "widgets/teach_speed.h"
+#include "prompts/ui/warning_dialog.h"
 #include "app_rig.h"
 #include "io/io_names_storage.h"
 #include "params/parameter_block.h"

@@ -9,8 +9,8 @@
 
 #include "app/main_window.h"
 #include "manual/ui/manual_page.h"
-#include "app/parameter_dialog.h"
-#include "app/run_page.h"
+#include "params/ui/parameter_dialog.h"
+#include "run/ui/run_page.h"
 #include "tests/app/e2e_rig.h"
 
 using namespace tolmek;

@@ -8,15 +8,15 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/alarm_page.h"
+#include "alarm/ui/alarm_page.h"
 #include "app/connect_bar.h"
 #include "manual/ui/manual_page.h"
-#include "app/parameter_dialog.h"
-#include "app/position_fields.h"
+#include "params/ui/parameter_dialog.h"
+#include "widgets/position_fields.h"
 #include "editor/ui/program_editor_page.h"
-#include "app/run_page.h"
-#include "app/teach_speed.h"
-#include "app/warning_dialog.h"
+#include "run/ui/run_page.h"
+#include "widgets/teach_speed.h"
+#include "prompts/ui/warning_dialog.h"
 #include "app_rig.h"
 
 using namespace tolmek;

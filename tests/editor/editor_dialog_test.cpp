@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/warning_dialog.h"
+#include "prompts/ui/warning_dialog.h"
 #include "editor/dialog/instruction_dialog.h"
 #include "editor/dialog/jog_panel.h"
 #include "editor/pages/logic_pages.h"

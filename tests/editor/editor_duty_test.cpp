@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/session/controller_session.h"
-#include "app/session/editor_duty.h"
+#include "session/controller_session.h"
+#include "editor/editor_duty.h"
 #include "link/contract.h"
 #include "program/program_storage.h"
 #include "sim/in_process_library.h"

@@ -15,8 +15,8 @@
 #include <functional>
 
 #include "app/main_window.h"
-#include "app/warning_dialog.h"
-#include "app/run_page.h"
+#include "prompts/ui/warning_dialog.h"
+#include "run/ui/run_page.h"
 #include "editor/dialog/instruction_dialog.h"
 #include "editor/dialog/jog_panel.h"
 #include "editor/pages/io_pages.h"

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/session/editor_duty.h"
+#include "editor/editor_duty.h"
 #include "editor/ui/program_editor_page.h"
 #include "editor/ui/program_lines.h"
 #include "editor/dialog/instruction_dialog.h"

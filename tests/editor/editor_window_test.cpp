@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/run_page.h"
+#include "run/ui/run_page.h"
 #include "editor/ui/program_editor_page.h"
 #include "editor/ui/program_lines.h"
 #include "files/ui/file_manager_page.h"

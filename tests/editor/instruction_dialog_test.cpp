@@ -11,8 +11,8 @@
 #include <QTest>
 #include <functional>
 
-#include "app/session/controller_session.h"
-#include "app/teach_speed.h"
+#include "session/controller_session.h"
+#include "widgets/teach_speed.h"
 #include "editor/dialog/instruction_dialog.h"
 #include "editor/dialog/jog_panel.h"
 #include "editor/pages/io_pages.h"

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/shared_state.h"
+#include "session/shared_state.h"
 #include "editor/dialog/controller_page_host.h"
 #include "editor/pages/page_table.h"
 #include "sim/in_process_library.h"

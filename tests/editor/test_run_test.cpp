@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "app/shared_state.h"
+#include "session/shared_state.h"
 #include "editor/core/test_run.h"
 #include "link/contract.h"
 #include "sim/default_flash.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/session/controller_session.h"
+#include "session/controller_session.h"
 #include "files/file_directory.h"
 #include "files/file_manager_duty.h"
 #include "link/contract.h"

@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 
 #include "app/main_window.h"
-#include "app/run_page.h"
+#include "run/ui/run_page.h"
 #include "editor/ui/program_editor_page.h"
 #include "editor/ui/program_lines.h"
 #include "files/ui/file_manager_page.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "app/session/controller_session.h"
-#include "app/shared_state.h"
+#include "session/controller_session.h"
+#include "session/shared_state.h"
 #include "link/contract.h"
 #include "program/program_block.h"
 #include "program/program_storage.h"

@@ -9,7 +9,7 @@
 
 #include "io/io_name_table.h"
 #include "io/io_test.h"
-#include "tests/app/passive_link.h"
+#include "tests/support/passive_link.h"
 #include "tests/support/case_name.h"
 
 namespace tolmek::io {

@@ -13,7 +13,7 @@
 #include "params/parameter_screens.h"
 #include "params/parameter_store.h"
 #include "sim/virtual_controller.h"
-#include "tests/app/passive_link.h"
+#include "tests/support/passive_link.h"
 #include "tests/support/controller_calls.h"
 #include "tests/support/case_name.h"
 

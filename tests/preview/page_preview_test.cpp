@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/session/editor_duty.h"
+#include "editor/editor_duty.h"
 #include "editor/ui/program_editor_page.h"
 #include "editor/ui/program_lines.h"
 #include "files/file_manager_duty.h"

@@ -4,8 +4,8 @@
 // reads neither on entry.
 #include <gtest/gtest.h>
 
-#include "app/session/controller_session.h"
-#include "app/session/page_duties.h"
+#include "session/controller_session.h"
+#include "session/page_duties.h"
 #include "link/contract.h"
 #include "params/parameter_block.h"
 #include "sim/in_process_library.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/session/controller_session.h"
-#include "app/session/editor_duty.h"
-#include "app/session/page_duties.h"
-#include "app/session/run_duty.h"
+#include "session/controller_session.h"
+#include "editor/editor_duty.h"
+#include "session/page_duties.h"
+#include "run/run_duty.h"
 #include "link/contract.h"
 #include "params/parameter_block.h"
 #include "sim/in_process_library.h"

@@ -1,0 +1,67 @@
+#include "alarm/ui/input_wait_page.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "alarm/alarm_duty.h"
+#include "link/command_channel.h"
+#include "link/contract.h"
+#include "widgets/jog_button.h"
+
+namespace tolmek::app {
+
+InputWaitPage::InputWaitPage(alarm::InputWaitDuty& duty, link::CommandChannel& commands, QWidget* parent)
+    : Page(parent), duty_(duty), commands_(commands) {
+  auto* group = new QGroupBox(QStringLiteral("輸入信號未到位"), this);
+  auto* label = new QLabel(QStringLiteral("未到位輸入點:"), group);
+  number_ = new QLineEdit(group);
+  number_->setObjectName(QStringLiteral("1348"));
+  number_->setReadOnly(true);
+  label->setBuddy(number_);
+  name_ = new QLabel(group);
+  name_->setObjectName(QStringLiteral("1416"));
+  name_->setAccessibleName(QStringLiteral("輸入名稱"));
+  exclude_ = new widgets::HoldButton(QStringLiteral("排除"), group);
+  exclude_->setObjectName(QStringLiteral("1349"));
+  skip_ = new widgets::HoldButton(QStringLiteral("跳過"), group);
+  skip_->setObjectName(QStringLiteral("1350"));
+  // Each press and release writes both coils in one request.
+  for (widgets::HoldButton* button : {exclude_, skip_}) {
+    connect(button, &widgets::HoldButton::holdStarted, this, &InputWaitPage::WriteCoils);
+    connect(button, &widgets::HoldButton::holdEnded, this, [this] {
+      const std::uint8_t released = alarm::InputWaitCoils(false, false);
+      commands_.SetBits(contract::kBitInputExclude, 2, &released);
+    });
+  }
+  auto* grid = new QGridLayout(group);
+  grid->addWidget(label, 0, 0);
+  grid->addWidget(number_, 0, 1);
+  grid->addWidget(name_, 0, 2);
+  grid->addWidget(exclude_, 1, 1);
+  grid->addWidget(skip_, 1, 2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(group);
+  layout->addStretch(1);
+}
+
+void InputWaitPage::WriteCoils() {
+  const std::uint8_t coils = alarm::InputWaitCoils(exclude_->held(), skip_->held());
+  commands_.SetBits(contract::kBitInputExclude, 2, &coils);
+}
+
+void InputWaitPage::Render() {
+  const alarm::InputWait& wait = duty_.wait();
+  if (!wait.read) return;
+  number_->setText(QString::number(wait.number));
+  name_->setText(QString::fromStdString(wait.name));
+}
+
+void InputWaitPage::ReleaseHolds() {
+  exclude_->ReleaseHold();
+  skip_->ReleaseHold();
+}
+
+}  // namespace tolmek::app
