@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sim/controller_service.h"
+#include "sim/endpoints/serial_line.h"
 
 namespace tolmek::sim {
 
@@ -19,7 +20,7 @@ struct EndpointOptions {
   std::size_t maxLinks = 16;          // TCP links served at once; a link beyond is closed at once
   std::size_t maxQueuedBytes = 1u << 20;  // replies waiting for one link; a link past it is closed
   std::uint32_t frameIdleMs = 3000;   // a TCP link holding part of a frame this long is closed
-  std::uint32_t lineGapMs = 50;       // a pause this long inside a frame on the pty ends that frame
+  std::uint32_t lineGapMs = kLineGapMs;  // a pause this long inside a frame on the pty ends that frame
 };
 
 class Endpoints final : public LinkControl {

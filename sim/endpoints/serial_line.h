@@ -18,6 +18,16 @@
 
 namespace tolmek::sim {
 
+// A pause this long with part of a frame read ends that frame. A real
+// sender writes a frame in one go: the pauses inside it are the sending
+// PC's scheduling and a USB adapter's packet timer (16 ms by default), and
+// even at 1200 baud a byte takes only 8.3 ms. A noise byte that looks like
+// the start of a long frame holds the decoder until this pause, and the
+// request after it is found again only then; at 50 ms that answer still
+// comes well inside a client's 1000 ms wait for a reply and before the
+// operator program's next 600 ms poll, which a longer pause would not allow.
+inline constexpr std::uint32_t kLineGapMs = 50;
+
 class SerialLine {
  public:
   using Clock = std::chrono::steady_clock;
@@ -25,7 +35,7 @@ class SerialLine {
 
   struct Options {
     std::uint32_t baud = 0;                          // 0: no pacing
-    Clock::duration gap = std::chrono::milliseconds(50);  // a pause this long inside a frame ends it
+    Clock::duration gap = std::chrono::milliseconds(kLineGapMs);  // a pause this long inside a frame ends it
     std::size_t maxQueued = 1u << 20;                // unread replies beyond this are discarded
   };
 

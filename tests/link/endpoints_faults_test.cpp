@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -369,6 +370,25 @@ INSTANTIATE_TEST_SUITE_P(
                       NoiseCase{"ShortFrameStartRightBefore", {0x13, 0xA5, 0xC0, 0x01, 0x55}, 0},
                       NoiseCase{"SeveralFalseStarts", {0xA5, 0x40, 0xA5, 0xFF, 0x7F, 0xA5, 0xFF, 0xFF, 0x03}, 0}),
     [](const ::testing::TestParamInfo<NoiseCase>& info) { return std::string(info.param.name); });
+
+// The protocol description and the line agree on the pause that ends a
+// partial frame: a client written from the description times its recovery
+// from noise by it.
+TEST(SerialLineGap, IsTheOneTheProtocolDescriptionGives) {
+  std::ifstream doc(std::string(TOLMEK_SOURCE_DIR) + "/docs/protocol.md");
+  ASSERT_TRUE(doc.good()) << "docs/protocol.md not found";
+  std::string text;
+  std::string word;
+  while (doc >> word) text += word + " ";  // the sentence may break across lines
+  const std::string lead = "drops a partial frame that gets no further byte for ";
+  const auto at = text.find(lead);
+  ASSERT_NE(at, std::string::npos) << "the description no longer says when a partial frame is dropped";
+  const std::string stated = text.substr(at + lead.size(), text.find(' ', at + lead.size()) - at - lead.size());
+  EXPECT_EQ(text.substr(at + lead.size() + stated.size(), 3), " ms");
+  EXPECT_EQ(stated, std::to_string(EndpointOptions{}.lineGapMs));
+  EXPECT_EQ(std::chrono::milliseconds(EndpointOptions{}.lineGapMs),
+            std::chrono::duration_cast<std::chrono::milliseconds>(tolmek::sim::SerialLine::Options{}.gap));
+}
 
 TEST_F(SerialLineServed, PacesWhatItReadsAsWellAsWhatItWrites) {
   Start(38400);
