@@ -132,6 +132,9 @@ int main(int argc, char** argv) {
   ::sigaction(SIGINT, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  // A file size limit is a full disk for the flash: the write past it fails
+  // with an error that the flash answers, instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   sim::ControllerOptions controllerOptions;
   controllerOptions.axisCount = options.axes;

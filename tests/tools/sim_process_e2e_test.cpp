@@ -1,8 +1,10 @@
 // tolmek-sim as a process: its console socket under a client that never
-// reads, and its start-up checks of the flash file.
+// reads, its start-up checks of the flash file, and its flash under a file
+// size limit.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/wire_client.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -137,4 +140,59 @@ TEST(SimConsole, AClientThatNeverReadsStopsNeitherTheConsoleNorTheClock) {
   }
   EXPECT_EQ(state, "ok 1");
   ::close(silent);
+}
+
+// A file size limit (ulimit -f) is a full disk for the flash: the write past
+// it is answered with an error and the simulator goes on serving, instead
+// of being ended by the signal the limit raises.
+TEST(SimFlash, AWritePastTheFileSizeLimitIsAnsweredWithAnErrorAndServingGoesOn) {
+  using namespace tolmek::link;
+  TempDir dir;
+  const std::string flash = dir / "flash.bin";
+  SimProcess sim;
+  {
+    // The child takes the limit with it; this process gets its own back.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = 1u << 20;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool started = sim.Start({"--listen", "127.0.0.1:0", "--flash", flash});
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    ASSERT_TRUE(started) << sim.problem();
+  }
+  WireClientLibrary library;
+  ControllerHandle handle{};
+  ASSERT_EQ(library.MC_OpenEth(sim.address().c_str(), &handle), kOk);
+  std::vector<float> block(16384, 0.0f);
+  Status refused = kOk;
+  std::uint32_t written = 0;
+  // Each write adds 64 kB to the journal: the limit is passed within 16.
+  for (std::uint32_t i = 0; i < 40 && refused == kOk; ++i) {
+    block[0] = static_cast<float>(i + 1);
+    refused = library.MC_FlashWriteFloats(handle, 100 + i % 50, 16384, block.data());
+    if (refused == kOk) ++written;
+  }
+  ASSERT_NE(refused, kOk) << "no write reached the file size limit";
+  EXPECT_NE(refused, ERR_LINK_CLOSED);
+  EXPECT_NE(refused, ERR_TIMEOUT);
+  ASSERT_GT(written, 0u);
+  std::uint16_t screen = 0;
+  EXPECT_EQ(library.MC_GetRegisters(handle, 450, 1, &screen), kOk);
+  EXPECT_EQ(screen, 11);
+  library.MC_Close(handle);
+  EXPECT_EQ(sim.Stop(), 0);
+
+  // Every write that was acknowledged is there at the next start.
+  SimProcess again;
+  ASSERT_TRUE(again.Start({"--listen", "127.0.0.1:0", "--flash", flash})) << again.problem();
+  ASSERT_EQ(library.MC_OpenEth(again.address().c_str(), &handle), kOk);
+  std::vector<float> read(16384);
+  for (std::uint32_t i = 0; i < written; ++i) {
+    std::uint32_t count = 0;
+    ASSERT_EQ(library.MC_FlashReadFloats(handle, 100 + i % 50, 16384, read.data(), &count), kOk);
+    EXPECT_EQ(count, 16384u);
+    EXPECT_EQ(read[0], static_cast<float>(i + 1)) << "write " << i;
+  }
+  library.MC_Close(handle);
 }
