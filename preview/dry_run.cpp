@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <random>
 
 #include "link/contract.h"
@@ -22,10 +23,30 @@ constexpr int kTapeChannels = 16;
 // A point that lies this close (mm) to the straight line from the point
 // before it to the next one adds nothing to the drawing.
 constexpr double kStraightTolerance = 1e-4;
+// Points of a circle in the envelope of a wrap.
+constexpr int kEnvelopeCirclePoints = 72;
 
 int Int(float v) { return text::TruncateToInt(v); }
 
 PathPoint PointOf(const AxisPosition& p) { return PathPoint{p[run::kAxisX], p[run::kAxisY], p[run::kAxisZ]}; }
+
+bool AllFinite(const AxisPosition& p) {
+  return std::all_of(p.begin(), p.end(), [](float v) { return std::isfinite(v); });
+}
+
+// The first parameter (1 to 10) of a step that is not a finite number; 0
+// when all are.
+int NonFiniteParameter(const StepRecord& step) {
+  for (int n = 1; n < program::kRecordFields; ++n) {
+    if (!std::isfinite(step.para(n))) return n;
+  }
+  return 0;
+}
+
+// Appends p unless it is the point before.
+void AddPoint(std::vector<PathPoint>& points, const PathPoint& p) {
+  if (points.empty() || !(points.back() == p)) points.push_back(p);
+}
 
 // Whether b lies on the way from a to p: close to the line and not turning back.
 bool OnTheWay(const PathPoint& a, const PathPoint& b, const PathPoint& p) {
@@ -48,6 +69,7 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
   DryRunMachine(const std::vector<StepRecord>& program, const DryRunOptions& options, DryRunResult& result)
       : program_(program), options_(options), result_(result), regs_(65536, 0), bits_(65536, 0) {
     positions_ = options.start;
+    lastGood_ = options.start;
     regs_[c::kRegScreenCode] = c::kScreenRun;
     result_.runsPerLine.assign(program.size() + 1, 0);
   }
@@ -104,6 +126,9 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
 
   // StepObserver.
   void OnStep(const run::StepPlace& place, const StepRecord& step) override {
+    // Past a step with a number that is not finite nothing is recorded: the
+    // run stops at the end of this scan.
+    if (halted_) return;
     ++result_.stepsRun;
     where_ = StepWhere{place.shownLine, place.fileId, place.line};
     step_ = step;
@@ -112,7 +137,12 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
     }
     const auto type = program::InstructionTypeOf(step.type());
     type_ = type.value_or(InstructionType::Reserved13);
+    if (const int bad = NonFiniteParameter(step); bad != 0) {
+      Halt(bad, step.para(bad));
+      return;
+    }
     if (type && run::StepExecutor::IsMachineStep(*type)) OpenSegment();
+    if (type == InstructionType::WrapPin) wrap_ = run::PlanWrapPin(step, *this);
     if (!type) return;
     switch (*type) {
       case InstructionType::WaitInput: {
@@ -150,26 +180,45 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
   }
 
   void Tick() { nowMs_ += run::kScanPeriodMs; }
-  // After each scan: the point the axes reached joins the step's path.
+  // After each scan: the point the axes reached joins the step's path. A
+  // segment at its most points keeps moving its last point along.
   void AfterScan() {
+    if (halted_) return;
+    if (!AllFinite(positions_)) {
+      const auto bad = std::find_if(positions_.begin(), positions_.end(), [](float v) { return !std::isfinite(v); });
+      Halt(0, *bad);
+      return;
+    }
+    RecordPoint();
+  }
+  void Finish() {
+    CloseSegment(lastGood_);
+    result_.finalPosition = lastGood_;
+  }
+  const StepWhere& where() const { return where_; }
+  bool halted() const { return halted_; }
+
+ private:
+  // The axes' finite position joins the open segment.
+  void RecordPoint() {
+    lastGood_ = positions_;
     if (!segment_) return;
     const PathPoint p = PointOf(positions_);
+    minX_ = std::min(minX_, p.x);
+    maxX_ = std::max(maxX_, p.x);
     auto& pts = segment_->points;
     if (p == pts.back()) return;
     if (pts.size() >= 2 && OnTheWay(pts[pts.size() - 2], pts.back(), p)) {
       pts.back() = p;
+    } else if (static_cast<int>(pts.size()) >= std::max(2, options_.maxSegmentPoints)) {
+      pts.back() = p;
+      overflowed_ = true;
     } else {
       pts.push_back(p);
     }
     segment_->endMs = nowMs_;
   }
-  void Finish() {
-    CloseSegment();
-    result_.finalPosition = positions_;
-  }
-  const StepWhere& where() const { return where_; }
 
- private:
   bool InputLevel(int input) const {
     // The step that asks decides the level that keeps the program going.
     switch (type_) {
@@ -188,6 +237,7 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
   }
 
   void CountTurns(float turns) {
+    if (halted_) return;
     // Each Wind step counts its turns up from 0.
     if (turns > lastTurns_) result_.spindleTurns += static_cast<double>(turns) - lastTurns_;
     lastTurns_ = turns;
@@ -204,8 +254,17 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
     result_.assumed.push_back(AssumedStep{where_, type_, assumption, fileId, 1});
   }
 
+  // The step cannot be run on: a parameter (1 to 10) or, for 0, a position
+  // of its path is not a finite number. What was drawn up to it stays.
+  void Halt(int parameter, float value) {
+    if (AllFinite(positions_)) RecordPoint();
+    CloseSegment(lastGood_);
+    halted_ = true;
+    result_.nonFinite = NonFiniteStep{where_, type_, parameter, value};
+  }
+
   void OpenSegment() {
-    CloseSegment();
+    CloseSegment(positions_);
     Segment s;
     s.where = where_;
     s.type = type_;
@@ -213,12 +272,74 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
     s.startMs = nowMs_ >= run::kScanPeriodMs ? nowMs_ - run::kScanPeriodMs : 0;
     s.endMs = nowMs_;
     segment_ = std::move(s);
+    minX_ = maxX_ = segment_->points.front().x;
+    overflowed_ = false;
   }
-  void CloseSegment() {
+  void CloseSegment(const AxisPosition& at) {
     if (!segment_) return;
-    segment_->end = positions_;
-    if (segment_->points.size() >= 2) result_.segments.push_back(std::move(*segment_));
+    Segment& s = *segment_;
+    s.end = at;
+    if (s.type == InstructionType::Wind) s.turns = lastTurns_;
+    if (s.type == InstructionType::WrapPin) s.turns = std::fabs(wrap_.sweep) * WrapFraction() / (2 * std::numbers::pi);
+    if (overflowed_ && s.type == InstructionType::Wind) WindEnvelope(s);
+    if (overflowed_ && s.type == InstructionType::WrapPin) WrapEnvelope(s);
+    if (s.points.size() >= 2) {
+      s.points.shrink_to_fit();
+      result_.pathBytes += sizeof(Segment) + s.points.capacity() * sizeof(PathPoint);
+      result_.segments.push_back(std::move(s));
+    }
     segment_.reset();
+  }
+
+  // The share of a wrap made by now: all of it once the step is over.
+  double WrapFraction() const {
+    if (wrap_.durationMs <= 0) return 1.0;
+    return std::min(1.0, static_cast<double>(nowMs_ - segment_->startMs) / wrap_.durationMs);
+  }
+
+  // A wind lays the wire back and forth along X: its envelope is the width
+  // it covered, from where it started to where it ended.
+  void WindEnvelope(Segment& s) const {
+    const PathPoint first = s.points.front(), last = s.points.back();
+    std::vector<PathPoint> env;
+    AddPoint(env, first);
+    AddPoint(env, PathPoint{maxX_, first.y, first.z});
+    AddPoint(env, PathPoint{minX_, first.y, first.z});
+    AddPoint(env, last);
+    s.points = std::move(env);
+    s.envelope = true;
+  }
+
+  // A wrap turns around its pin while it rises: its envelope is the circle
+  // at the start, the rise along the side where it started, the circle at
+  // the height it reached, and on to where it ended.
+  void WrapEnvelope(Segment& s) const {
+    const run::WrapPinPath& w = wrap_;
+    const double top = w.rise * WrapFraction();
+    const double direction = w.sweep < 0 ? -1.0 : 1.0;
+    const PathPoint first = s.points.front(), last = s.points.back();
+    AxisPosition p{};
+    p[run::kAxisX] = first.x;
+    p[run::kAxisY] = first.y;
+    p[run::kAxisZ] = first.z;
+    std::vector<PathPoint> env;
+    auto circle = [&](double level) {
+      for (int k = 0; k <= kEnvelopeCirclePoints; ++k) {
+        const double theta = w.theta0 + direction * 2 * std::numbers::pi * k / kEnvelopeCirclePoints;
+        if (w.radius > 0) {
+          p[static_cast<std::size_t>(w.a1)] = static_cast<float>(w.c1 + w.radius * std::cos(theta));
+          p[static_cast<std::size_t>(w.a2)] = static_cast<float>(w.c2 + w.radius * std::sin(theta));
+        }
+        p[static_cast<std::size_t>(w.a3)] = static_cast<float>(w.start3 + level);
+        AddPoint(env, PointOf(p));
+      }
+    };
+    AddPoint(env, first);
+    circle(0);
+    circle(top);
+    AddPoint(env, last);
+    s.points = std::move(env);
+    s.envelope = true;
   }
 
   const std::vector<StepRecord>& program_;
@@ -235,9 +356,19 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
   InstructionType type_ = InstructionType::Reserved13;
   std::array<std::int8_t, run::kIoCount> wireGoodLevel_{};  // 0: low is good (or unwatched), 1: high
   std::optional<Segment> segment_;
+  bool overflowed_ = false;     // the open segment reached its most points
+  float minX_ = 0, maxX_ = 0;   // the open segment's reach along X
+  run::WrapPinPath wrap_;       // the last WrapPin step's helix
+  AxisPosition lastGood_{};     // the axes after the last scan with finite positions
+  bool halted_ = false;
 };
 
 }  // namespace
+
+bool DryRunResult::StoppedEarly() const {
+  return end == DryRunEnd::kStepBudget || end == DryRunEnd::kTimeBudget || end == DryRunEnd::kMemoryBudget ||
+         end == DryRunEnd::kCancelled;
+}
 
 std::vector<const Segment*> DryRunResult::SegmentsOfLine(int listingLine) const {
   std::vector<const Segment*> out;
@@ -266,10 +397,16 @@ DryRunResult DryRun(const std::vector<StepRecord>& program, const DryRunOptions&
   runner.SetObserver(&machine);
   runner.StartCycle();
   using O = run::CycleRunner::Outcome;
-  for (;;) {
+  const int progressPeriod = std::max(1, options.progressPeriodScans);
+  for (int scan = 1;; ++scan) {
     machine.Tick();
     const O outcome = runner.Scan(run::kScanPeriodMs, run::CycleRunner::Mode::kAutomatic);
     machine.AfterScan();
+    if (machine.halted()) {
+      result.end = DryRunEnd::kNonFinite;
+      result.faultWhere = result.nonFinite.where;
+      break;
+    }
     if (outcome == O::kCycleEnd || outcome == O::kTargetReached) {
       result.end = DryRunEnd::kCycleEnd;
       break;
@@ -293,6 +430,23 @@ DryRunResult DryRun(const std::vector<StepRecord>& program, const DryRunOptions&
     if (machine.NowMs() > options.timeBudgetMs) {
       result.end = DryRunEnd::kTimeBudget;
       break;
+    }
+    if (result.pathBytes > options.memoryBudgetBytes) {
+      result.end = DryRunEnd::kMemoryBudget;
+      break;
+    }
+    if (options.progress && scan % progressPeriod == 0) {
+      DryRunProgress p{result.stepsRun, machine.NowMs(), result.pathBytes, 0.0};
+      auto share = [](double used, double budget) { return budget > 0 ? used / budget : 1.0; };
+      p.fraction = std::clamp(std::max({share(p.steps, options.stepBudget),
+                                        share(static_cast<double>(p.machineMs), static_cast<double>(options.timeBudgetMs)),
+                                        share(static_cast<double>(p.pathBytes),
+                                              static_cast<double>(options.memoryBudgetBytes))}),
+                              0.0, 1.0);
+      if (!options.progress(p)) {
+        result.end = DryRunEnd::kCancelled;
+        break;
+      }
     }
   }
   result.cycleMs = machine.NowMs();

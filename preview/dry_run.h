@@ -7,6 +7,7 @@
 // the machine can know (inputs, the operator's answers) takes a stated
 // default, and each step that relied on one is listed.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -44,13 +45,20 @@ struct StepWhere {
   friend bool operator==(const StepWhere&, const StepWhere&) = default;
 };
 
-// The path one run of a step made, as a polyline in X, Y, Z.
+// The path one run of a step made, as a polyline in X, Y, Z. Points on a
+// straight line are merged, and a segment keeps at most
+// DryRunOptions::maxSegmentPoints of them: a Wind or WrapPin whose path
+// needs more is kept as its envelope (the width the wire is laid over; the
+// pin's circle at the start and at the top of the rise), drawn with its turn
+// count.
 struct Segment {
   StepWhere where;
   program::InstructionType type = program::InstructionType::Move;
   std::vector<PathPoint> points;  // at least two
   AxisPosition end{};             // every axis where the step left it
   std::uint64_t startMs = 0, endMs = 0;
+  bool envelope = false;  // the points are the envelope, not the path
+  double turns = 0;       // Wind and WrapPin: the turns the step made
 };
 
 // The defaults the dry run takes for what it cannot know.
@@ -78,6 +86,28 @@ enum class DryRunEnd {
   kFault,       // the program raised a fault; the machine would stop with its alarm
   kStepBudget,  // more steps than the budget without reaching the end
   kTimeBudget,  // more simulated time than the budget without reaching the end
+  kMemoryBudget,  // the path grew past its memory budget without reaching the end
+  kNonFinite,   // a step holds a number that is not finite, or its path leaves the float range
+  kCancelled,   // the caller asked it to stop
+};
+
+// A step the dry run cannot go past because of a number that is not finite:
+// one of its parameters (1 to 10), or (0) a position its path reached.
+struct NonFiniteStep {
+  StepWhere where;
+  program::InstructionType type = program::InstructionType::Move;
+  int parameter = 0;
+  float value = 0.0f;
+};
+
+// How far a dry run has come, for a progress display; each is against its
+// budget in DryRunOptions.
+struct DryRunProgress {
+  int steps = 0;
+  std::uint64_t machineMs = 0;
+  std::size_t pathBytes = 0;
+  // The largest share of a budget used so far, 0 to 1.
+  double fraction = 0;
 };
 
 // The answer of a file lookup: the file, no such file (the machine raises
@@ -91,15 +121,23 @@ struct DryRunOptions {
   AxisPosition start{};
   // The files a CallFile may name; none: every called file is unknown.
   FileSource files;
-  // Limits that keep a program that never ends from hanging the dry run.
+  // Limits that keep a program that never ends, or one that makes an
+  // endless path, from hanging the dry run or filling the memory.
   int stepBudget = 200000;
   std::uint64_t timeBudgetMs = 24ull * 3600 * 1000;
+  std::size_t memoryBudgetBytes = std::size_t{32} << 20;  // the segments and their points
+  int maxSegmentPoints = 1024;
+  // Told how far the run has come every progressPeriodScans scans; returning
+  // false stops the run (kCancelled). Called on the thread of the run.
+  std::function<bool(const DryRunProgress&)> progress;
+  int progressPeriodScans = 4096;
 };
 
 struct DryRunResult {
   DryRunEnd end = DryRunEnd::kCycleEnd;
   Fault fault;          // kFault: the machine's alarm and warning
-  StepWhere faultWhere;  // kFault: the step that raised it
+  StepWhere faultWhere;  // kFault, kNonFinite: the step that raised it
+  NonFiniteStep nonFinite;  // kNonFinite: the step and its number
   std::vector<Segment> segments;
   std::vector<AssumedStep> assumed;
   std::uint64_t cycleMs = 0;  // simulated time from the start to the end
@@ -108,6 +146,10 @@ struct DryRunResult {
   // Steps started per listing line (index 0 unused): loop and jump passes.
   std::vector<int> runsPerLine;
   AxisPosition finalPosition{};
+  std::size_t pathBytes = 0;  // the memory the segments take
+
+  // Whether a budget or the caller stopped the run before its end.
+  bool StoppedEarly() const;
 
   // The segments made by the steps of a listing line.
   std::vector<const Segment*> SegmentsOfLine(int listingLine) const;

@@ -1,6 +1,7 @@
 #include "preview/path_svg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "text/format.h"
@@ -54,13 +55,24 @@ void DrawView(std::string& svg, const DryRunResult& result, Plane plane, double 
          Num(b.minH) + " .. " + Num(b.maxH) + " mm</text>\n";
 
   auto polyline = [&](const Segment& s, const char* colour, double width) {
-    svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"" + Num(width) +
-           "\" data-line=\"" + std::to_string(s.where.listingLine) + "\" points=\"";
-    for (std::size_t i = 0; i < s.points.size(); ++i) {
-      if (i) svg += ' ';
-      svg += Num(sx(Horizontal(s.points[i], plane))) + "," + Num(sy(Vertical(s.points[i], plane)));
+    svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"" + Num(width) + "\"";
+    // An envelope is drawn dashed, with the turns it stands for.
+    if (s.envelope) svg += " stroke-dasharray=\"6 3\"";
+    svg += " data-line=\"" + std::to_string(s.where.listingLine) + "\" points=\"";
+    bool first = true;
+    for (const PathPoint& p : s.points) {
+      if (!IsFinite(p)) continue;
+      if (!first) svg += ' ';
+      first = false;
+      svg += Num(sx(Horizontal(p, plane))) + "," + Num(sy(Vertical(p, plane)));
     }
     svg += "\"/>\n";
+    if (s.envelope && !s.points.empty() && IsFinite(s.points.front())) {
+      const PathPoint& at = s.points.front();
+      svg += "<text class=\"turns\" data-line=\"" + std::to_string(s.where.listingLine) + "\" x=\"" +
+             Num(sx(Horizontal(at, plane)) + 4) + "\" y=\"" + Num(sy(Vertical(at, plane)) - 4) +
+             "\" font-size=\"11\" fill=\"" + colour + "\">" + TurnsText(s.turns) + "</text>\n";
+    }
   };
   for (const Segment& s : result.segments) {
     if (s.where.listingLine != highlightLine) polyline(s, "#1f5fbf", 1.2);
@@ -73,7 +85,12 @@ void DrawView(std::string& svg, const DryRunResult& result, Plane plane, double 
 
 }  // namespace
 
+bool IsFinite(const PathPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+std::string TurnsText(double turns) { return text::FormatNumber("%.1f", turns) + " turns"; }
+
 void Bounds::Add(double h, double v) {
+  if (!std::isfinite(h) || !std::isfinite(v)) return;
   if (empty) {
     minH = maxH = h;
     minV = maxV = v;

@@ -1,7 +1,8 @@
 #pragma once
 // The drawing of a dry run as SVG: the X-Y view (from above) and the X-Z view
 // (from the front) side by side, each scaled to its path, the segments of
-// one listing line drawn in the highlight colour.
+// one listing line drawn in the highlight colour, an envelope dashed and
+// labelled with its turns.
 #include <string>
 
 #include "preview/dry_run.h"
@@ -15,6 +16,14 @@ enum class Plane { kXY, kXZ };
 inline double Horizontal(const PathPoint& p, Plane) { return p.x; }
 inline double Vertical(const PathPoint& p, Plane plane) { return plane == Plane::kXY ? p.y : p.z; }
 
+// Whether every coordinate of a point is a finite number; a drawing leaves
+// out any point that is not.
+bool IsFinite(const PathPoint& p);
+
+// The turns an envelope stands for, as the drawing labels it: "477.3 turns".
+std::string TurnsText(double turns);
+
+// The extent of points; points that are not finite add nothing.
 struct Bounds {
   double minH = 0, maxH = 0, minV = 0, maxV = 0;
   bool empty = true;

@@ -91,7 +91,16 @@ std::string Seconds(std::uint64_t ms) {
   return text;
 }
 
-std::string EndText(const DryRunResult& r, int stepBudget) {
+std::string NonFiniteText(const preview::NonFiniteStep& n) {
+  char value[32];
+  std::snprintf(value, sizeof value, "%g", static_cast<double>(n.value));
+  std::string text = Where(n.where) + " " + TypeName(n.type) + ": ";
+  if (n.parameter == 0) return text + "its path reaches a position that is no finite number (" + value + ")";
+  return text + "parameter " + std::to_string(n.parameter) + " is no finite number (" + value + ")";
+}
+
+std::string EndText(const DryRunResult& r, const preview::DryRunOptions& options) {
+  const int stepBudget = options.stepBudget;
   switch (r.end) {
     case DryRunEnd::kCycleEnd: return "the cycle ends at End";
     case DryRunEnd::kProgramEnd: return "the program runs past its last line without End; the machine stops there";
@@ -102,8 +111,17 @@ std::string EndText(const DryRunResult& r, int stepBudget) {
       return text + "; the machine stops here";
     }
     case DryRunEnd::kStepBudget:
-      return "no end after " + std::to_string(stepBudget) + " steps: the program loops without end";
-    case DryRunEnd::kTimeBudget: return "no end within 24 h of machine time";
+      return "no end after " + std::to_string(stepBudget) + " steps: the program loops without end; the drawing shows "
+             "the path up to there";
+    case DryRunEnd::kTimeBudget:
+      return "no end within " + std::to_string(options.timeBudgetMs / 3'600'000) +
+             " h of machine time; the drawing shows the path up to there";
+    case DryRunEnd::kMemoryBudget:
+      return "no end before the path outgrew its " + std::to_string(options.memoryBudgetBytes >> 20) +
+             " MiB; the drawing shows the path up to there";
+    case DryRunEnd::kNonFinite:
+      return "fault at " + NonFiniteText(r.nonFinite) + "; the dry run cannot go past it";
+    case DryRunEnd::kCancelled: return "cancelled; the drawing shows the path up to there";
   }
   return {};
 }
@@ -160,8 +178,9 @@ int RunDatPreview(int argc, char** argv, std::ostream& out, std::ostream& err) {
   out << "spindle turns: " << turns << "\n";
   out << "segments: " << r.segments.size() << "\n";
   out << "steps run: " << r.stepsRun << "\n";
-  out << "end: " << EndText(r, options.stepBudget) << "\n";
+  out << "end: " << EndText(r, options) << "\n";
   out << "parameters: the factory parameters of a " << axes << "-axis machine, every axis starting at 0\n";
+  if (r.end == DryRunEnd::kNonFinite) out << "faulty:\n  " << NonFiniteText(r.nonFinite) << "\n";
   if (r.assumed.empty()) {
     out << "assumed: nothing\n";
   } else {

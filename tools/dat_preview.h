@@ -6,7 +6,9 @@
 // step whose effect was only assumed; --svg writes the drawing of the path.
 // argv[0] is "dat", argv[1] "preview". Exit codes: 0 the cycle ran to its
 // end, 1 the file could not be read or the drawing not written, 2 usage
-// error, 3 the program stops with a fault or never ends.
+// error, 3 the program stops with a fault, holds a number that is no finite
+// number, or a budget of the dry run (steps, machine time, the path's
+// memory) stops it before its end.
 #include <iosfwd>
 
 namespace tolmek::tools {

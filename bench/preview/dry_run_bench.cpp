@@ -1,11 +1,12 @@
 // The dry run of a 1000-step program with nested loops at the factory
 // parameters, beside the listing of the same program (the editor's work on
-// opening it). Counters: the steps the dry run started and the machine's
+// opening it), and the dry run of a 10^9-turn pin wrap. Counters: the steps the dry run started and the machine's
 // simulated seconds per dry run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "io/io_name_table.h"
 #include "params/parameter_block.h"
@@ -81,6 +82,32 @@ void BM_DryRunNestedLoops(benchmark::State& state) {
   state.counters["segments"] = static_cast<double>(last.segments.size());
 }
 BENCHMARK(BM_DryRunNestedLoops)->Unit(benchmark::kMillisecond);
+
+// Two steps: to (15, 5, 0), then a WrapPin of 10^9 turns around (10, 5, 0)
+// at the factory parameters. The dry run stops at its day of machine time
+// (8.64 million scans), the wrap kept as its envelope. Counters: the scans
+// run, the points kept and the bytes of the path.
+void BM_DryRunBillionTurnWrap(benchmark::State& state) {
+  const std::vector<InstructionRecord> steps{
+      Step(T::Move, {15, 5, 0, 0, 100, 0, 0xE000}),
+      Step(T::WrapPin, {1e9f, 0.01f, 0, 50, 0, 1, 10, 5, 0}),
+      InstructionRecord::Of(T::End),
+  };
+  preview::DryRunOptions options;
+  options.settings = preview::SettingsFor(params::MakeDefaultParameterBlock(kAxes, 0, 0, 0), kAxes);
+  preview::DryRunResult last;
+  for (auto _ : state) {
+    last = preview::DryRun(steps, options);
+    benchmark::DoNotOptimize(last.cycleMs);
+  }
+  if (last.end != preview::DryRunEnd::kTimeBudget) state.SkipWithError("the wrap did not reach the time budget");
+  std::size_t points = 0;
+  for (const auto& s : last.segments) points += s.points.size();
+  state.counters["scans"] = static_cast<double>(last.cycleMs / 10);
+  state.counters["points"] = static_cast<double>(points);
+  state.counters["path_bytes"] = static_cast<double>(last.pathBytes);
+}
+BENCHMARK(BM_DryRunBillionTurnWrap)->Unit(benchmark::kMillisecond);
 
 void BM_ListingOfTheSameProgram(benchmark::State& state) {
   const auto block = NestedLoopProgram();

@@ -38,6 +38,8 @@ PathView::PathView(Plane plane, QWidget* parent) : QWidget(parent), plane_(plane
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+QString PathView::TurnsLabel(double turns) { return tr("%1 圈").arg(turns, 0, 'f', 1); }
+
 void PathView::SetResult(const DryRunResult* result) {
   result_ = result;
   Fit();
@@ -127,22 +129,38 @@ void PathView::paintEvent(QPaintEvent*) {
   DrawGrid(painter);
   if (result_ == nullptr) return;
 
+  // A point that is not finite is left out of the drawing.
   auto pathOf = [this](const Segment& s) {
-    QPainterPath path(ToWidget(s.points.front()));
-    for (std::size_t i = 1; i < s.points.size(); ++i) path.lineTo(ToWidget(s.points[i]));
+    QPainterPath path;
+    bool started = false;
+    for (const PathPoint& p : s.points) {
+      if (!IsFinite(p)) continue;
+      if (started) path.lineTo(ToWidget(p));
+      else path.moveTo(ToWidget(p));
+      started = true;
+    }
     return path;
   };
+  // An envelope is drawn dashed, labelled with the turns it stands for.
+  auto draw = [&](const Segment& s, QPen pen) {
+    if (s.envelope) pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    painter.drawPath(pathOf(s));
+    if (s.envelope && !s.points.empty() && IsFinite(s.points.front())) {
+      painter.drawText(ToWidget(s.points.front()) + QPointF(4, -4), TurnsLabel(s.turns));
+    }
+  };
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor(31, 95, 191), 1.2));
+  const QPen plain(QColor(31, 95, 191), 1.2);
   for (const Segment& s : result_->segments) {
-    if (s.where.listingLine != highlightLine_) painter.drawPath(pathOf(s));
+    if (s.where.listingLine != highlightLine_) draw(s, plain);
   }
-  painter.setPen(QPen(QColor(224, 48, 30), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const QPen highlight(QColor(224, 48, 30), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   for (const Segment& s : result_->segments) {
-    if (s.where.listingLine == highlightLine_) painter.drawPath(pathOf(s));
+    if (s.where.listingLine == highlightLine_) draw(s, highlight);
   }
   // Where the cycle starts: a small green circle.
-  if (!result_->segments.empty()) {
+  if (!result_->segments.empty() && IsFinite(result_->segments.front().points.front())) {
     painter.setPen(QPen(QColor(20, 140, 60), 2));
     painter.drawEllipse(ToWidget(result_->segments.front().points.front()), 4, 4);
   }

@@ -30,6 +30,9 @@ class PathView final : public QWidget {
   void PanByPixels(QPointF delta);
   void Fit();
 
+  // The label of an envelope: the turns it stands for.
+  static QString TurnsLabel(double turns);
+
   // Where a point of the path lands in the widget.
   QPointF ToWidget(const PathPoint& p) const;
 

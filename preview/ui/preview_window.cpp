@@ -3,6 +3,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,10 +61,22 @@ QString ProgramPreviewWindow::EndText(const DryRunResult& r, int stepBudget) {
           .arg(QString::fromUtf8(alarm::AlarmText(r.fault.alarm).data(),
                                  static_cast<qsizetype>(alarm::AlarmText(r.fault.alarm).size())));
     case DryRunEnd::kStepBudget:
-      return QStringLiteral("執行 %1 步仍未結束: 程序無止境循環").arg(stepBudget);
-    case DryRunEnd::kTimeBudget: return QStringLiteral("24 小時內未結束");
+      return QStringLiteral("執行 %1 步仍未結束: 程序無止境循環").arg(stepBudget) + ShownSoFar();
+    case DryRunEnd::kTimeBudget: return QStringLiteral("24 小時內未結束") + ShownSoFar();
+    case DryRunEnd::kMemoryBudget: return tr("路徑超出記憶體上限仍未結束") + ShownSoFar();
+    case DryRunEnd::kNonFinite: return NonFiniteText(r.nonFinite) + tr(": 預覽無法繼續");
+    case DryRunEnd::kCancelled: return tr("已取消") + ShownSoFar();
   }
   return {};
+}
+
+QString ProgramPreviewWindow::ShownSoFar() { return tr(", 圖中為此前的路徑"); }
+
+QString ProgramPreviewWindow::NonFiniteText(const NonFiniteStep& n) {
+  const QString value = QString::number(static_cast<double>(n.value));
+  const QString what = n.parameter == 0 ? tr("路徑到達非有限數的位置 (%1)").arg(value)
+                                        : tr("參數 %1 不是有限數 (%2)").arg(n.parameter).arg(value);
+  return PlaceText(n.where) + QStringLiteral(" ") + TypeText(n.type) + QStringLiteral(": ") + what;
 }
 
 QString ProgramPreviewWindow::AssumedText(const AssumedStep& a) {
@@ -138,7 +151,7 @@ ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps,
                                              : QStringLiteral("按 %1 軸出廠參數估算, 各軸從 0 開始").arg(axisCount));
   summary->addWidget(parametersNote_, 4, 0, 1, 2);
 
-  auto* assumedLabel = new QLabel(QStringLiteral("假定的步驟:"), this);
+  auto* assumedLabel = new QLabel(tr("假定或出錯的步驟:"), this);
   assumed_ = new QListWidget(this);
   assumed_->setObjectName(QStringLiteral("previewAssumed"));
   assumedLabel->setBuddy(assumed_);
@@ -199,6 +212,13 @@ ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps,
 
   connect(listing_, &QListWidget::currentRowChanged, this, [this](int row) { SelectLine(row + 1); });
   connect(assumed_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (result_.end == DryRunEnd::kNonFinite) {
+      if (row == 0) {
+        SelectLine(result_.nonFinite.where.listingLine);
+        return;
+      }
+      --row;
+    }
     if (row >= 0 && row < static_cast<int>(result_.assumed.size())) {
       SelectLine(result_.assumed[static_cast<std::size_t>(row)].where.listingLine);
     }
@@ -227,14 +247,20 @@ void ProgramPreviewWindow::FillSummary(int stepBudget) {
   segments_->setText(QString::number(result_.segments.size()));
   end_->setText(EndText(result_, stepBudget));
   end_->setCursorPosition(0);
-  const bool stops = result_.end == DryRunEnd::kFault || result_.end == DryRunEnd::kStepBudget ||
-                     result_.end == DryRunEnd::kTimeBudget;
+  const bool stops = result_.end != DryRunEnd::kCycleEnd && result_.end != DryRunEnd::kProgramEnd;
   if (stops) end_->setStyleSheet(QStringLiteral("color: #c0201a;"));
 }
 
 void ProgramPreviewWindow::FillAssumed() {
+  // The step the run stops at with a number that is not finite heads the
+  // list, in the colour of a fault.
+  if (result_.end == DryRunEnd::kNonFinite) {
+    auto* faulty = new QListWidgetItem(NonFiniteText(result_.nonFinite));
+    faulty->setForeground(QColor(0xc0, 0x20, 0x1a));
+    assumed_->addItem(faulty);
+  }
   for (const AssumedStep& a : result_.assumed) assumed_->addItem(AssumedText(a));
-  if (result_.assumed.empty()) {
+  if (assumed_->count() == 0) {
     auto* none = new QListWidgetItem(QStringLiteral("沒有: 每一步都按程序計算"));
     none->setFlags(Qt::ItemIsEnabled);
     assumed_->addItem(none);

@@ -59,8 +59,11 @@ class ProgramPreviewWindow final : public QDialog {
   static QString CycleTimeText(std::uint64_t ms);
   static QString EndText(const DryRunResult& result, int stepBudget);
   static QString AssumedText(const AssumedStep& step);
+  static QString NonFiniteText(const NonFiniteStep& step);
 
  private:
+  // Said after a stop before the end: the drawing shows the path so far.
+  static QString ShownSoFar();
   void FillListing(const std::vector<StepRecord>& steps, int axisCount, const io::IoNameTable& names);
   void FillSummary(int stepBudget);
   void FillAssumed();

@@ -288,10 +288,10 @@ StepExecutor::Status StepExecutor::TickWind(std::uint32_t dtMs) {
 // WrapPin: turns around the centre in the horizontal (X/Y) or vertical (X/Z)
 // plane at the pin-wrap reference speed, rising by the spacing every turn,
 // and on by the extra angle.
-StepExecutor::Status StepExecutor::BeginWrapPin(const StepRecord& step) {
+WrapPinPath PlanWrapPin(const StepRecord& step, const MachineIo& io) {
   using F = program::WrapPinFields;
-  const MachineSettings s = io_.Settings();
-  Wrap w;
+  const MachineSettings s = io.Settings();
+  WrapPinPath w;
   const bool vertical = step.para(F::wrapPlane) == 1.0f;
   w.a1 = kAxisX;
   w.a2 = vertical ? kAxisZ : kAxisY;
@@ -299,32 +299,43 @@ StepExecutor::Status StepExecutor::BeginWrapPin(const StepRecord& step) {
   const double centre[3] = {step.para(F::centerX), step.para(F::centerY), step.para(F::centerZ)};
   w.c1 = centre[w.a1];
   w.c2 = centre[w.a2];
-  const double p1 = io_.Position(w.a1) - w.c1, p2 = io_.Position(w.a2) - w.c2;
+  const double p1 = io.Position(w.a1) - w.c1, p2 = io.Position(w.a2) - w.c2;
   w.radius = std::hypot(p1, p2);
   w.theta0 = std::atan2(p2, p1);
   const int turns = std::max(0, Int(step.para(F::turns)));
   const double sign = step.para(F::rotation) == 1.0f ? 1.0 : -1.0;  // 1 counter-clockwise
   w.sweep = sign * (turns * 2.0 * kPi + step.para(F::angle) * kPi / 180.0);
-  w.start3 = io_.Position(w.a3);
+  w.start3 = io.Position(w.a3);
   w.rise = static_cast<double>(step.para(F::spacing)) * turns;
   const double path = std::hypot(std::fabs(w.sweep) * w.radius, w.rise);
   const double v = ReferenceSpeedAtPercent(s.wrapRefSpeed, step.para(F::speed));
   w.durationMs = path / v * 1000.0;
-  w.elapsedMs = 0;
-  wrap_ = w;
+  return w;
+}
+
+std::array<double, 3> WrapPinPath::At(double f, double p1, double p2) const {
+  if (radius > 0) {
+    const double theta = theta0 + sweep * f;
+    p1 = c1 + radius * std::cos(theta);
+    p2 = c2 + radius * std::sin(theta);
+  }
+  return {p1, p2, start3 + rise * f};
+}
+
+StepExecutor::Status StepExecutor::BeginWrapPin(const StepRecord& step) {
+  wrap_ = PlanWrapPin(step, io_);
+  wrapElapsedMs_ = 0;
   return Status::kRunning;
 }
 
 StepExecutor::Status StepExecutor::TickWrapPin(std::uint32_t dtMs) {
-  Wrap& w = wrap_;
-  w.elapsedMs += dtMs;
-  const double f = w.durationMs <= 0 ? 1.0 : std::min(1.0, w.elapsedMs / w.durationMs);
-  if (w.radius > 0) {
-    const double theta = w.theta0 + w.sweep * f;
-    io_.SetPosition(w.a1, static_cast<float>(w.c1 + w.radius * std::cos(theta)));
-    io_.SetPosition(w.a2, static_cast<float>(w.c2 + w.radius * std::sin(theta)));
-  }
-  io_.SetPosition(w.a3, static_cast<float>(w.start3 + w.rise * f));
+  const WrapPinPath& w = wrap_;
+  wrapElapsedMs_ += dtMs;
+  const double f = w.durationMs <= 0 ? 1.0 : std::min(1.0, wrapElapsedMs_ / w.durationMs);
+  const auto p = w.At(f, io_.Position(w.a1), io_.Position(w.a2));
+  io_.SetPosition(w.a1, static_cast<float>(p[0]));
+  io_.SetPosition(w.a2, static_cast<float>(p[1]));
+  io_.SetPosition(w.a3, static_cast<float>(p[2]));
   return f >= 1.0 ? Finish() : Status::kRunning;
 }
 

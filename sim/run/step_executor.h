@@ -2,6 +2,7 @@
 // Runs the steps that act on the machine (motion, outputs, waits, checks) in
 // simulated time, scan by scan. The steps that steer the program (variables,
 // loops, jumps, blocks, calls, pause, end) belong to the program runner.
+#include <array>
 #include <cstdint>
 
 #include "program/instruction.h"
@@ -11,6 +12,20 @@
 #include "sim/run/run_faults.h"
 
 namespace tolmek::sim::run {
+
+// The helix of a WrapPin step from where the axes stand when it starts: a
+// circle in the plane of axes a1 and a2 around (c1, c2) through the start,
+// swept by sweep radians while a3 rises by rise, in durationMs.
+struct WrapPinPath {
+  int a1 = kAxisX, a2 = kAxisY, a3 = kAxisZ;  // circle plane a1/a2, advance along a3
+  double c1 = 0, c2 = 0, radius = 0, theta0 = 0, sweep = 0, start3 = 0, rise = 0;
+  double durationMs = 0;
+
+  // Where a1, a2 and a3 stand at fraction f (0 to 1) of the way; at radius
+  // 0 the axes a1 and a2 stay where they are (given in p1, p2).
+  std::array<double, 3> At(double f, double p1, double p2) const;
+};
+WrapPinPath PlanWrapPin(const StepRecord& step, const MachineIo& io);
 
 class StepExecutor {
  public:
@@ -82,11 +97,8 @@ class StepExecutor {
   } wind_;
 
   // WrapPin.
-  struct Wrap {
-    int a1 = kAxisX, a2 = kAxisY, a3 = kAxisZ;  // circle plane a1/a2, advance along a3
-    double c1 = 0, c2 = 0, radius = 0, theta0 = 0, sweep = 0, start3 = 0, rise = 0;
-    double durationMs = 0, elapsedMs = 0;
-  } wrap_;
+  WrapPinPath wrap_;
+  double wrapElapsedMs_ = 0;
 
   // MoveOutput.
   double switchPosition_ = 0, bStart_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -97,6 +98,61 @@ TEST_F(DatPreview, EndlessProgramStopsWithExitThree) {
   EXPECT_EQ(r.code, 3);
   EXPECT_NE(r.out.find("loops without end"), std::string::npos) << r.out;
 }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+TEST_F(DatPreview, BillionTurnWrapEndsAtTheTimeBudgetWithASmallDrawing) {
+  const std::string dat = Write("pin.dat", {Step(T::Move, {15, 5, 0, 0, 100, 0, 0xE000}),
+                                            Step(T::WrapPin, {1e9f, 0.01f, 0, 50, 0, 1, 10, 5, 0}), Step(T::End)});
+  const std::string svg = dir / "pin.svg";
+  const Ran r = Preview({dat, "--svg", svg});
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.out.find("end: no end within 24 h of machine time; the drawing shows the path up to there\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("segments: 2\n"), std::string::npos) << r.out;
+  const std::string drawing = ReadAll(svg);
+  EXPECT_LT(drawing.size(), 32u * 1024u);
+  EXPECT_NE(drawing.find(" turns</text>"), std::string::npos);
+}
+
+struct NonFiniteCase {
+  const char* name;
+  InstructionRecord step;
+  const char* says;
+};
+
+class DatPreviewNonFinite : public DatPreview, public ::testing::WithParamInterface<NonFiniteCase> {};
+
+TEST_P(DatPreviewNonFinite, NamesTheStepAndExitsThree) {
+  const std::string dat = Write("nf.dat", {Step(T::Move, {20, 0, 0, 0, 100, 0, 0x8000}), GetParam().step, Step(T::End)});
+  const std::string svg = dir / "nf.svg";
+  const Ran r = Preview({dat, "--svg", svg});
+  EXPECT_EQ(r.code, 3);
+  const std::string says = GetParam().says;
+  EXPECT_NE(r.out.find("end: fault at " + says + "; the dry run cannot go past it\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("faulty:\n  " + says + "\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("inf\n"), std::string::npos) << r.out;  // no turns or times of inf
+  const std::string drawing = ReadAll(svg);
+  EXPECT_NE(drawing.find("<polyline"), std::string::npos);  // the move before it is drawn
+  EXPECT_EQ(drawing.find("nan"), std::string::npos);
+  EXPECT_EQ(drawing.find("inf"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, DatPreviewNonFinite,
+    ::testing::Values(NonFiniteCase{"MoveToNaN",
+                                    Step(T::Move, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 100, 0, 0x8000}),
+                                    "line 2 Move: parameter 1 is no finite number (nan)"},
+                      NonFiniteCase{"WindOfInfiniteTurns",
+                                    Step(T::Wind, {std::numeric_limits<float>::infinity(), 0.5f, 0, 100, 0, 0, 5}),
+                                    "line 2 Wind: parameter 1 is no finite number (inf)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DatPreview, FourAxesLeaveTheExtensionAxesOut) {
   // MoveAB does nothing on a four-axis machine: only the delay counts.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <string>
@@ -27,6 +28,8 @@ using sim::run::kAxisZ;
 constexpr int kX = 0x8000, kY = 0x4000, kU = 0x1000;
 
 using tolmek::testing::Step;
+
+PathPoint PointOfAxes(const AxisPosition& p) { return PathPoint{p[kAxisX], p[kAxisY], p[kAxisZ]}; }
 
 StepRecord End() { return Step(T::End); }
 
@@ -122,6 +125,152 @@ TEST_F(DryRunTest, WindCountsItsTurnsAndLaysTheWireLayerByLayer) {
   EXPECT_NEAR(r.finalPosition[kAxisX], 2.0f, 1e-3);
 }
 
+// A point of the path that is not a finite number, if any.
+bool AnyNonFinite(const DryRunResult& r) {
+  for (const Segment& s : r.segments) {
+    for (const PathPoint& p : s.points) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(DryRunTest, WrapOfABillionTurnsIsKeptAsItsEnvelope) {
+  // Around (10, 5, 0) at radius 5, rising 0.01 mm a turn, at 25 mm/s: ten
+  // minutes of machine time make about 477 turns, 60 000 scans.
+  options.timeBudgetMs = 600'000;
+  options.start[kAxisX] = 15.0f;
+  options.start[kAxisY] = 5.0f;
+  const auto r = Run({Step(T::WrapPin, {1e9f, 0.01f, 0, 50, 0, 1, 10, 5, 0}), End()});
+  EXPECT_EQ(r.end, DryRunEnd::kTimeBudget);
+  EXPECT_TRUE(r.StoppedEarly());
+  ASSERT_EQ(r.segments.size(), 1u);  // what was drawn before the budget stopped it
+  const Segment& s = r.segments[0];
+  EXPECT_TRUE(s.envelope);
+  EXPECT_LE(s.points.size(), 2u * 73u + 2u);
+  const double perTurn = std::hypot(2 * std::numbers::pi * 5.0, 0.01);
+  const double turns = static_cast<double>(r.cycleMs) / 1000.0 * 25.0 / perTurn;
+  EXPECT_NEAR(s.turns, turns, turns * 1e-3);
+  // The circle at the start and at the height reached, joined by the rise.
+  float top = 0;
+  for (const PathPoint& p : s.points) {
+    EXPECT_NEAR(std::hypot(p.x - 10.0, p.y - 5.0), 5.0, 1e-3);
+    top = std::max(top, p.z);
+  }
+  EXPECT_NEAR(top, 0.01 * turns, 0.01);
+  EXPECT_EQ(s.points.back(), PointOfAxes(r.finalPosition));
+  EXPECT_LT(r.pathBytes, 8u * 1024u);
+}
+
+TEST_F(DryRunTest, LongWindIsKeptAsTheWidthItCovered) {
+  // 0.5 mm wire over 2 mm from X 3: four turns a layer at five turns a
+  // second; twenty minutes lay 6000 turns in 1500 layers.
+  options.timeBudgetMs = 1'200'000;
+  options.start[kAxisX] = 3.0f;
+  options.start[kAxisY] = 7.0f;
+  const auto r = Run({Step(T::Wind, {1e6f, 0.5f, 0, 50, 0, 0, 2.0f, 0, 0, 0}), End()});
+  EXPECT_EQ(r.end, DryRunEnd::kTimeBudget);
+  ASSERT_EQ(r.segments.size(), 1u);
+  const Segment& s = r.segments[0];
+  EXPECT_TRUE(s.envelope);
+  EXPECT_LE(s.points.size(), 4u);
+  EXPECT_NEAR(s.turns, 6000.0, 1.0);
+  EXPECT_NEAR(s.turns, r.spindleTurns, 1e-6);
+  float lo = 1e9f, hi = -1e9f;
+  for (const PathPoint& p : s.points) {
+    lo = std::min(lo, p.x);
+    hi = std::max(hi, p.x);
+    EXPECT_FLOAT_EQ(p.y, 7.0f);
+  }
+  EXPECT_NEAR(lo, 3.0f, 1e-4);
+  EXPECT_NEAR(hi, 5.0f, 1e-4);
+}
+
+TEST_F(DryRunTest, ShortWindKeepsItsLayersAndTurns) {
+  const auto r = Run({Step(T::Wind, {6, 0.5f, 0, 50, 0, 0, 2.0f}), End()});
+  ASSERT_EQ(r.segments.size(), 1u);
+  EXPECT_FALSE(r.segments[0].envelope);
+  EXPECT_NEAR(r.segments[0].turns, 6.0, 1e-6);
+}
+
+TEST_F(DryRunTest, MemoryBudgetStopsAnEndlessPathAndKeepsWhatWasDrawn) {
+  options.memoryBudgetBytes = 64 * 1024;
+  const auto r = Run({Step(T::Move, {10, 0, 0, 0, 100, 0, static_cast<float>(kX)}),
+                      Step(T::Move, {0, 10, 0, 0, 100, 0, static_cast<float>(kX | kY)}), Step(T::Jump, {0, 1}), End()});
+  EXPECT_EQ(r.end, DryRunEnd::kMemoryBudget);
+  EXPECT_TRUE(r.StoppedEarly());
+  EXPECT_GT(r.segments.size(), 100u);
+  EXPECT_GT(r.pathBytes, options.memoryBudgetBytes);
+  EXPECT_LT(r.pathBytes, options.memoryBudgetBytes + 1024);  // one segment past it at most
+  EXPECT_EQ(r.segments.back().points.size(), 2u);
+}
+
+TEST_F(DryRunTest, ProgressIsToldAndItsAnswerCancels) {
+  std::vector<DryRunProgress> told;
+  options.progressPeriodScans = 100;
+  options.progress = [&told](const DryRunProgress& p) {
+    told.push_back(p);
+    return told.size() < 3;
+  };
+  const auto r = Run({Step(T::Delay, {3600}), End()});
+  EXPECT_EQ(r.end, DryRunEnd::kCancelled);
+  EXPECT_TRUE(r.StoppedEarly());
+  ASSERT_EQ(told.size(), 3u);
+  EXPECT_EQ(told[2].machineMs, 3000u);
+  EXPECT_EQ(told[2].steps, 1);
+  // An hour's delay against the day of machine time the budget allows.
+  EXPECT_NEAR(told[2].fraction, 3000.0 / options.timeBudgetMs, 1e-12);
+  EXPECT_LT(told[0].fraction, told[1].fraction);
+}
+
+// ---------------------------------------------------------------- numbers that are not finite
+
+struct NonFiniteCase {
+  const char* name;
+  std::vector<StepRecord> program;
+  int line;       // the step the run stops at
+  int parameter;  // its parameter that is not finite; 0: its path leaves the float range
+  std::size_t segmentsKept;
+};
+
+class DryRunNonFinite : public DryRunTest, public ::testing::WithParamInterface<NonFiniteCase> {};
+
+TEST_P(DryRunNonFinite, IsAFaultOfTheStepThatHoldsIt) {
+  options.start[kAxisA] = 3e38f;
+  const NonFiniteCase& nc = GetParam();
+  const auto r = Run(nc.program);
+  ASSERT_EQ(r.end, DryRunEnd::kNonFinite);
+  EXPECT_FALSE(r.StoppedEarly());
+  EXPECT_EQ(r.nonFinite.where.listingLine, nc.line);
+  EXPECT_EQ(r.faultWhere, r.nonFinite.where);
+  EXPECT_EQ(r.nonFinite.parameter, nc.parameter);
+  EXPECT_FALSE(std::isfinite(r.nonFinite.value));
+  EXPECT_EQ(r.segments.size(), nc.segmentsKept);
+  EXPECT_FALSE(AnyNonFinite(r));
+  for (float v : r.finalPosition) EXPECT_TRUE(std::isfinite(v));
+  EXPECT_TRUE(std::isfinite(r.spindleTurns));
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, DryRunNonFinite,
+    ::testing::Values(
+        NonFiniteCase{"MoveToNaN", {Step(T::Move, {kNaN, 0, 0, 0, 100, 0, static_cast<float>(kX)}), End()}, 1, 1, 0},
+        NonFiniteCase{"WindOfInfiniteTurns", {Step(T::Wind, {kInf, 0.5f, 0, 50, 0, 0, 2.0f}), End()}, 1, 1, 0},
+        NonFiniteCase{"NaNAfterAMove",
+                      {Step(T::Move, {10, 0, 0, 0, 100, 0, static_cast<float>(kX)}), Step(T::SetVariable, {1, -1, 0, kNaN}),
+                       End()},
+                      2, 4, 1},
+        NonFiniteCase{"DelayOfMinusInfinity", {Step(T::Delay, {-kInf}), End()}, 1, 1, 0},
+        NonFiniteCase{"UnusedParameterNaN", {Step(T::Delay, {0.1f, 0, 0, 0, 0, 0, 0, 0, 0, kNaN}), End()}, 1, 10, 0},
+        NonFiniteCase{"ExtensionAxisPastTheFloatRange",
+                      {Step(T::Move, {0, 10, 0, 0, 100, 0, static_cast<float>(kY)}),
+                       Step(T::MoveAB, {3e38f, 0, 50, 0, static_cast<float>(0x800)}), End()},
+                      2, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DryRunTest, TurnsOfSeveralWindsAddUp) {
   const auto r = Run({Step(T::Wind, {10, 0.5f, 0, 50, 0, 0, 2.0f}), Step(T::Wind, {5.5f, 0.5f, 0, 50, 0, 0, 2.0f}),
                       End()});
@@ -135,6 +284,8 @@ TEST_F(DryRunTest, WrapPinCirclesTheCentreAndRisesBySpacing) {
   options.start[kAxisY] = 5.0f;
   const auto r = Run({Step(T::WrapPin, {1, 1.0f, 0, 50, 0, 1, 10, 5, 0}), End()});
   ASSERT_EQ(r.segments.size(), 1u);
+  EXPECT_FALSE(r.segments[0].envelope);  // one turn is drawn point by point
+  EXPECT_NEAR(r.segments[0].turns, 1.0, 1e-9);
   const auto& pts = r.segments[0].points;
   ASSERT_GT(pts.size(), 20u);  // an arc is many points
   for (const PathPoint& p : pts) EXPECT_NEAR(std::hypot(p.x - 10.0, p.y - 5.0), 5.0, 1e-3);

@@ -2,6 +2,7 @@
 // highlighted line in its own colour, the title escaped.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "preview/path_svg.h"
@@ -56,6 +57,28 @@ TEST(PathSvg, BoundsCoverEveryPointOfAView) {
   EXPECT_EQ(xz.minV, 0);
   EXPECT_EQ(xz.maxV, 2);
   EXPECT_TRUE(PathBounds(DryRunResult{}, Plane::kXY).empty);
+}
+
+TEST(PathSvg, EnvelopeIsDashedAndLabelledWithItsTurns) {
+  DryRunResult r = TwoSegments();
+  r.segments[1].envelope = true;
+  r.segments[1].turns = 68754.94;
+  const std::string svg = PathSvg(r, 0, "t");
+  EXPECT_EQ(Count(svg, "stroke-dasharray"), 2);  // one polyline in each view
+  EXPECT_EQ(Count(svg, ">68754.9 turns</text>"), 2);
+  EXPECT_EQ(Count(svg, "class=\"turns\" data-line=\"3\""), 2);
+}
+
+TEST(PathSvg, NoPointThatIsNotFiniteReachesTheDrawing) {
+  DryRunResult r = TwoSegments();
+  r.segments[1].points.push_back(PathPoint{std::numeric_limits<float>::quiet_NaN(), 1, 1});
+  r.segments[1].points.push_back(PathPoint{1, std::numeric_limits<float>::infinity(), 1});
+  const std::string svg = PathSvg(r, 0, "t");
+  EXPECT_EQ(svg.find("nan"), std::string::npos);
+  EXPECT_EQ(svg.find("inf"), std::string::npos);
+  const Bounds xy = PathBounds(r, Plane::kXY);
+  EXPECT_EQ(xy.maxH, 10);
+  EXPECT_EQ(xy.maxV, 5);
 }
 
 }  // namespace

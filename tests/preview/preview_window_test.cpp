@@ -183,7 +183,7 @@ void PreviewWindowTest::fieldsAndViewsReadThroughTheAccessibilityTree() {
   QCOMPARE(BuddyLabel(&w, w.segmentsField())->text(), QStringLiteral("路徑段數:"));
   QCOMPARE(BuddyLabel(&w, w.endField())->text(), QStringLiteral("結束:"));
   QCOMPARE(BuddyLabel(&w, w.listing())->text(), QStringLiteral("程序列表:"));
-  QCOMPARE(BuddyLabel(&w, w.assumedList())->text(), QStringLiteral("假定的步驟:"));
+  QCOMPARE(BuddyLabel(&w, w.assumedList())->text(), QStringLiteral("假定或出錯的步驟:"));
   QCOMPARE(w.xyView()->accessibleName(), QStringLiteral("X-Y 路徑圖"));
   QCOMPARE(w.xzView()->accessibleName(), QStringLiteral("X-Z 路徑圖"));
   QVERIFY(Button(&w, QStringLiteral("縮小")) != nullptr);
