@@ -1,0 +1,102 @@
+#include "production/production_recorder.h"
+
+namespace tolmek::production {
+
+using namespace tolmek::contract;
+
+const char* RunEventName(RunEventKind kind) {
+  switch (kind) {
+    case RunEventKind::kStart: return "start";
+    case RunEventKind::kResume: return "resume";
+    case RunEventKind::kPause: return "pause";
+    case RunEventKind::kStop: return "stop";
+  }
+  return "";
+}
+
+void ProductionRecorder::Observe(const TickObservation& tick) {
+  if (!tick.linked) {
+    Forget();
+    return;
+  }
+  if (tick.runBlockRead) ObserveRunBlock(tick);
+  const bool onAlarmScreen = tick.screen == kScreenAlarm;
+  if (onAlarmScreen && tick.alarmsRead) ObserveAlarms(tick);
+  // The controller leaves the alarm screen once every alarm is cleared.
+  if (onAlarmScreen_ && !onAlarmScreen) ClearAllAlarms(tick.atMs);
+  onAlarmScreen_ = onAlarmScreen;
+}
+
+void ProductionRecorder::ObserveRunBlock(const TickObservation& tick) {
+  const std::uint32_t count = tick.production;
+  if (lastCount_ && count > *lastCount_) {
+    const std::uint32_t made = count - *lastCount_;
+    const auto pieces = static_cast<std::uint32_t>(tick.cyclePieces > 0 ? tick.cyclePieces : 0);
+    // A count that grew by no more than one cycle's pieces (or with no
+    // pieces to divide by) is one cycle.
+    const std::uint32_t cycles = pieces == 0 || made <= pieces ? 1 : (made + pieces - 1) / pieces;
+    const bool single = cycles == 1;
+    std::uint32_t after = *lastCount_ + (made - (cycles - 1) * pieces);
+    for (std::uint32_t i = 0; i < cycles; ++i) {
+      CycleRow row;
+      row.endedAtMs = tick.atMs;
+      row.fileId = tick.fileId;
+      if (tick.fileName != nullptr) row.fileName = *tick.fileName;
+      row.pieces = static_cast<int>(i == 0 ? after - *lastCount_ : pieces);
+      row.count = after;
+      row.seenSingly = single;
+      if (i + 1 == cycles) row.seconds = tick.cycleMinutes * 60 + tick.cycleSeconds;
+      sink_.Add(std::move(row));
+      after += pieces;
+    }
+  }
+  lastCount_ = count;
+
+  const int state = tick.systemState;
+  if (lastState_ && state != *lastState_) {
+    const int last = *lastState_;
+    std::optional<RunEventKind> kind;
+    if (state == kStateRunning) {
+      kind = last == kStatePaused ? RunEventKind::kResume : RunEventKind::kStart;
+    } else if (state == kStatePaused) {
+      kind = RunEventKind::kPause;
+    } else if ((state == kStateIdle || state == kStateNotReset) && (last == kStateRunning || last == kStatePaused)) {
+      kind = RunEventKind::kStop;
+    }
+    if (kind) sink_.Add(RunEvent{tick.atMs, *kind, state});
+  }
+  lastState_ = state;
+}
+
+void ProductionRecorder::ObserveAlarms(const TickObservation& tick) {
+  const std::bitset<kAlarmCoils> raised = tick.alarms & ~open_;
+  const std::bitset<kAlarmCoils> cleared = open_ & ~tick.alarms;
+  if (raised.none() && cleared.none()) return;
+  for (int i = 0; i < kAlarmCoils; ++i) {
+    if (cleared[static_cast<std::size_t>(i)]) sink_.Add(AlarmCleared{tick.atMs, kBitAlarmFirst + i});
+  }
+  for (int i = 0; i < kAlarmCoils; ++i) {
+    if (raised[static_cast<std::size_t>(i)]) sink_.Add(AlarmRaised{tick.atMs, kBitAlarmFirst + i});
+  }
+  open_ = tick.alarms;
+}
+
+void ProductionRecorder::ClearAllAlarms(std::int64_t atMs) {
+  if (open_.none()) return;
+  for (int i = 0; i < kAlarmCoils; ++i) {
+    if (open_[static_cast<std::size_t>(i)]) sink_.Add(AlarmCleared{atMs, kBitAlarmFirst + i});
+  }
+  open_.reset();
+}
+
+void ProductionRecorder::Forget() {
+  // A lost link says nothing of what happened meanwhile: the next link
+  // starts from the counts it reads, and alarms still open stay without a
+  // clear time.
+  lastCount_.reset();
+  lastState_.reset();
+  open_.reset();
+  onAlarmScreen_ = false;
+}
+
+}  // namespace tolmek::production

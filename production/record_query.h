@@ -1,0 +1,81 @@
+#pragma once
+// Reading the production record back: the rows of a time range, their
+// summary (cycles, pieces, the spread of the cycle time, alarms by coil) and
+// their CSV export. The window and tolmekctl use the same functions.
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sqlite/database.h"
+
+namespace tolmek::production {
+
+struct CycleRecord {
+  std::string endedAt;  // ISO 8601, UTC
+  std::int64_t endedAtMs = 0;
+  int fileId = 0;
+  std::string fileName;  // UTF-8
+  std::optional<int> seconds;
+  int pieces = 0;
+  std::int64_t count = 0;
+  bool seenSingly = true;
+};
+
+struct AlarmRecord {
+  int coil = 0;
+  std::string text;  // UTF-8
+  std::string raisedAt;
+  std::int64_t raisedAtMs = 0;
+  std::optional<std::string> clearedAt;
+};
+
+struct RunEventRecord {
+  std::string at;
+  std::int64_t atMs = 0;
+  std::string event;  // start, resume, pause, stop
+  int state = 0;
+};
+
+// Rows from sinceMs (inclusive) to untilMs (exclusive); either may be open.
+struct RecordRange {
+  std::optional<std::int64_t> sinceMs;
+  std::optional<std::int64_t> untilMs;
+};
+
+struct RecordRows {
+  std::vector<CycleRecord> cycles;  // by time
+  std::vector<AlarmRecord> alarms;
+  std::vector<RunEventRecord> events;
+};
+
+sqlite::Status LoadRecord(sqlite::Database& database, const RecordRange& range, RecordRows& rows);
+
+struct CycleSummary {
+  std::size_t cycles = 0;
+  std::int64_t pieces = 0;
+  std::size_t timedCycles = 0;  // cycles with a controller cycle time
+  // Of the timed cycles, in seconds: the median, the quartiles and the ends.
+  double median = 0;
+  double lowerQuartile = 0;
+  double upperQuartile = 0;
+  int fastest = 0;
+  int slowest = 0;
+  std::map<int, int> alarmsByCoil;
+};
+
+CycleSummary Summarize(const RecordRows& rows);
+// The summary as lines of text, for tolmekctl.
+void WriteSummary(std::ostream& out, const CycleSummary& summary);
+
+// One CSV table of every row by time: kind (cycle, alarm or the run event),
+// time, then the columns of its kind. Texts are quoted where they need it,
+// and a text that a spreadsheet would take for a formula starts with '.
+void WriteCsv(std::ostream& out, const RecordRows& rows);
+
+// Pieces made in each hour (UTC) that has any, by the hour's start.
+std::map<std::int64_t, std::int64_t> PiecesPerHour(const std::vector<CycleRecord>& cycles);
+
+}  // namespace tolmek::production

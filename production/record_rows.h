@@ -1,0 +1,55 @@
+#pragma once
+// The rows of the production record as the tick makes them: plain values,
+// times in milliseconds since 1970 (UTC). The writer turns them into table
+// rows off the tick.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace tolmek::production {
+
+// One finished cycle. seconds is the controller's cycle time (registers 33
+// and 34); a cycle that ended between two reads of the run block, behind a
+// later one, has none. seenSingly is false for every cycle of such a jump.
+struct CycleRow {
+  std::int64_t endedAtMs = 0;
+  int fileId = 0;
+  std::string fileName;  // GBK, as the controller holds it
+  std::optional<int> seconds;
+  int pieces = 0;
+  std::uint32_t count = 0;  // the production count after the cycle
+  bool seenSingly = true;
+};
+
+struct AlarmRaised {
+  std::int64_t atMs = 0;
+  int coil = 0;
+};
+
+struct AlarmCleared {
+  std::int64_t atMs = 0;
+  int coil = 0;
+};
+
+enum class RunEventKind { kStart, kResume, kPause, kStop };
+
+struct RunEvent {
+  std::int64_t atMs = 0;
+  RunEventKind kind = RunEventKind::kStart;
+  int state = 0;  // the system state that made the event
+};
+
+using RecordRow = std::variant<CycleRow, AlarmRaised, AlarmCleared, RunEvent>;
+
+// The name a run event has in the table.
+const char* RunEventName(RunEventKind kind);
+
+// Where the recorder puts its rows.
+class RecordSink {
+ public:
+  virtual ~RecordSink() = default;
+  virtual void Add(RecordRow row) = 0;
+};
+
+}  // namespace tolmek::production

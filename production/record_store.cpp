@@ -1,0 +1,253 @@
+#include "production/record_store.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "production/iso_time.h"
+#include "text/alarm_texts.h"
+#include "text/gbk.h"
+
+namespace tolmek::production {
+
+using sqlite::Status;
+
+namespace {
+
+// Makes every folder of path's parent; false when one cannot be made.
+bool MakeParentFolders(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+constexpr std::int64_t kDayMs = 24ll * 3600 * 1000;
+
+}  // namespace
+
+std::string DefaultRecordPath() {
+  std::string base;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
+    base = data;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    base = std::string(home) + "/.local/share";
+  } else {
+    base = "/tmp";
+  }
+  return base + "/tolmek/production.sqlite";
+}
+
+Trouble TroubleOf(const Status& status) {
+  if (status.ok()) return Trouble::kNone;
+  switch (status.primary()) {
+    case sqlite::kCantOpen: return Trouble::kCannotOpen;
+    case sqlite::kBusy:
+    case sqlite::kLocked: return Trouble::kLocked;
+    case sqlite::kReadOnly: return Trouble::kReadOnly;
+    case sqlite::kFull: return Trouble::kFull;
+    case sqlite::kCorrupt:
+    case sqlite::kNotADb: return Trouble::kDamaged;
+    default: return Trouble::kOther;
+  }
+}
+
+Status RecordStore::OpenForWriting(const std::string& path, int busyTimeoutMs) {
+  Close();
+  if (!MakeParentFolders(path)) return Status{sqlite::kCantOpen, "cannot make the folder of " + path};
+  Status status = db_.Open(path, sqlite::kOpenReadWrite | sqlite::kOpenCreate);
+  if (status.ok()) status = db_.SetBusyTimeout(busyTimeoutMs);
+  // The quick check reads every page once: a damaged file shows here, not
+  // in the middle of a run.
+  if (status.ok()) status = db_.CheckIntegrity();
+  if (status.ok()) status = db_.EnableWal();
+  if (status.ok()) status = db_.Exec("PRAGMA synchronous=NORMAL");
+  if (status.ok()) {
+    status = db_.Exec(
+        "CREATE TABLE IF NOT EXISTS cycles("
+        "  id INTEGER PRIMARY KEY,"
+        "  ended_at TEXT NOT NULL,"
+        "  file_id INTEGER NOT NULL,"
+        "  file_name TEXT NOT NULL,"
+        "  seconds INTEGER,"
+        "  pieces INTEGER NOT NULL,"
+        "  count INTEGER NOT NULL,"
+        "  seen_singly INTEGER NOT NULL DEFAULT 1);"
+        "CREATE INDEX IF NOT EXISTS cycles_ended_at ON cycles(ended_at);"
+        "CREATE TABLE IF NOT EXISTS alarms("
+        "  id INTEGER PRIMARY KEY,"
+        "  coil INTEGER NOT NULL,"
+        "  text TEXT NOT NULL,"
+        "  raised_at TEXT NOT NULL,"
+        "  cleared_at TEXT);"
+        "CREATE INDEX IF NOT EXISTS alarms_raised_at ON alarms(raised_at);"
+        "CREATE TABLE IF NOT EXISTS run_events("
+        "  id INTEGER PRIMARY KEY,"
+        "  at TEXT NOT NULL,"
+        "  event TEXT NOT NULL,"
+        "  state INTEGER NOT NULL);"
+        "CREATE INDEX IF NOT EXISTS run_events_at ON run_events(at);"
+        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value);");
+  }
+  if (status.ok()) status = Prepare();
+  struct stat info {};
+  if (status.ok() && stat(path.c_str(), &info) != 0) status = Status{sqlite::kCantOpen, "the file went away: " + path};
+  if (!status.ok()) {
+    Close();
+    return status;
+  }
+  path_ = path;
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+  return status;
+}
+
+bool RecordStore::StillAtPath() const {
+  struct stat info {};
+  return db_.is_open() && stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
+}
+
+Status RecordStore::OpenForReading(const std::string& path, int busyTimeoutMs) {
+  Close();
+  Status status = db_.Open(path, sqlite::kOpenReadOnly);
+  if (status.ok()) status = db_.SetBusyTimeout(busyTimeoutMs);
+  if (!status.ok()) Close();
+  return status;
+}
+
+void RecordStore::Close() {
+  insertCycle_ = {};
+  insertAlarm_ = {};
+  clearAlarm_ = {};
+  insertEvent_ = {};
+  openAlarms_.clear();
+  db_.Close();
+}
+
+Status RecordStore::Prepare() {
+  Status status = db_.Prepare(
+      "INSERT INTO cycles(ended_at, file_id, file_name, seconds, pieces, count, seen_singly) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+      insertCycle_);
+  if (status.ok()) {
+    status = db_.Prepare("INSERT INTO alarms(coil, text, raised_at) VALUES(?1, ?2, ?3)", insertAlarm_);
+  }
+  if (status.ok()) {
+    status = db_.Prepare("UPDATE alarms SET cleared_at = ?1 WHERE id = ?2 AND cleared_at IS NULL", clearAlarm_);
+  }
+  if (status.ok()) {
+    status = db_.Prepare("INSERT INTO run_events(at, event, state) VALUES(?1, ?2, ?3)", insertEvent_);
+  }
+  return status;
+}
+
+namespace {
+
+// Runs a bound statement to its end and resets it.
+Status Run(sqlite::Statement& statement) {
+  Status status = statement.Step();
+  statement.Reset();
+  if (status.code != sqlite::kDone && status.ok()) return Status{sqlite::kMisuse, "the statement gave rows"};
+  return status;
+}
+
+}  // namespace
+
+Status RecordStore::Write(const std::vector<RecordRow>& rows) {
+  if (!db_.is_open()) return Status{sqlite::kMisuse, "the record is not open"};
+  sqlite::Transaction transaction(db_, sqlite::Transaction::Mode::kImmediate);
+  if (!transaction.status().ok()) return transaction.status();
+  // The clear times go to rows written in this transaction too; a failure
+  // rolls the map back with the rows.
+  std::map<int, std::int64_t> openAlarms = openAlarms_;
+  for (const RecordRow& row : rows) {
+    Status status;
+    if (const auto* cycle = std::get_if<CycleRow>(&row)) {
+      sqlite::Statement& s = insertCycle_;
+      s.BindText(1, IsoUtc(cycle->endedAtMs));
+      s.BindInt64(2, cycle->fileId);
+      s.BindText(3, text::GbkToUtf8(cycle->fileName));
+      if (cycle->seconds) {
+        s.BindInt64(4, *cycle->seconds);
+      } else {
+        s.BindNull(4);
+      }
+      s.BindInt64(5, cycle->pieces);
+      s.BindInt64(6, cycle->count);
+      status = s.BindInt64(7, cycle->seenSingly ? 1 : 0);
+      if (status.ok()) status = Run(s);
+    } else if (const auto* raised = std::get_if<AlarmRaised>(&row)) {
+      sqlite::Statement& s = insertAlarm_;
+      s.BindInt64(1, raised->coil);
+      s.BindText(2, alarm::AlarmText(raised->coil));
+      status = s.BindText(3, IsoUtc(raised->atMs));
+      if (status.ok()) status = Run(s);
+      if (status.ok()) openAlarms[raised->coil] = db_.LastInsertRowId();
+    } else if (const auto* cleared = std::get_if<AlarmCleared>(&row)) {
+      const auto open = openAlarms.find(cleared->coil);
+      if (open == openAlarms.end()) continue;  // raised before this program wrote the file
+      sqlite::Statement& s = clearAlarm_;
+      s.BindText(1, IsoUtc(cleared->atMs));
+      status = s.BindInt64(2, open->second);
+      if (status.ok()) status = Run(s);
+      if (status.ok()) openAlarms.erase(open);
+    } else if (const auto* event = std::get_if<RunEvent>(&row)) {
+      sqlite::Statement& s = insertEvent_;
+      s.BindText(1, IsoUtc(event->atMs));
+      s.BindText(2, RunEventName(event->kind));
+      status = s.BindInt64(3, event->state);
+      if (status.ok()) status = Run(s);
+    }
+    if (!status.ok()) return status;
+  }
+  Status status = transaction.Commit();
+  if (status.ok()) openAlarms_ = std::move(openAlarms);
+  return status;
+}
+
+Status RecordStore::RetentionDays(int& days) {
+  days = kDefaultRetentionDays;
+  sqlite::Statement select;
+  Status status = db_.Prepare("SELECT value FROM settings WHERE key = 'retention_days'", select);
+  if (!status.ok()) return status;
+  status = select.Step();
+  if (status.row() && !select.ColumnIsNull(0) && select.ColumnInt64(0) > 0) {
+    days = static_cast<int>(select.ColumnInt64(0));
+  }
+  return status.ok() ? Status{} : status;
+}
+
+Status RecordStore::SetRetentionDays(int days) {
+  if (days <= 0) return Status{sqlite::kRange, "the retention is at least one day"};
+  sqlite::Statement upsert;
+  Status status = db_.Prepare(
+      "INSERT INTO settings(key, value) VALUES('retention_days', ?1) "
+      "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      upsert);
+  if (status.ok()) status = upsert.BindInt64(1, days);
+  if (status.ok()) status = Run(upsert);
+  return status;
+}
+
+Status RecordStore::Prune(std::int64_t nowMs) {
+  int days = kDefaultRetentionDays;
+  Status status = RetentionDays(days);
+  if (!status.ok()) return status;
+  const std::string before = IsoUtc(nowMs - days * kDayMs);
+  sqlite::Transaction transaction(db_, sqlite::Transaction::Mode::kImmediate);
+  if (!transaction.status().ok()) return transaction.status();
+  sqlite::Statement cycles, alarms, events;
+  status = db_.Prepare("DELETE FROM cycles WHERE ended_at < ?1", cycles);
+  if (status.ok()) status = db_.Prepare("DELETE FROM alarms WHERE raised_at < ?1", alarms);
+  if (status.ok()) status = db_.Prepare("DELETE FROM run_events WHERE at < ?1", events);
+  for (sqlite::Statement* s : {&cycles, &alarms, &events}) {
+    if (status.ok()) status = s->BindText(1, before);
+    if (status.ok()) status = Run(*s);
+  }
+  if (status.ok()) status = transaction.Commit();
+  return status;
+}
+
+}  // namespace tolmek::production

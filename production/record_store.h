@@ -1,0 +1,77 @@
+#pragma once
+// RecordStore: the production record's database file. Tables:
+//   cycles(id, ended_at, file_id, file_name, seconds, pieces, count, seen_singly)
+//   alarms(id, coil, text, raised_at, cleared_at)
+//   run_events(id, at, event, state)
+//   settings(key, value)         -- retention_days
+// Times are ISO 8601 texts in UTC (production/iso_time.h); the file is in
+// WAL mode, so a reader never waits for the writer and a killed program
+// leaves every committed transaction in place.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "production/record_rows.h"
+#include "sqlite/database.h"
+
+namespace tolmek::production {
+
+inline constexpr int kDefaultRetentionDays = 365;
+
+// $XDG_DATA_HOME/tolmek/production.sqlite (XDG_DATA_HOME defaulting to
+// ~/.local/share).
+std::string DefaultRecordPath();
+
+// What went wrong with the file, by kind, for the one status line.
+enum class Trouble {
+  kNone,
+  kCannotOpen,  // the folder cannot be made or the file cannot be opened
+  kLocked,      // another program holds the file's write lock
+  kReadOnly,
+  kFull,        // the disk is full
+  kDamaged,     // the file is no sound database
+  kOther,
+};
+
+Trouble TroubleOf(const sqlite::Status& status);
+
+class RecordStore {
+ public:
+  // Opens (creating the folder and the file) for writing: WAL, the tables,
+  // the busy timeout. A file that is not a sound database gives kDamaged.
+  sqlite::Status OpenForWriting(const std::string& path, int busyTimeoutMs);
+  // Opens an existing file for reading only.
+  sqlite::Status OpenForReading(const std::string& path, int busyTimeoutMs);
+  bool is_open() const { return db_.is_open(); }
+  // Whether the path still names the file that was opened: a file deleted
+  // or moved away goes on taking writes that nobody will ever read.
+  bool StillAtPath() const;
+  void Close();
+  sqlite::Database& database() { return db_; }
+
+  // Writes rows in one transaction; nothing is written when it fails.
+  sqlite::Status Write(const std::vector<RecordRow>& rows);
+  // Deletes rows older than the retention setting before nowMs.
+  sqlite::Status Prune(std::int64_t nowMs);
+
+  sqlite::Status RetentionDays(int& days);
+  sqlite::Status SetRetentionDays(int days);
+
+ private:
+  sqlite::Status Prepare();
+
+  sqlite::Database db_;
+  std::string path_;
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
+  sqlite::Statement insertCycle_;
+  sqlite::Statement insertAlarm_;
+  sqlite::Statement clearAlarm_;
+  sqlite::Statement insertEvent_;
+  // The open alarm row of each coil written so far, for its clear time.
+  std::map<int, std::int64_t> openAlarms_;
+};
+
+}  // namespace tolmek::production

@@ -1,0 +1,318 @@
+// The record's file: rows written and read back, retention, and the writer
+// going on through a locked, moved, damaged, full or unreachable file.
+#include "production/record_store.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <dirent.h>
+
+#include <chrono>
+#include <thread>
+
+#include "production/iso_time.h"
+#include "production/record_query.h"
+#include "production/record_writer.h"
+#include "text/gbk.h"
+#include "tests/support/temp_dir.h"
+
+namespace tolmek::production {
+namespace {
+
+using tolmek::testing::TempDir;
+using namespace std::chrono_literals;
+
+constexpr std::int64_t kT0 = 1798209307250;  // 2026-12-25T14:35:07.250Z
+constexpr std::int64_t kDay = 86400000;
+
+CycleRow Cycle(std::int64_t at, std::uint32_t count, std::optional<int> seconds = 65, bool single = true) {
+  CycleRow row;
+  row.endedAtMs = at;
+  row.fileId = 1;
+  row.fileName = "DEMO";
+  row.seconds = seconds;
+  row.pieces = 2;
+  row.count = count;
+  row.seenSingly = single;
+  return row;
+}
+
+std::int64_t CountRows(sqlite::Database& db, sqlite::FixedSql sql) {
+  sqlite::Statement count;
+  EXPECT_TRUE(db.Prepare(sql, count).ok());
+  EXPECT_TRUE(count.Step().row());
+  return count.ColumnInt64(0);
+}
+
+// Reads the record file through a connection of its own.
+RecordRows ReadBack(const std::string& path) {
+  RecordStore reader;
+  EXPECT_TRUE(reader.OpenForReading(path, 1000).ok());
+  RecordRows rows;
+  EXPECT_TRUE(LoadRecord(reader.database(), {}, rows).ok());
+  return rows;
+}
+
+// The files in a folder whose names start with prefix.
+std::vector<std::string> FilesStartingWith(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> found;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.rfind(prefix, 0) == 0) found.push_back(folder + "/" + name);
+    }
+    closedir(dir);
+  }
+  return found;
+}
+
+class RecordStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.valid()); }
+  TempDir dir_;
+  std::string path_ = dir_ / "data/tolmek/production.sqlite";
+};
+
+TEST_F(RecordStoreTest, RowsGoInWithIsoTimesAndComeBack) {
+  RecordStore store;
+  ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());  // the folders are made
+  CycleRow gbkName = Cycle(kT0 + 1000, 14, std::nullopt, false);
+  gbkName.fileName = text::Utf8ToGbk("繞線");  // the controller's bytes
+  ASSERT_TRUE(store
+                  .Write({Cycle(kT0, 12), gbkName, AlarmRaised{kT0 + 2000, 340}, RunEvent{kT0 + 500, RunEventKind::kStart, 3},
+                          AlarmCleared{kT0 + 9000, 340}, AlarmCleared{kT0 + 9000, 365}})
+                  .ok());
+
+  // The named columns, as another program would read them.
+  sqlite::Statement select;
+  ASSERT_TRUE(store.database()
+                  .Prepare("SELECT ended_at, file_id, file_name, seconds, pieces, count, seen_singly FROM cycles "
+                           "ORDER BY id",
+                           select)
+                  .ok());
+  ASSERT_TRUE(select.Step().row());
+  EXPECT_EQ(select.ColumnText(0), "2026-12-25T14:35:07.250Z");
+  EXPECT_EQ(select.ColumnInt64(1), 1);
+  EXPECT_EQ(select.ColumnText(2), "DEMO");
+  EXPECT_EQ(select.ColumnInt64(3), 65);
+  EXPECT_EQ(select.ColumnInt64(4), 2);
+  EXPECT_EQ(select.ColumnInt64(5), 12);
+  EXPECT_EQ(select.ColumnInt64(6), 1);
+  ASSERT_TRUE(select.Step().row());
+  EXPECT_EQ(select.ColumnText(2), "繞線");
+  EXPECT_TRUE(select.ColumnIsNull(3));
+  EXPECT_EQ(select.ColumnInt64(6), 0);
+
+  sqlite::Statement mode;
+  ASSERT_TRUE(store.database().Prepare("PRAGMA journal_mode", mode).ok());
+  ASSERT_TRUE(mode.Step().row());
+  EXPECT_EQ(mode.ColumnText(0), "wal");
+
+  const RecordRows rows = ReadBack(path_);
+  ASSERT_EQ(rows.cycles.size(), 2u);
+  EXPECT_EQ(rows.cycles[1].endedAtMs, kT0 + 1000);
+  ASSERT_EQ(rows.alarms.size(), 1u);  // the clear of 365 had no raise to go with
+  EXPECT_EQ(rows.alarms[0].coil, 340);
+  EXPECT_EQ(rows.alarms[0].text, "產量到達報警");
+  EXPECT_EQ(rows.alarms[0].raisedAt, "2026-12-25T14:35:09.250Z");
+  EXPECT_EQ(rows.alarms[0].clearedAt, "2026-12-25T14:35:16.250Z");
+  ASSERT_EQ(rows.events.size(), 1u);
+  EXPECT_EQ(rows.events[0].event, "start");
+  EXPECT_EQ(rows.events[0].state, 3);
+}
+
+// A clear in a later batch finds the raise of an earlier one; a raise in a
+// batch that failed is forgotten with it.
+TEST_F(RecordStoreTest, AlarmClearsFindTheirRaiseAcrossBatches) {
+  RecordStore store;
+  ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
+  ASSERT_TRUE(store.Write({AlarmRaised{kT0, 345}}).ok());
+  // The raise of 363 goes with a row that cannot be written (a file name
+  // that breaks the NOT NULL rule is not possible, so a second transaction
+  // held open makes the write fail instead).
+  ASSERT_TRUE(store.database().Exec("BEGIN").ok());
+  EXPECT_FALSE(store.Write({AlarmRaised{kT0 + 1, 363}}).ok());
+  ASSERT_TRUE(store.database().Exec("ROLLBACK").ok());
+  ASSERT_TRUE(store.Write({AlarmCleared{kT0 + 5, 345}, AlarmCleared{kT0 + 5, 363}}).ok());
+  const RecordRows rows = ReadBack(path_);
+  ASSERT_EQ(rows.alarms.size(), 1u);
+  EXPECT_EQ(rows.alarms[0].coil, 345);
+  EXPECT_TRUE(rows.alarms[0].clearedAt.has_value());
+}
+
+TEST_F(RecordStoreTest, RetentionKeepsAYearUnlessSetOtherwise) {
+  RecordStore store;
+  ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
+  int days = 0;
+  ASSERT_TRUE(store.RetentionDays(days).ok());
+  EXPECT_EQ(days, kDefaultRetentionDays);
+  const std::int64_t now = kT0;
+  ASSERT_TRUE(store
+                  .Write({Cycle(now - 400 * kDay, 1), Cycle(now - 100 * kDay, 2), Cycle(now - kDay, 3),
+                          AlarmRaised{now - 366 * kDay, 340}, AlarmRaised{now - 10 * kDay, 363},
+                          RunEvent{now - 500 * kDay, RunEventKind::kStart, 3}})
+                  .ok());
+  ASSERT_TRUE(store.Prune(now).ok());
+  RecordRows rows = ReadBack(path_);
+  ASSERT_EQ(rows.cycles.size(), 2u);
+  EXPECT_EQ(rows.cycles[0].count, 2);
+  ASSERT_EQ(rows.alarms.size(), 1u);
+  EXPECT_EQ(rows.alarms[0].coil, 363);
+  EXPECT_TRUE(rows.events.empty());
+
+  ASSERT_TRUE(store.SetRetentionDays(30).ok());
+  ASSERT_TRUE(store.RetentionDays(days).ok());
+  EXPECT_EQ(days, 30);
+  EXPECT_FALSE(store.SetRetentionDays(0).ok());
+  ASSERT_TRUE(store.Prune(now).ok());
+  rows = ReadBack(path_);
+  ASSERT_EQ(rows.cycles.size(), 1u);
+  EXPECT_EQ(rows.cycles[0].count, 3);
+  EXPECT_EQ(rows.alarms.size(), 1u);
+}
+
+// A full disk: the write fails as kFull, leaves nothing half written, and
+// the store writes again once there is room.
+TEST_F(RecordStoreTest, FullFileFailsWholeAndRecovers) {
+  RecordStore store;
+  ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
+  ASSERT_TRUE(store.Write({Cycle(kT0, 1)}).ok());
+  ASSERT_TRUE(store.database().Exec("PRAGMA max_page_count = 1").ok());  // the file cannot grow
+  std::vector<RecordRow> many;
+  for (int i = 0; i < 2000; ++i) many.push_back(Cycle(kT0 + i + 1, static_cast<std::uint32_t>(i + 2)));
+  const sqlite::Status status = store.Write(many);
+  EXPECT_EQ(TroubleOf(status), Trouble::kFull) << status.message;
+  EXPECT_EQ(CountRows(store.database(), "SELECT count(*) FROM cycles"), 1);
+  ASSERT_TRUE(store.database().Exec("PRAGMA max_page_count = 1073741823").ok());
+  EXPECT_TRUE(store.Write(many).ok());
+  EXPECT_EQ(CountRows(store.database(), "SELECT count(*) FROM cycles"), 2001);
+}
+
+class RecordWriterTest : public RecordStoreTest {
+ protected:
+  WriterOptions Options() {
+    WriterOptions options;
+    options.path = path_;
+    options.busyTimeoutMs = 20;
+    options.batchDelay = 1ms;
+    options.retryDelay = 10ms;
+    return options;
+  }
+  // Waits until the writer's state satisfies done (the writer works on its own thread).
+  template <typename Done>
+  static bool WaitFor(const RecordWriter& writer, Done done) {
+    for (int i = 0; i < 2000; ++i) {
+      if (done(writer.state())) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
+};
+
+TEST_F(RecordWriterTest, QueuedRowsAreCommittedInOrder) {
+  RecordWriter writer(Options());
+  for (std::uint32_t i = 1; i <= 50; ++i) writer.Add(Cycle(kT0 + i, i));
+  ASSERT_TRUE(writer.Flush());
+  EXPECT_EQ(writer.state().trouble, Trouble::kNone);
+  EXPECT_EQ(writer.state().written, 50u);
+  const RecordRows rows = ReadBack(path_);
+  ASSERT_EQ(rows.cycles.size(), 50u);
+  for (std::size_t i = 0; i < rows.cycles.size(); ++i) EXPECT_EQ(rows.cycles[i].count, static_cast<int>(i + 1));
+}
+
+TEST_F(RecordWriterTest, RowsQueuedAtTheEndAreWrittenOnDestruction) {
+  {
+    WriterOptions options = Options();
+    options.batchDelay = 10s;  // only the stop writes them
+    RecordWriter writer(options);
+    writer.Add(Cycle(kT0, 1));
+    writer.Add(Cycle(kT0 + 1, 2));
+  }
+  EXPECT_EQ(ReadBack(path_).cycles.size(), 2u);
+}
+
+// Another program holding the write lock: trouble is "locked", the rows
+// wait, and they are written once the lock goes.
+TEST_F(RecordWriterTest, LockedFileWaitsAndThenWrites) {
+  RecordWriter writer(Options());
+  writer.Add(Cycle(kT0, 1));
+  ASSERT_TRUE(writer.Flush());
+  sqlite::Database other;
+  ASSERT_TRUE(other.Open(path_, sqlite::kOpenReadWrite).ok());
+  ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE").ok());
+  writer.Add(Cycle(kT0 + 1, 2));
+  EXPECT_FALSE(writer.Flush());
+  EXPECT_EQ(writer.state().trouble, Trouble::kLocked);
+  ASSERT_TRUE(other.Exec("COMMIT").ok());
+  EXPECT_TRUE(WaitFor(writer, [](const WriterState& s) { return s.written == 2; }));
+  EXPECT_EQ(writer.state().trouble, Trouble::kNone);
+  EXPECT_EQ(ReadBack(path_).cycles.size(), 2u);
+}
+
+// A file deleted under the writer would go on taking writes that nobody
+// reads; the writer opens the path anew and the rows land in the new file.
+TEST_F(RecordWriterTest, FileRemovedUnderTheWriterIsOpenedAnew) {
+  RecordWriter writer(Options());
+  writer.Add(Cycle(kT0, 1));
+  ASSERT_TRUE(writer.Flush());
+  ASSERT_EQ(std::remove(path_.c_str()), 0);
+  std::remove((path_ + "-wal").c_str());
+  std::remove((path_ + "-shm").c_str());
+  writer.Add(Cycle(kT0 + 1, 2));
+  EXPECT_TRUE(WaitFor(writer, [](const WriterState& s) { return s.written == 2; }));
+  EXPECT_TRUE(WaitFor(writer, [](const WriterState& s) { return s.trouble == Trouble::kNone; }));
+  const RecordRows rows = ReadBack(path_);
+  ASSERT_EQ(rows.cycles.size(), 1u);
+  EXPECT_EQ(rows.cycles[0].count, 2);
+}
+
+// A damaged file is kept aside with its bytes; recording goes on in a new
+// file and the status says where the old one went.
+TEST_F(RecordWriterTest, DamagedFileIsMovedAsideAndANewOneBegun) {
+  ASSERT_EQ(mkdir((dir_ / "data").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir_ / "data/tolmek").c_str(), 0755), 0);
+  const std::string junk(8192, '\x5a');
+  ASSERT_TRUE(tolmek::testing::WriteBytes(path_, junk));
+  RecordWriter writer(Options());
+  writer.Add(Cycle(kT0, 1));
+  ASSERT_TRUE(writer.Flush());
+  const WriterState state = writer.state();
+  EXPECT_EQ(state.trouble, Trouble::kDamaged);
+  const std::vector<std::string> aside = FilesStartingWith(dir_ / "data/tolmek", "production.sqlite.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(state.detail, aside[0]);
+  EXPECT_EQ(tolmek::testing::ReadBytes(aside[0]), junk);
+  EXPECT_EQ(ReadBack(path_).cycles.size(), 1u);
+}
+
+// A folder that cannot be made: the trouble shows, Add goes on taking rows,
+// nothing is lost while the queue has room.
+TEST_F(RecordWriterTest, UnreachableFolderKeepsTheRowsQueued) {
+  ASSERT_TRUE(tolmek::testing::WriteBytes(dir_ / "data", "a file where the folder should be"));
+  RecordWriter writer(Options());
+  for (std::uint32_t i = 1; i <= 3; ++i) writer.Add(Cycle(kT0 + i, i));
+  EXPECT_FALSE(writer.Flush(200ms));
+  EXPECT_TRUE(WaitFor(writer, [](const WriterState& s) { return s.trouble == Trouble::kCannotOpen; }));
+  EXPECT_EQ(writer.state().written, 0u);
+  EXPECT_EQ(writer.state().dropped, 0u);
+  // The folder becomes possible: the queued rows land.
+  ASSERT_EQ(std::remove((dir_ / "data").c_str()), 0);
+  EXPECT_TRUE(WaitFor(writer, [](const WriterState& s) { return s.written == 3; }));
+  EXPECT_EQ(writer.state().trouble, Trouble::kNone);
+  EXPECT_EQ(ReadBack(path_).cycles.size(), 3u);
+}
+
+TEST(RecordPathTest, FollowsXdgDataHome) {
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string saved = old != nullptr ? old : "";
+  setenv("XDG_DATA_HOME", "/srv/data", 1);
+  EXPECT_EQ(DefaultRecordPath(), "/srv/data/tolmek/production.sqlite");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", getenv("HOME") ? getenv("HOME") : "/root", 1);
+  EXPECT_EQ(DefaultRecordPath(), std::string(getenv("HOME")) + "/.local/share/tolmek/production.sqlite");
+  if (old != nullptr) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tolmek::production
