@@ -1,14 +1,20 @@
 // tolmek: the operator program of the coil-winding machine.
 #include <QApplication>
 
+#include <iostream>
+
 #include "app/app_icon.h"
 #include "app/application_setup.h"
 #include "app/captions.h"
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "link/wire_client.h"
 #include "widgets/user_dialogs.h"
 
 int main(int argc, char** argv) {
+  // --help and --version answer without a display.
+  tolmek::app::CommandLine line;
+  if (const auto exit = tolmek::app::ParseCommandLine(argc, argv, line, std::cout, std::cerr)) return *exit;
   QApplication application(argc, argv);
   QApplication::setApplicationName(tolmek::app::ApplicationTitle());
   QApplication::setWindowIcon(tolmek::app::ApplicationIcon());

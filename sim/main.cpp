@@ -12,10 +12,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "sim/console.h"
 #include "sim/default_flash.h"
 #include "sim/endpoints/console_server.h"
@@ -26,6 +28,7 @@
 namespace {
 
 using namespace tolmek;
+namespace cli = tolmek::cli;
 
 constexpr const char* kDefaultListen = "127.0.0.1:7421";
 
@@ -43,13 +46,6 @@ struct Options {
   std::uint32_t randomStart = 0;
   bool force = false;  // serve a flash made for another axis count
 };
-
-void Usage() {
-  std::fprintf(stderr,
-               "usage: tolmek-sim [--listen ADDR:PORT] [--pty PATH] [--baud N] [--flash FILE] [--axes 4|5|6]\n"
-               "                  [--passwords A,B,C] [--trace FILE] [--speed F] [--seed N] [--control PATH]\n"
-               "                  [--force]\n");
-}
 
 bool ParseUnsigned(const std::string& text, std::uint32_t& value) {
   const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -71,60 +67,79 @@ bool ParsePasswords(const std::string& text, sim::Passwords& out) {
   return true;
 }
 
-bool ParseArgs(int argc, char** argv, Options& o) {
+// The passwords as "A,B,C": three whole numbers.
+CLI::Validator PasswordTriple() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        sim::Passwords unused{};
+        return ParsePasswords(text, unused) ? std::string() : "must be three whole numbers A,B,C, not \"" + text + "\"";
+      },
+      "", "Passwords");
+}
+
+// A simulated-time factor: above 0, at most 1000.
+CLI::Validator SpeedFactor() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() && *end == '\0' && v > 0.0 && v <= 1000.0) return {};
+        return "must be a number above 0 and at most 1000, not \"" + text + "\"";
+      },
+      "", "Speed");
+}
+
+void Describe(CLI::App& app, Options& o, std::string& passwords) {
+  cli::Describe(app, "tolmek-sim");
   o.endpoints.listen = kDefaultListen;
-  bool listenGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--force") {
-      o.force = true;
-      continue;
-    }
-    if (i + 1 >= argc) return false;
-    const std::string value = argv[++i];
-    std::uint32_t number = 0;
-    if (arg == "--listen") {
-      o.endpoints.listen = value;
-      listenGiven = true;
-    } else if (arg == "--pty") {
-      o.endpoints.ptyPath = value;
-    } else if (arg == "--baud") {
-      if (!ParseUnsigned(value, o.endpoints.baud)) return false;
-    } else if (arg == "--flash") {
-      o.flash = value;
-    } else if (arg == "--axes") {
-      if (!ParseUnsigned(value, number) || number < 4 || number > 6) return false;
-      o.axes = static_cast<int>(number);
-    } else if (arg == "--passwords") {
-      if (!ParsePasswords(value, o.passwords)) return false;
-    } else if (arg == "--trace") {
-      o.trace = value;
-    } else if (arg == "--speed") {
-      char* end = nullptr;
-      o.speed = std::strtod(value.c_str(), &end);
-      if (end == value.c_str() || *end != '\0' || !(o.speed > 0.0) || o.speed > 1000.0) return false;
-    } else if (arg == "--seed") {
-      if (!ParseUnsigned(value, o.randomStart)) return false;
-    } else if (arg == "--control") {
-      o.control = value;
-    } else {
-      return false;
-    }
-  }
-  // An address other than loopback serves only when named explicitly.
-  o.endpoints.allowNonLoopback = listenGiven;
-  if (o.flash.empty()) o.flash = sim::DefaultFlashPath();
-  return true;
+  app.add_option("--listen", o.endpoints.listen,
+                 "Serve links over TCP at ADDR:PORT (port 0 picks a free one and prints it; an address other "
+                 "than loopback is served only when given here)")
+      ->type_name("ADDR:PORT")
+      ->capture_default_str();
+  app.add_option("--pty", o.endpoints.ptyPath,
+                 "Offer a serial line as well: a pseudo-terminal, with a symbolic link to it at PATH")
+      ->type_name("PATH");
+  app.add_option("--baud", o.endpoints.baud,
+                 "Pace the serial line like a real one at N baud, both ways (0: as fast as the terminal goes)")
+      ->type_name("N")
+      ->check(cli::WholeNumber(0, 0xFFFFFFFFu));
+  app.add_option("--flash", o.flash,
+                 "The flash file, with its journal FILE.journal beside it (default "
+                 "$XDG_DATA_HOME/tolmek/flash.bin)")
+      ->type_name("FILE");
+  app.add_option("--axes", o.axes, "The controller's axis count")->check(cli::AxisCount())->capture_default_str();
+  app.add_option("--passwords", passwords, "The three passwords a new flash file is written with")
+      ->type_name("A,B,C")
+      ->check(PasswordTriple());
+  app.add_option("--trace", o.trace, "Write every call of the client library to FILE, one JSON line a call")
+      ->type_name("FILE");
+  app.add_option("--speed", o.speed, "Run the simulated time F times as fast as real time")->type_name("F")->check(SpeedFactor());
+  app.add_option("--seed", o.randomStart, "Start the controller's random numbers at N")
+      ->type_name("N")
+      ->check(cli::WholeNumber(0, 0xFFFFFFFFu));
+  app.add_option("--control", o.control, "Answer console commands, one a line, on the Unix socket PATH")
+      ->type_name("PATH");
+  app.add_flag("--force", o.force, "Serve a flash file made for another axis count");
+  app.footer(
+      "The console (on the terminal, or on the --control socket) answers help, status, screen N, request CODE "
+      "[ARG], input N 0|1, reg N [V] and more.\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  if (!ParseArgs(argc, argv, options)) {
-    Usage();
-    return 2;
-  }
+  std::string passwords;
+  CLI::App app{"A virtual controller of the coil-winding machine: it serves the operator program and tolmekctl over "
+               "TCP and a serial line as the machine's controller would, with its flash kept in a file.",
+               "tolmek-sim"};
+  Describe(app, options, passwords);
+  if (const auto exit = cli::Parse(app, argc, argv, std::cout, std::cerr)) return *exit;
+  if (!passwords.empty()) ParsePasswords(passwords, options.passwords);
+  // An address other than loopback serves only when named explicitly.
+  options.endpoints.allowNonLoopback = app.count("--listen") != 0;
+  if (options.flash.empty()) options.flash = sim::DefaultFlashPath();
 
   struct sigaction action{};
   action.sa_handler = OnSignal;

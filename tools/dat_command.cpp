@@ -21,6 +21,7 @@
 #include "program/program_block.h"
 #include "text/gbk.h"
 #include "text/json.h"
+#include "cli/command_line.h"
 
 namespace tolmek::tools {
 namespace {
@@ -33,17 +34,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
 constexpr std::size_t kMaxJsonBytes = 64u << 20;
-
-const char kUsage[] =
-    "usage: tolmekctl dat list FILE [--axes N] [--names NAMESFILE]\n"
-    "       tolmekctl dat dump FILE\n"
-    "       tolmekctl dat build JSONFILE -o FILE.dat\n"
-    "       tolmekctl dat preview FILE.dat [--axes N] [--svg OUT.svg]\n";
-
-int Usage(std::ostream& err, const std::string& problem) {
-  err << "tolmekctl dat: " << problem << "\n" << kUsage;
-  return kExitUsage;
-}
 
 // Floats in JSON: the shortest text that reads back to the same float,
 // "-0.0" for negative zero; infinities and NaNs, which JSON has no numbers
@@ -112,34 +102,11 @@ bool LoadExchange(const std::string& path, ProgramBlock& block, std::uint32_t& f
 
 // ---- list ----
 
-int List(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> file;
-  std::optional<std::string> namesFile;
-  int axes = 6;
-  for (int i = 2; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--axes" || arg == "--names") {
-      if (i + 1 >= argc) return Usage(err, std::string(arg) + " needs a value");
-      std::string value = argv[++i];
-      if (arg == "--names") {
-        namesFile = value;
-        continue;
-      }
-      if (value != "4" && value != "5" && value != "6") {
-        err << "tolmekctl dat list: --axes must be 4, 5 or 6, not \"" << value << "\"\n";
-        return kExitUsage;
-      }
-      axes = value[0] - '0';
-    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      return Usage(err, "unknown option " + std::string(arg));
-    } else if (file) {
-      return Usage(err, "list takes one FILE");
-    } else {
-      file = std::string(arg);
-    }
-  }
-  if (!file) return Usage(err, "list needs a FILE");
-
+int List(const DatCommand& c, std::ostream& out, std::ostream& err) {
+  const std::optional<std::string> file = c.file;
+  const std::optional<std::string> namesFile =
+      c.namesFile.empty() ? std::nullopt : std::optional<std::string>(c.namesFile);
+  const int axes = c.axes;
   auto names = std::make_unique<io::IoNameTable>();
   if (namesFile && !io::ReadNamesFile(*namesFile, *names)) {
     std::error_code ec;
@@ -180,11 +147,10 @@ bool RowIsBlank(const ProgramBlock& block, int r) {
   return true;
 }
 
-int Dump(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  if (argc != 3) return Usage(err, "dump takes one FILE");
+int Dump(const DatCommand& c, std::ostream& out, std::ostream& err) {
   auto block = std::make_unique<ProgramBlock>();
   std::uint32_t floats = 0;
-  if (!LoadExchange(argv[2], *block, floats, err)) return kExitRefused;
+  if (!LoadExchange(c.file, *block, floats, err)) return kExitRefused;
 
   text::JsonDocument doc = text::JsonDocument::object();
   std::string name = block->Name();
@@ -302,25 +268,9 @@ bool BuildBlock(const Json& doc, const std::string& outputPath, ProgramBlock& bl
   return true;
 }
 
-int Build(int argc, char** argv, std::ostream& err) {
-  std::optional<std::string> input;
-  std::optional<std::string> output;
-  for (int i = 2; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "-o") {
-      if (i + 1 >= argc) return Usage(err, "-o needs a FILE");
-      if (output) return Usage(err, "-o given twice");
-      output = argv[++i];
-    } else if (!arg.empty() && arg[0] == '-') {
-      return Usage(err, "unknown option " + std::string(arg));
-    } else if (input) {
-      return Usage(err, "build takes one JSONFILE");
-    } else {
-      input = std::string(arg);
-    }
-  }
-  if (!input || !output) return Usage(err, "build needs JSONFILE and -o FILE.dat");
-
+int Build(const DatCommand& c, std::ostream& err) {
+  const std::optional<std::string> input = c.file;
+  const std::optional<std::string> output = c.output;
   std::string bytes;
   if (!ReadWholeFile(*input, kMaxJsonBytes, bytes)) {
     err << "tolmekctl dat build: cannot read " << *input << "\n";
@@ -348,16 +298,58 @@ int Build(int argc, char** argv, std::ostream& err) {
 
 }  // namespace
 
+void AddDatCommands(CLI::App& app, DatCommand& c) {
+  auto* dat = app.add_subcommand("dat", "Work on program exchange files (.dat) without a link");
+  dat->require_subcommand(1);
+  const auto choose = [&c](CLI::App* sub, DatCommand::Kind kind) {
+    sub->callback([&c, kind] {
+      c.kind = kind;
+      c.chosen = true;
+    });
+  };
+  const auto axes = cli::AxisCount();
+
+  auto* list = dat->add_subcommand("list", "Print the program listing of FILE");
+  list->add_option("FILE", c.file, "the exchange file")->required();
+  list->add_option("--axes", c.axes, "the machine's axis count (6 unless given)")->check(axes);
+  list->add_option("--names", c.namesFile, "an IO names file to name the inputs and outputs with")
+      ->type_name("NAMESFILE");
+  choose(list, DatCommand::Kind::kList);
+
+  auto* dump = dat->add_subcommand("dump", "Print FILE as JSON, every float exactly");
+  dump->add_option("FILE", c.file, "the exchange file")->required();
+  choose(dump, DatCommand::Kind::kDump);
+
+  auto* build = dat->add_subcommand("build", "Write the exchange file FILE.dat from the JSON of dat dump");
+  build->add_option("JSONFILE", c.file, "the JSON description")->required();
+  build->add_option("-o", c.output, "the exchange file to write")->required()->type_name("FILE.dat");
+  choose(build, DatCommand::Kind::kBuild);
+
+  AddDatPreviewCommand(*dat, c.preview)->callback([&c] {
+    c.kind = DatCommand::Kind::kPreview;
+    c.chosen = true;
+  });
+}
+
+int RunDatCommand(const DatCommand& c, std::ostream& out, std::ostream& err) {
+  switch (c.kind) {
+    case DatCommand::Kind::kList: return List(c, out, err);
+    case DatCommand::Kind::kDump: return Dump(c, out, err);
+    case DatCommand::Kind::kBuild: return Build(c, err);
+    case DatCommand::Kind::kPreview: return RunDatPreview(c.preview, out, err);
+  }
+  return kExitUsage;
+}
+
 int RunDatCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  if (argc < 2 || !argv || !argv[1]) return Usage(err, "missing subcommand");
-  std::string_view sub = argv[1];
-  if (sub == "list") return List(argc, argv, out, err);
-  if (sub == "dump") return Dump(argc, argv, out, err);
-  if (sub == "build") return Build(argc, argv, err);
-  if (sub == "preview") return RunDatPreview(argc, argv, out, err);
-  return Usage(err, "unknown subcommand " + std::string(sub));
+  CLI::App app{"", "tolmekctl"};
+  cli::Describe(app, "tolmekctl");
+  DatCommand c;
+  AddDatCommands(app, c);
+  std::vector<const char*> args{"tolmekctl"};
+  for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+  if (const auto exit = cli::Parse(app, static_cast<int>(args.size()), args.data(), out, err)) return *exit;
+  return RunDatCommand(c, out, err);
 }
 
 }  // namespace tolmek::tools
-
-int RunDatCommand(int argc, char** argv) { return tolmek::tools::RunDatCommand(argc, argv, std::cout, std::cerr); }

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "params/parameter_block.h"
 #include "preview/dry_run.h"
@@ -27,15 +28,7 @@ using preview::StepWhere;
 
 constexpr int kExitOk = 0;
 constexpr int kExitRefused = 1;
-constexpr int kExitUsage = 2;
 constexpr int kExitProgramStops = 3;
-
-const char kUsage[] = "usage: tolmekctl dat preview FILE.dat [--axes N] [--svg OUT.svg]\n";
-
-int Usage(std::ostream& err, const std::string& problem) {
-  err << "tolmekctl dat preview: " << problem << "\n" << kUsage;
-  return kExitUsage;
-}
 
 const char* TypeName(program::InstructionType type) {
   using T = program::InstructionType;
@@ -136,30 +129,31 @@ std::string FileTitle(const std::string& path, const DryRunResult& r) {
 
 }  // namespace
 
+CLI::App* AddDatPreviewCommand(CLI::App& dat, DatPreviewArgs& args) {
+  auto* preview = dat.add_subcommand("preview", "Dry-run the program of FILE.dat: cycle time, turns, path drawing");
+  preview->add_option("FILE", args.file, "the exchange file")->required()->type_name("FILE.dat");
+  preview->add_option("--axes", args.axes, "the machine's axis count (6 unless given)")
+      ->check(cli::AxisCount());
+  preview->add_option("--svg", args.svg, "write the drawing of the path to OUT.svg")->type_name("OUT.svg");
+  return preview;
+}
+
 int RunDatPreview(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> file;
-  std::optional<std::string> svg;
-  int axes = 6;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--axes" || arg == "--svg") {
-      if (i + 1 >= argc) return Usage(err, std::string(arg) + " needs a value");
-      const std::string value = argv[++i];
-      if (arg == "--svg") {
-        svg = value;
-        continue;
-      }
-      if (value != "4" && value != "5" && value != "6") return Usage(err, "--axes takes 4, 5 or 6, not " + value);
-      axes = value[0] - '0';
-    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      return Usage(err, "unknown option " + std::string(arg));
-    } else if (file) {
-      return Usage(err, "preview takes one FILE");
-    } else {
-      file = std::string(arg);
-    }
-  }
-  if (!file) return Usage(err, "preview needs a FILE");
+  CLI::App app{"", "tolmekctl"};
+  cli::Describe(app, "tolmekctl");
+  auto* dat = app.add_subcommand("dat");
+  DatPreviewArgs args;
+  AddDatPreviewCommand(*dat, args);
+  std::vector<const char*> words{"tolmekctl"};
+  for (int i = 0; i < argc; ++i) words.push_back(argv[i]);
+  if (const auto exit = cli::Parse(app, static_cast<int>(words.size()), words.data(), out, err)) return *exit;
+  return RunDatPreview(args, out, err);
+}
+
+int RunDatPreview(const DatPreviewArgs& args, std::ostream& out, std::ostream& err) {
+  const std::optional<std::string> file = args.file;
+  const std::optional<std::string> svg = args.svg.empty() ? std::nullopt : std::optional<std::string>(args.svg);
+  const int axes = args.axes;
 
   auto block = std::make_unique<program::ProgramBlock>();
   const program::ExchangeRead read = program::ReadExchangeFile(*file, *block);

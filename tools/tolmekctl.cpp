@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "link/call_checks.h"
 #include "link/contract.h"
 #include "link/status.h"
@@ -23,58 +24,14 @@ using tolmek::link::Status;
 using tolmek::link::WireClientLibrary;
 namespace contract = tolmek::contract;
 namespace checks = tolmek::link::checks;
+namespace cli = tolmek::cli;
 
-constexpr int kExitUsage = 2;
+constexpr int kExitUsage = cli::kExitUsage;
 constexpr int kExitFailed = 1;
 constexpr std::uint32_t kSearchWaitMs = 300;
 constexpr std::uint32_t kMaxAddress = 65535;
 constexpr std::uint32_t kMaxRangeCount = 65536;
-
-int Usage() {
-  std::fputs(
-      "usage:\n"
-      "  tolmekctl (--eth ADDR[:PORT] | --com N) exec TEXT\n"
-      "  tolmekctl ... send TEXT\n"
-      "  tolmekctl ... regs START COUNT\n"
-      "  tolmekctl ... setregs START WORD...\n"
-      "  tolmekctl ... bits START COUNT\n"
-      "  tolmekctl ... setbits START BIT...\n"
-      "  tolmekctl ... flash-read BLOCK MAX\n"
-      "  tolmekctl ... flash-write BLOCK FLOAT...   (or a single \"-\": floats from standard input, one a line)\n"
-      "  tolmekctl ... output N | setoutput N VALUE\n"
-      "  tolmekctl search\n"
-      "  tolmekctl dat ...\n",
-      stderr);
-  return kExitUsage;
-}
-
-// A whole decimal number from min to max, nothing else in the text.
-bool ParseNumber(std::string_view text, std::uint32_t min, std::uint32_t max, std::uint32_t* value) {
-  std::uint64_t v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return false;
-  if (v < min || v > max) return false;
-  *value = static_cast<std::uint32_t>(v);
-  return true;
-}
-
-// A bad value of an argument that is there: named on standard error (the
-// usage would not say which one was wrong).
-bool BadArgument(const std::string& command, const char* name, std::string_view text, const std::string& wanted,
-                 bool* reported) {
-  std::fprintf(stderr, "tolmekctl %s: %s must be %s, not \"%.*s\"\n", command.c_str(), name, wanted.c_str(),
-               static_cast<int>(text.size()), text.data());
-  *reported = true;
-  return false;
-}
-
-// ParseNumber for the argument called name of command.
-bool NumberArgument(const std::string& command, const char* name, std::string_view text, std::uint32_t min,
-                    std::uint32_t max, std::uint32_t* value, bool* reported) {
-  if (ParseNumber(text, min, max, value)) return true;
-  return BadArgument(command, name, text,
-                     "a whole number from " + std::to_string(min) + " to " + std::to_string(max), reported);
-}
+constexpr std::uint32_t kMaxComPort = 255;
 
 bool ParseFloat(std::string_view text, float* value) {
   while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -82,6 +39,17 @@ bool ParseFloat(std::string_view text, float* value) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// A float as flash-write takes it; "-" alone stands for standard input.
+CLI::Validator FloatOrStdin() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        float v = 0;
+        if (text == "-" || ParseFloat(text, &v)) return {};
+        return "must be a number, not \"" + text + "\"";
+      },
+      "FLOAT", "Float");
 }
 
 std::string FormatFloat(float v) {
@@ -107,16 +75,18 @@ struct LinkRequest {
   std::vector<std::uint16_t> words;
   std::vector<std::uint8_t> packed;
   std::vector<float> floats;
+  // What the command line gave, before the conversion above.
+  std::vector<std::uint32_t> numbers;
+  std::vector<std::string> floatTexts;
 };
 
-bool ReadFloatsFromStdin(std::vector<float>* floats, bool* reported) {
+bool ReadFloatsFromStdin(std::vector<float>* floats) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     float v = 0;
     if (!ParseFloat(line, &v)) {
       std::fprintf(stderr, "tolmekctl: not a number on standard input: %s\n", line.c_str());
-      *reported = true;
       return false;
     }
     floats->push_back(v);
@@ -124,70 +94,102 @@ bool ReadFloatsFromStdin(std::vector<float>* floats, bool* reported) {
   return true;
 }
 
-// False when the arguments do not fit the command; *reported when the
-// reason is on standard error already (a bad value of a named argument).
-bool ParseLinkRequest(const std::vector<std::string>& args, LinkRequest* r, bool* reported) {
-  const std::string& command = args[0];
-  const std::size_t n = args.size() - 1;
+// The commands that need a link: each its own subcommand with its operands
+// and their checks. The chosen one fills request.
+void AddLinkCommands(CLI::App& app, LinkRequest& request, bool& chosen) {
   using K = LinkRequest::Kind;
-  if ((command == "exec" || command == "send") && n == 1) {
-    r->kind = command == "exec" ? K::kExec : K::kSend;
-    r->text = args[1];
-    return true;
+  const auto choose = [&request, &chosen](CLI::App* sub, K kind) {
+    sub->callback([&request, &chosen, kind] {
+      request.kind = kind;
+      chosen = true;
+    });
+  };
+  const auto address = cli::WholeNumber(0, kMaxAddress);
+  const auto count = cli::WholeNumber(0, kMaxRangeCount);
+  const auto any = cli::WholeNumber(0, 0xFFFFFFFFu);
+  const auto bit = cli::WholeNumber(0, 1);
+
+  auto* exec = app.add_subcommand("exec", "Run TEXT in the controller's text interpreter and print its answer");
+  exec->add_option("TEXT", request.text, "the text to run, for example \"?modbus_reg(450)\"")->required();
+  choose(exec, K::kExec);
+  auto* send = app.add_subcommand("send", "Send TEXT to the text interpreter without waiting for an answer");
+  send->add_option("TEXT", request.text, "the text to send, for example \"modbus_reg(164) = 1\"")->required();
+  choose(send, K::kSend);
+
+  auto* regs = app.add_subcommand("regs", "Print COUNT holding registers from START, one a line");
+  regs->add_option("START", request.first, "the first register")->required()->check(address);
+  regs->add_option("COUNT", request.second, "how many registers")->required()->check(count);
+  choose(regs, K::kRegs);
+  auto* bits = app.add_subcommand("bits", "Print COUNT coils from START, one a line");
+  bits->add_option("START", request.first, "the first coil")->required()->check(address);
+  bits->add_option("COUNT", request.second, "how many coils")->required()->check(count);
+  choose(bits, K::kBits);
+
+  auto* setregs = app.add_subcommand("setregs", "Write the WORDs to the holding registers from START");
+  setregs->add_option("START", request.first, "the first register")->required()->check(address);
+  setregs->add_option("WORD", request.numbers, "the words, 0 to 65535")->required()->check(cli::WholeNumber(0, 0xFFFF));
+  choose(setregs, K::kSetRegs);
+  auto* setbits = app.add_subcommand("setbits", "Write the BITs to the coils from START");
+  setbits->add_option("START", request.first, "the first coil")->required()->check(address);
+  setbits->add_option("BIT", request.numbers, "the bits, 0 or 1")->required()->check(bit);
+  choose(setbits, K::kSetBits);
+
+  auto* flashRead = app.add_subcommand("flash-read", "Print up to MAX floats of flash block BLOCK");
+  flashRead->add_option("BLOCK", request.first, "the block number")->required()->check(any);
+  flashRead->add_option("MAX", request.second, "the most floats to read")->required()->check(any);
+  choose(flashRead, K::kFlashRead);
+  auto* flashWrite = app.add_subcommand("flash-write", "Write the FLOATs to flash block BLOCK");
+  flashWrite->add_option("BLOCK", request.first, "the block number")->required()->check(any);
+  flashWrite->add_option("FLOAT", request.floatTexts, "the floats, or a single \"-\": floats from standard input, one a line")
+      ->required()
+      ->check(FloatOrStdin());
+  choose(flashWrite, K::kFlashWrite);
+
+  auto* output = app.add_subcommand("output", "Print the state of output N");
+  output->add_option("N", request.first, "the output number")->required()->check(any);
+  choose(output, K::kOutput);
+  auto* setOutput = app.add_subcommand("setoutput", "Set output N to VALUE");
+  setOutput->add_option("N", request.first, "the output number")->required()->check(any);
+  setOutput->add_option("VALUE", request.second, "0 or 1")->required()->check(bit);
+  choose(setOutput, K::kSetOutput);
+}
+
+// What the parsed operands become on the wire. False (with the reason on
+// standard error) when they do not fit the command.
+bool Complete(LinkRequest& r) {
+  using K = LinkRequest::Kind;
+  switch (r.kind) {
+    case K::kSetRegs:
+      for (const std::uint32_t w : r.numbers) r.words.push_back(static_cast<std::uint16_t>(w));
+      return true;
+    case K::kSetBits:
+      r.second = static_cast<std::uint32_t>(r.numbers.size());
+      r.packed.assign(checks::PackedBytes(r.second), 0);
+      for (std::uint32_t i = 0; i < r.second; ++i) {
+        if (r.numbers[i]) r.packed[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+      }
+      return true;
+    case K::kFlashWrite:
+      if (r.floatTexts.size() == 1 && r.floatTexts[0] == "-") {
+        if (!ReadFloatsFromStdin(&r.floats)) return false;
+        if (r.floats.empty()) {
+          std::fputs("tolmekctl flash-write: no floats on standard input\n", stderr);
+          return false;
+        }
+        return true;
+      }
+      for (const std::string& text : r.floatTexts) {
+        float v = 0;
+        if (!ParseFloat(text, &v)) {
+          std::fprintf(stderr, "tolmekctl flash-write: FLOAT: must be a number, not \"%s\"\n", text.c_str());
+          return false;
+        }
+        r.floats.push_back(v);
+      }
+      return true;
+    default:
+      return true;
   }
-  if ((command == "regs" || command == "bits") && n == 2) {
-    r->kind = command == "regs" ? K::kRegs : K::kBits;
-    return NumberArgument(command, "START", args[1], 0, kMaxAddress, &r->first, reported) &&
-           NumberArgument(command, "COUNT", args[2], 0, kMaxRangeCount, &r->second, reported);
-  }
-  if (command == "setregs" && n >= 2) {
-    r->kind = K::kSetRegs;
-    if (!NumberArgument(command, "START", args[1], 0, kMaxAddress, &r->first, reported)) return false;
-    for (std::size_t i = 2; i < args.size(); ++i) {
-      std::uint32_t w = 0;
-      if (!NumberArgument(command, "WORD", args[i], 0, 0xFFFF, &w, reported)) return false;
-      r->words.push_back(static_cast<std::uint16_t>(w));
-    }
-    return true;
-  }
-  if (command == "setbits" && n >= 2) {
-    r->kind = K::kSetBits;
-    if (!NumberArgument(command, "START", args[1], 0, kMaxAddress, &r->first, reported)) return false;
-    r->second = static_cast<std::uint32_t>(n - 1);
-    r->packed.assign(checks::PackedBytes(r->second), 0);
-    for (std::uint32_t i = 0; i < r->second; ++i) {
-      std::uint32_t bit = 0;
-      if (!NumberArgument(command, "BIT", args[2 + i], 0, 1, &bit, reported)) return false;
-      if (bit) r->packed[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
-    }
-    return true;
-  }
-  if (command == "flash-read" && n == 2) {
-    r->kind = K::kFlashRead;
-    return NumberArgument(command, "BLOCK", args[1], 0, 0xFFFFFFFFu, &r->first, reported) &&
-           NumberArgument(command, "MAX", args[2], 0, 0xFFFFFFFFu, &r->second, reported);
-  }
-  if (command == "flash-write" && n >= 2) {
-    r->kind = K::kFlashWrite;
-    if (!NumberArgument(command, "BLOCK", args[1], 0, 0xFFFFFFFFu, &r->first, reported)) return false;
-    if (n == 2 && args[2] == "-") return ReadFloatsFromStdin(&r->floats, reported) && !r->floats.empty();
-    for (std::size_t i = 2; i < args.size(); ++i) {
-      float v = 0;
-      if (!ParseFloat(args[i], &v)) return BadArgument(command, "FLOAT", args[i], "a number", reported);
-      r->floats.push_back(v);
-    }
-    return true;
-  }
-  if (command == "output" && n == 1) {
-    r->kind = K::kOutput;
-    return NumberArgument(command, "N", args[1], 0, 0xFFFFFFFFu, &r->first, reported);
-  }
-  if (command == "setoutput" && n == 2) {
-    r->kind = K::kSetOutput;
-    return NumberArgument(command, "N", args[1], 0, 0xFFFFFFFFu, &r->first, reported) &&
-           NumberArgument(command, "VALUE", args[2], 0, 1, &r->second, reported);
-  }
-  return false;
 }
 
 int RunLinkRequest(WireClientLibrary& library, ControllerHandle h, const LinkRequest& r) {
@@ -261,29 +263,57 @@ int Search(WireClientLibrary& library) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  const std::string first = argv[1];
-  if (first == "dat") return RunDatCommand(argc - 1, argv + 1);
-  WireClientLibrary library;
-  if (first == "search") return argc == 2 ? Search(library) : Usage();
+  CLI::App app{"A command-line client of the coil-winding machine's controller, for engineers and scripts: "
+               "the commands that need a link take --eth or --com; dat works on program files without a link.",
+               "tolmekctl"};
+  cli::Describe(app, "tolmekctl");
+  app.require_subcommand(1);
+  std::string eth;
+  std::uint32_t com = 0;
+  auto* ethOption = app.add_option("--eth", eth, "Link over Ethernet to the controller at ADDR (a dotted IPv4 address, "
+                                                 "with :PORT for a controller on another port)")
+                        ->type_name("ADDR[:PORT]");
+  auto* comOption = app.add_option("--com", com, "Link over serial port COM N")
+                        ->type_name("N")
+                        ->check(cli::WholeNumber(1, kMaxComPort));
+  ethOption->excludes(comOption);
 
-  if ((first != "--eth" && first != "--com") || argc < 4) return Usage();
-  const std::string target = argv[2];
-  const std::vector<std::string> args(argv + 3, argv + argc);
-  std::uint32_t port = 0;
-  bool reported = false;
-  if (first == "--com" && !NumberArgument("--com", "N", target, 1, 255, &port, &reported)) return kExitUsage;
   LinkRequest request;
-  if (!ParseLinkRequest(args, &request, &reported)) return reported ? kExitUsage : Usage();
+  bool linkCommand = false;
+  AddLinkCommands(app, request, linkCommand);
+  bool search = false;
+  app.add_subcommand("search", "Look for controllers on the network and print what answers")->callback([&search] {
+    search = true;
+  });
+  tolmek::tools::DatCommand dat;
+  tolmek::tools::AddDatCommands(app, dat);
+
+  if (const auto exit = cli::Parse(app, argc, argv, std::cout, std::cerr)) return *exit;
+  if (dat.chosen) return tolmek::tools::RunDatCommand(dat, std::cout, std::cerr);
+  WireClientLibrary library;
+  if (search) {
+    if (ethOption->count() + comOption->count() != 0) {
+      std::fputs("tolmekctl search: takes neither --eth nor --com\n", stderr);
+      return kExitUsage;
+    }
+    return Search(library);
+  }
+  if (!linkCommand) return kExitUsage;
+  if (ethOption->count() + comOption->count() == 0) {
+    std::cerr << "tolmekctl: " << app.get_subcommands().front()->get_name() << " needs --eth ADDR or --com N\n"
+              << app.help();
+    return kExitUsage;
+  }
+  if (!Complete(request)) return kExitUsage;
 
   ControllerHandle handle = nullptr;
   Status status;
-  if (first == "--eth") {
-    status = library.MC_OpenEth(target.c_str(), &handle);
+  if (ethOption->count() != 0) {
+    status = library.MC_OpenEth(eth.c_str(), &handle);
   } else {
     library.MC_SetComDefaultBaud(contract::kSerialBaud, contract::kSerialDataBits, contract::kSerialParity,
                                  contract::kSerialStopBits);
-    status = library.MC_OpenCom(port, &handle);
+    status = library.MC_OpenCom(com, &handle);
   }
   if (status != tolmek::link::kOk) return Result(status);
   const int code = RunLinkRequest(library, handle, request);

@@ -182,12 +182,12 @@ TEST_P(DatPreviewUsage, NamesTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DatPreviewUsage,
-    ::testing::Values(UsageCase{"NoFile", {}, "preview needs a FILE"},
-                      UsageCase{"BadAxes", {"a.dat", "--axes", "7"}, "--axes takes 4, 5 or 6, not 7"},
-                      UsageCase{"AxesWithoutValue", {"a.dat", "--axes"}, "--axes needs a value"},
-                      UsageCase{"SvgWithoutValue", {"a.dat", "--svg"}, "--svg needs a value"},
-                      UsageCase{"UnknownOption", {"a.dat", "--fast"}, "unknown option --fast"},
-                      UsageCase{"TwoFiles", {"a.dat", "b.dat"}, "preview takes one FILE"}),
+    ::testing::Values(UsageCase{"NoFile", {}, "FILE is required"},
+                      UsageCase{"BadAxes", {"a.dat", "--axes", "7"}, "--axes: must be 4, 5 or 6, not \"7\""},
+                      UsageCase{"AxesWithoutValue", {"a.dat", "--axes"}, "--axes: 1 required"},
+                      UsageCase{"SvgWithoutValue", {"a.dat", "--svg"}, "--svg: 1 required"},
+                      UsageCase{"UnknownOption", {"a.dat", "--fast"}, "not expected: --fast"},
+                      UsageCase{"TwoFiles", {"a.dat", "b.dat"}, "not expected: b.dat"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DatPreview, UnreadableFileAndUnwritableDrawingAreRefused) {

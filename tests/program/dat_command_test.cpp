@@ -158,7 +158,7 @@ TEST_F(DatCommand, UsageErrors) {
   for (const char* axes : {"7", "x", ""}) {
     DatRun run = Dat({"list", file, "--axes", axes});
     EXPECT_EQ(run.code, 2) << axes;
-    EXPECT_EQ(run.err, std::string("tolmekctl dat list: --axes must be 4, 5 or 6, not \"") + axes + "\"\n");
+    EXPECT_EQ(run.err, std::string("tolmekctl dat list: --axes: must be 4, 5 or 6, not \"") + axes + "\"\n");
     EXPECT_EQ(run.out, "");
   }
 }

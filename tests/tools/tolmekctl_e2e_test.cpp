@@ -255,16 +255,16 @@ TEST(TolmekctlEndToEnd, BadNumberNamesTheArgumentInsteadOfTheUsage) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"--eth", a, "regs", "x", "2"}, "tolmekctl regs: START must be a whole number from 0 to 65535, not \"x\"\n"},
-      {{"--eth", a, "regs", "810", "-1"}, "tolmekctl regs: COUNT must be a whole number from 0 to 65536, not \"-1\"\n"},
-      {{"--eth", a, "regs", "70000", "1"}, "tolmekctl regs: START must be a whole number from 0 to 65535, not \"70000\"\n"},
-      {{"--eth", a, "setregs", "1", "65536"}, "tolmekctl setregs: WORD must be a whole number from 0 to 65535, not \"65536\"\n"},
-      {{"--eth", a, "setbits", "1", "2"}, "tolmekctl setbits: BIT must be a whole number from 0 to 1, not \"2\"\n"},
-      {{"--eth", a, "flash-write", "1", "abc"}, "tolmekctl flash-write: FLOAT must be a number, not \"abc\"\n"},
-      {{"--eth", a, "flash-read", "1x", "5"}, "tolmekctl flash-read: BLOCK must be a whole number from 0 to 4294967295, not \"1x\"\n"},
-      {{"--eth", a, "setoutput", "1", "5"}, "tolmekctl setoutput: VALUE must be a whole number from 0 to 1, not \"5\"\n"},
-      {{"--com", "x", "exec", "?a"}, "tolmekctl --com: N must be a whole number from 1 to 255, not \"x\"\n"},
-      {{"--com", "0", "exec", "?a"}, "tolmekctl --com: N must be a whole number from 1 to 255, not \"0\"\n"},
+      {{"--eth", a, "regs", "x", "2"}, "tolmekctl regs: START: must be a whole number from 0 to 65535, not \"x\"\n"},
+      {{"--eth", a, "regs", "810", "-1"}, "tolmekctl regs: COUNT: must be a whole number from 0 to 65536, not \"-1\"\n"},
+      {{"--eth", a, "regs", "70000", "1"}, "tolmekctl regs: START: must be a whole number from 0 to 65535, not \"70000\"\n"},
+      {{"--eth", a, "setregs", "1", "65536"}, "tolmekctl setregs: WORD: must be a whole number from 0 to 65535, not \"65536\"\n"},
+      {{"--eth", a, "setbits", "1", "2"}, "tolmekctl setbits: BIT: must be a whole number from 0 to 1, not \"2\"\n"},
+      {{"--eth", a, "flash-write", "1", "abc"}, "tolmekctl flash-write: FLOAT: must be a number, not \"abc\"\n"},
+      {{"--eth", a, "flash-read", "1x", "5"}, "tolmekctl flash-read: BLOCK: must be a whole number from 0 to 4294967295, not \"1x\"\n"},
+      {{"--eth", a, "setoutput", "1", "5"}, "tolmekctl setoutput: VALUE: must be a whole number from 0 to 1, not \"5\"\n"},
+      {{"--com", "x", "exec", "?a"}, "tolmekctl exec: --com: must be a whole number from 1 to 255, not \"x\"\n"},
+      {{"--com", "0", "exec", "?a"}, "tolmekctl exec: --com: must be a whole number from 1 to 255, not \"0\"\n"},
   };
   for (const Case& c : cases) {
     const CtlRun r = Ctl(c.args);
