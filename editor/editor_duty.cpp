@@ -14,7 +14,13 @@ void EditorDuty::Enter(ControllerSession& session) {
   program::CurrentProgram& current = session.state().currentProgram;
   // A failed read of the current line changes nothing and redraws nothing.
   programLoaded_ = program::LoadCurrentProgram(session.link(), current);
-  if (programLoaded_) current.unsaved = false;
+  if (programLoaded_) {
+    current.unsaved = false;
+  } else {
+    // The buffer holds whatever the run page or the file manager left in
+    // it, not a file this entry loaded: nothing of it may be saved.
+    current.loaded = program::LoadedFile::kNotRead;
+  }
 }
 
 void EditorDuty::Tick(ControllerSession& session) {

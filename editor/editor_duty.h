@@ -22,7 +22,8 @@ struct EditorEvents {
 class EditorDuty : public ScreenDuty {
  public:
   // LoadCurrentProgram when the entry asks for the program; a new program
-  // has nothing unsaved.
+  // has nothing unsaved. When the load fails the program is marked as not
+  // read, so that the editor edits none of it.
   void Enter(ControllerSession& session) override;
   void Tick(ControllerSession& session) override;
   const EditorEvents& events() const { return events_; }

@@ -153,6 +153,8 @@ FileOutcome FileDirectory::CopyFile(std::optional<int> selectedRow, program::Cur
   if (NameTaken(name, true)) return Refused(kMsgNameExists);
   const int id = program::FreeFileId(rows_);
 
+  // The buffer no longer holds the current file.
+  current.loaded = program::LoadedFile::kNotRead;
   const program::FileRead read = program::ReadFile(link_, *sourceId, current.block);
   if (!program::IsValidFile(read, current.block)) {
     current.stepCount = 0;

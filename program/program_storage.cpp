@@ -59,6 +59,7 @@ bool LoadCurrentProgram(link::ControllerLink& link, CurrentProgram& current) {
     current.fileId = 1;
     current.stepCount = 0;
     current.name.clear();
+    current.loaded = LoadedFile::kNotRead;
     return true;
   }
   current.fileId = fileId;
@@ -69,9 +70,11 @@ bool LoadCurrentProgram(link::ControllerLink& link, CurrentProgram& current) {
   if (IsValidFile(read, current.block)) {
     current.stepCount = static_cast<std::uint16_t>(StepCountOf(current.block.totalLines()));
     current.name = current.block.Name();
+    current.loaded = LoadedFile::kFile;
   } else {
     current.stepCount = 0;
     current.name.clear();
+    current.loaded = LoadedFile::kNotAFile;
   }
   return true;
 }

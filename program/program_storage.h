@@ -12,6 +12,13 @@ namespace tolmek::program {
 
 inline constexpr const char* kMsgSaveFailed = "文件保存失敗!";
 
+// What the last load of the current program found under register 20.
+enum class LoadedFile : std::uint8_t {
+  kNotRead,   // nothing loaded yet, or a register read failed: the id is not known
+  kNotAFile,  // register 20 was read, but that id holds no valid file (erased, never written, outside 1 to 200)
+  kFile,      // a valid file was loaded: the program is that file's
+};
+
 // The current program. One instance, owned by the main window.
 struct CurrentProgram {
   ProgramBlock block;
@@ -20,6 +27,10 @@ struct CurrentProgram {
   std::uint16_t fileId = 1;
   std::uint16_t currentLine = 0;  // 1-based line the controller executes
   bool unsaved = false;
+  // Set by LoadCurrentProgram. The editor changes and saves the program only
+  // when it is kFile: anything else would write a file the operator did not
+  // open (file 1 after a failed register read) or steps with no file flag.
+  LoadedFile loaded = LoadedFile::kNotRead;
 };
 
 // Reads the 12 header floats of a file id. The read counts as done on
@@ -56,6 +67,7 @@ inline std::uint32_t StoredFloats(int stepCount) { return stepCount > 0 ? kBlock
 // line could not be read: then nothing changed and nothing is to be redrawn.
 // A register 20 outside 1 to 200 loads as a failed file read: an empty
 // program under that id, which SaveCurrentProgram then refuses to write.
+// current.loaded tells what was found (unchanged when it returns false).
 bool LoadCurrentProgram(link::ControllerLink& link, CurrentProgram& current);
 
 // Writes current under its file id with g_totallines = step count. On

@@ -114,7 +114,9 @@ void ProgramEditorPage::BuildControls() {
   connect(cut_, &QPushButton::clicked, this, &ProgramEditorPage::OnCut);
   connect(copy_, &QPushButton::clicked, this, &ProgramEditorPage::OnCopy);
   connect(paste_, &QPushButton::clicked, this, &ProgramEditorPage::OnPaste);
-  connect(save_, &QPushButton::clicked, this, [this] { Save(); });
+  connect(save_, &QPushButton::clicked, this, [this] {
+    if (state_ != nullptr && Editable()) Save();
+  });
   connect(rename_, &QPushButton::clicked, this, &ProgramEditorPage::OnRename);
   connect(testRun_, &QPushButton::clicked, this, &ProgramEditorPage::StartTestRun);
   connect(reset_, &QPushButton::clicked, this, &ProgramEditorPage::OnReset);
@@ -235,6 +237,22 @@ void ProgramEditorPage::Inform(const char* message) {
   dialogs_->Inform(this, QString::fromUtf8(text::kCaptionPrompt), QString::fromUtf8(message));
 }
 
+bool ProgramEditorPage::Editable() {
+  switch (program().loaded) {
+    case program::LoadedFile::kFile:
+      return true;
+    case program::LoadedFile::kNotAFile:
+      dialogs_->Inform(this, QString::fromUtf8(text::kCaptionPrompt),
+                       tr("文件%1不存在，不能編輯!請在文件管理中新建或選擇文件。").arg(program().fileId));
+      return false;
+    case program::LoadedFile::kNotRead:
+      break;
+  }
+  dialogs_->Inform(this, QString::fromUtf8(text::kCaptionPrompt),
+                   tr("未能讀取當前文件，不能編輯!請重新進入文件編輯。"));
+  return false;
+}
+
 bool ProgramEditorPage::Save() {
   if (program::SaveCurrentProgram(*link_, program()) != link::kOk) {
     Inform(program::kMsgSaveFailed);
@@ -254,7 +272,7 @@ program::StepQuestions ProgramEditorPage::Questions() {
 }
 
 void ProgramEditorPage::OnNew() {
-  if (state_ == nullptr) return;
+  if (state_ == nullptr || !Editable()) return;
   if (program().stepCount >= program::kMaxSteps) return Inform(kMsgFullNoNew);
   const auto record = OpenInstructionDialog(InstructionDialogMode::New, program().stepCount, 0);
   if (!record || !program::AppendStep(program(), *record)) return;
@@ -265,7 +283,7 @@ void ProgramEditorPage::OnNew() {
 }
 
 void ProgramEditorPage::OnInsert() {
-  if (state_ == nullptr) return;
+  if (state_ == nullptr || !Editable()) return;
   if (program().stepCount >= program::kMaxSteps) return Inform(kMsgFullNoInsert);
   const std::vector<int> selected = SelectedRows();
   if (selected.empty()) return Inform(kMsgSelectInsert);
@@ -280,7 +298,7 @@ void ProgramEditorPage::OnInsert() {
 }
 
 void ProgramEditorPage::OnModify() {
-  if (state_ == nullptr) return;
+  if (state_ == nullptr || !Editable()) return;
   const std::vector<int> selected = SelectedRows();
   if (selected.empty()) return Inform(kMsgSelectModify);
   if (selected.size() > 1) return Inform(kMsgSingleModify);
@@ -309,12 +327,12 @@ void ProgramEditorPage::ApplyStepOutcome(const program::StepOutcome& outcome) {
 }
 
 void ProgramEditorPage::OnDelete() {
-  if (state_ == nullptr) return;
+  if (state_ == nullptr || !Editable()) return;
   ApplyStepOutcome(program::DeleteSteps(program(), SelectedRows(), locked(), Questions()));
 }
 
 void ProgramEditorPage::OnCut() {
-  if (state_ == nullptr) return;
+  if (state_ == nullptr || !Editable()) return;
   ApplyStepOutcome(program::CutSteps(program(), clipboard_, SelectedRows(), locked()));
 }
 
@@ -324,12 +342,12 @@ void ProgramEditorPage::OnCopy() {
 }
 
 void ProgramEditorPage::OnPaste() {
-  if (state_ == nullptr) return;
+  if (state_ == nullptr || !Editable()) return;
   ApplyStepOutcome(program::PasteSteps(program(), clipboard_, SelectedRows(), locked(), Questions()));
 }
 
 void ProgramEditorPage::OnRename() {
-  if (state_ == nullptr) return;
+  if (state_ == nullptr || !Editable()) return;
   const std::optional<std::string> typed = renameDialog_->Ask();
   if (!typed) return;
   if (typed->empty()) return Inform(kMsgRenameEmpty);

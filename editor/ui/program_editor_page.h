@@ -119,6 +119,9 @@ class ProgramEditorPage final : public Page {
   bool locked() const { return state_->editorLock == 1; }
   void AddLine(int r);
   void Inform(const char* message);
+  // True when the program is a file the editor loaded as a valid file;
+  // otherwise the operator is told why nothing can be edited.
+  bool Editable();
   // SaveCurrentProgram with its failure message; true when it was written.
   bool Save();
   program::StepQuestions Questions();

@@ -72,6 +72,7 @@ TEST_F(EditorEntry, LoadsTheProgramWhenComingFromAnotherPage) {
 
 TEST_F(EditorEntry, AFailedCurrentLineReadChangesNothing) {
   session.state().currentProgram.stepCount = 7;
+  session.state().currentProgram.loaded = program::LoadedFile::kFile;
   sim::Fault fault;
   fault.kind = sim::CallKind::GetRegisters;
   fault.start = contract::kRegCurrentLine;
@@ -81,6 +82,8 @@ TEST_F(EditorEntry, AFailedCurrentLineReadChangesNothing) {
   EXPECT_FALSE(duty.programLoaded());
   EXPECT_EQ(session.state().currentProgram.stepCount, 7);
   EXPECT_EQ(FlashReads(), 0);
+  // What the buffer holds was not loaded by this entry: the editor may not save it.
+  EXPECT_EQ(session.state().currentProgram.loaded, program::LoadedFile::kNotRead);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "editor/editor_duty.h"
 #include "editor/ui/program_editor_page.h"
@@ -15,6 +16,7 @@
 #include "files/ui/name_dialogs.h"
 #include "program/listing.h"
 #include "tests/files/page_rig.h"
+#include "tests/support/controller_calls.h"
 #include "text/gbk.h"
 
 using namespace tolmek;
@@ -432,6 +434,96 @@ class EditorPageTest : public QObject {
     page->ScheduleTestRun();
     QTRY_VERIFY_WITH_TIMEOUT(!page->testRunScheduled(), 2000);
     QCOMPARE(started, 2);
+  }
+
+  // Register 20 could not be read on entry (file 1 would be taken) or names
+  // an erased file: every editing button says why and writes nothing, so
+  // file 1's three steps stay and no step lands in file 150 without its flag.
+  void AFileThatWasNotLoadedIsNeverWritten_data() {
+    QTest::addColumn<bool>("registerReadFails");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    const QString notRead = QStringLiteral("未能讀取當前文件，不能編輯!請重新進入文件編輯。");
+    const QString erased = QStringLiteral("文件150不存在，不能編輯!請在文件管理中新建或選擇文件。");
+    const char* buttons[] = {"1285", "1286", "1281", "1282", "1287", "1284", "1289", "1291"};
+    for (const char* button : buttons) {
+      QTest::addRow("register 20 unread, button %s", button) << true << QString::fromUtf8(button) << notRead;
+      QTest::addRow("file 150 erased, button %s", button) << false << QString::fromUtf8(button) << erased;
+    }
+  }
+  void AFileThatWasNotLoadedIsNeverWritten() {
+    QFETCH(bool, registerReadFails);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    rig = std::make_unique<testing::PageRig>();
+    rig->StoreFile(1, "THREE", {Delay(1), Delay(2), Delay(3)});
+    const std::vector<float> erased(program::kHeaderFloats, 0.0f);
+    rig->controller.flashForSetup().Write(150, program::kHeaderFloats, erased.data());
+    rig->controller.SetRegister(contract::kRegCurrentFile, 150);
+    rig->session.RegisterDuty(app::ScreenPage::Editor, duty);
+    page = std::make_unique<app::ProgramEditorPage>(nullptr);
+    page->Attach(rig->session, rig->dialogs);
+    page->show();
+    rig->TickOn(contract::kScreenRun);
+    if (registerReadFails) {
+      sim::Fault fault;
+      fault.kind = sim::CallKind::GetRegisters;
+      fault.start = contract::kRegCurrentFile;
+      fault.status = link::ERR_TIMEOUT;
+      rig->controller.AddFault(fault);
+    }
+    rig->TickOn(contract::kScreenEditor);
+    QVERIFY(duty.programLoaded());
+    QCOMPARE(current().fileId, registerReadFails ? 1 : 150);
+    page->OnShowEditor();
+    const auto fileOne = rig->Stored(1);
+
+    // Whatever the button would go on to ask is answered so that it writes.
+    ScriptedOpener opener;
+    opener.answer = Delay(9);
+    page->SetInstructionDialog(&opener);
+    page->clipboard().SetStep(0, Delay(7));
+    page->clipboard().setCount(1);
+    page->clipboard().setState(program::StepClipboard::State::Copied);
+    rig->dialogs.answers = {widgets::Answer::Ok, widgets::Answer::Ok};
+    QTimer renameTyping;
+    connect(&renameTyping, &QTimer::timeout, [] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        testing::TypeAndPress(*d, QStringLiteral("NEW"), "確定");
+      }
+    });
+    renameTyping.start(5);
+    page->findChild<QPushButton*>(button)->click();
+    renameTyping.stop();
+    page->SetInstructionDialog(nullptr);
+
+    QCOMPARE(rig->dialogs.Texts(), QStringList{message});
+    QCOMPARE(rig->dialogs.shown.back().caption, QStringLiteral("提示"));
+    QVERIFY(opener.calls.empty());
+    QCOMPARE(testing::CallCount(rig->controller, sim::CallKind::FlashWrite), 0);
+    QVERIFY(rig->Stored(1)->floats == fileOne->floats);
+    QCOMPARE(rig->StoredFloats(150), std::size_t{program::kHeaderFloats});
+  }
+
+  // A current-line read that fails on entry leaves the buffer as the run
+  // page left it: it is not a file the editor loaded.
+  void AFailedEntryLoadLeavesNothingToEdit() {
+    Open();
+    rig->TickOn(contract::kScreenRun);
+    sim::Fault fault;
+    fault.kind = sim::CallKind::GetRegisters;
+    fault.start = contract::kRegCurrentLine;
+    fault.status = link::ERR_TIMEOUT;
+    rig->controller.AddFault(fault);
+    rig->TickOn(contract::kScreenEditor);
+    QVERIFY(!duty.programLoaded());
+    ScriptedOpener opener;
+    opener.answer = Delay(9);
+    page->SetInstructionDialog(&opener);
+    page->newButton()->click();
+    page->SetInstructionDialog(nullptr);
+    QCOMPARE(rig->dialogs.Texts(), QStringList{QStringLiteral("未能讀取當前文件，不能編輯!請重新進入文件編輯。")});
+    QCOMPARE(rig->Calls(sim::CallKind::FlashWrite, 4), 0);
   }
 
   void TheListIsReadableThroughAccessibility() {

@@ -85,6 +85,7 @@ TEST_F(Storage, LoadTakesAValidFile) {
   EXPECT_EQ(current->stepCount, 3);
   EXPECT_EQ(text::GbkToUtf8(current->name), "線圈");
   EXPECT_EQ(current->block.Step(2).type(), 18.0f);
+  EXPECT_EQ(current->loaded, LoadedFile::kFile);
 }
 
 TEST_F(Storage, BlocksThatAreNoFileLoadAsAnEmptyProgram) {
@@ -120,6 +121,7 @@ TEST_F(Storage, BlocksThatAreNoFileLoadAsAnEmptyProgram) {
     EXPECT_EQ(program->fileId, 7) << c.what;
     EXPECT_EQ(program->stepCount, 0) << c.what;
     EXPECT_EQ(program->name, "") << c.what;
+    EXPECT_EQ(program->loaded, LoadedFile::kNotAFile) << c.what;
   }
 }
 
@@ -128,10 +130,12 @@ TEST_F(Storage, FailedRegisterReads) {
   SetRegisters(4, 2);
   current->stepCount = 9;
   current->fileId = 5;
+  current->loaded = LoadedFile::kFile;
   fake.controller.failingRegisters = {contract::kRegCurrentLine};
   EXPECT_FALSE(LoadCurrentProgram(fake.link, *current));
   EXPECT_EQ(current->stepCount, 9);
   EXPECT_EQ(current->fileId, 5);
+  EXPECT_EQ(current->loaded, LoadedFile::kFile);  // nothing changed
 
   fake.controller.failingRegisters = {contract::kRegCurrentFile};
   current->name = "OLD";
@@ -140,6 +144,7 @@ TEST_F(Storage, FailedRegisterReads) {
   EXPECT_EQ(current->fileId, 1);
   EXPECT_EQ(current->stepCount, 0);
   EXPECT_EQ(current->name, "");
+  EXPECT_EQ(current->loaded, LoadedFile::kNotRead);  // file 1 is no file the editor may write
 }
 
 TEST_F(Storage, HeaderReadAcceptsMoreData) {
@@ -213,6 +218,7 @@ TEST_P(OutsideFileIds, AreNeitherReadNorWritten) {
   EXPECT_EQ(current->fileId, id);
   EXPECT_EQ(current->stepCount, 0);  // as a failed read: an empty program
   EXPECT_EQ(current->name, "");
+  EXPECT_EQ(current->loaded, LoadedFile::kNotAFile);
 
   current->block.InitHeader(6, "NEW");
   current->block.SetStep(0, InstructionRecord::Of(InstructionType::End));
