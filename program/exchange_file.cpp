@@ -142,15 +142,14 @@ ExchangeOutcome ImportFile(link::ControllerLink& link, const std::vector<FileRow
   if (rows.size() >= contract::kBlockLastProgram) return Failed(kCaptionPrompt, kMsgControllerFull);
   std::string path = askOpenPath ? askOpenPath() : std::string();
   if (path.empty()) return Cancelled();
-  // The rows are compared with the whole name; only its first 8 bytes are
-  // stored, so a longer name never matches and goes to the free id.
-  const std::string wholeName = ExchangeBaseName(path);
-  std::string name = ExchangeNameOf(path);
+  // The rows are compared with the name as it will be stored (its first 8
+  // bytes): a longer file name that cuts to a listed name is that file.
+  const std::string name = ExchangeNameOf(path);
 
   int target = FreeFileId(rows);
   bool replaced = false;
   for (const FileRow& row : rows) {
-    if (!SameFileName(row.name, wholeName)) continue;
+    if (!SameFileName(row.name, name)) continue;
     OverwriteAnswer answer = askOverwrite ? askOverwrite(kAskOverwrite) : OverwriteAnswer::Cancel;
     if (answer != OverwriteAnswer::Yes) return Cancelled();
     target = row.id;

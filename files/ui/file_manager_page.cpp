@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -243,8 +244,12 @@ void FileManagerPage::FitColumns() {
 }
 
 void FileManagerPage::hideEvent(QHideEvent* event) {
-  // Leaving the screen ends the refresh; the next entry starts a new one.
-  slices_.stop();
+  // Leaving the screen (the window hides the page) ends the refresh; the
+  // next entry starts a new one. A hide the window system sends, when the
+  // window is minimised or covered, is no leave: the refresh goes on and
+  // finishes, or the list would stay half read with new, copy and import
+  // held back for good.
+  if (!event->spontaneous()) slices_.stop();
   Page::hideEvent(event);
 }
 

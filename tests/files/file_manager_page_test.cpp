@@ -33,6 +33,16 @@ std::vector<InstructionRecord> Steps(int n) {
   return steps;
 }
 
+// Counts the hide events the window system sends (a minimised window).
+class SpontaneousHides : public QObject {
+ public:
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    count += event->type() == QEvent::Hide && event->spontaneous();
+    return false;
+  }
+};
+
 }  // namespace
 
 class FileManagerPageTest : public QObject {
@@ -136,6 +146,73 @@ class FileManagerPageTest : public QObject {
     QVERIFY(page->newButton()->isEnabled());
     QVERIFY(page->progress()->isHidden());
     QCOMPARE(rig->Calls(sim::CallKind::FlashRead, 150), 1);
+  }
+
+  // The window minimised half-way through a slow refresh: the page gets the
+  // window system's hide, and the refresh still reads every header, whether
+  // the window comes back before the end or only after it.
+  void TheRefreshFinishesWhileTheWindowIsMinimised_data() {
+    QTest::addColumn<bool>("restoreHalfWay");
+    QTest::newRow("restored half-way") << true;
+    QTest::newRow("minimised until the end") << false;
+  }
+  void TheRefreshFinishesWhileTheWindowIsMinimised() {
+    QFETCH(bool, restoreHalfWay);
+    Open(false);
+    page->hide();
+    QWidget window;
+    page->setParent(&window);
+    // The page goes back to the test before the window is destroyed, also
+    // when a check below ends the test early.
+    struct GiveBack {
+      QWidget* page;
+      ~GiveBack() { page->setParent(nullptr); }
+    } giveBack{page.get()};
+    window.resize(800, 500);
+    window.show();
+    page->show();
+    rig->StoreFile(180, "LATE", Steps(2));
+    rig->controller.SetCallObserver([](const sim::CallEntry& call) {
+      if (call.kind == sim::CallKind::FlashRead) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    });
+    page->RefreshDirectory();
+    QTRY_VERIFY_WITH_TIMEOUT(page->directory().idsRead() >= 60, 10000);
+    QVERIFY(!page->complete());
+    SpontaneousHides hides;
+    page->installEventFilter(&hides);
+    window.showMinimized();
+    QVERIFY(hides.count > 0);  // the window system's hide reached the page
+    const int readWhenMinimised = page->directory().idsRead();
+    if (restoreHalfWay) {
+      QTRY_VERIFY_WITH_TIMEOUT(page->directory().idsRead() > readWhenMinimised, 10000);
+      window.showNormal();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(page->complete(), 20000);
+    rig->controller.SetCallObserver({});
+    if (!restoreHalfWay) window.showNormal();
+    QVERIFY(!page->refreshing());
+    QCOMPARE(Ids(), (QStringList{"01", "02", "04", "180"}));
+    QCOMPARE(page->progress()->value(), 200);
+    QVERIFY(page->progress()->isHidden());
+    QVERIFY(page->newButton()->isEnabled());
+    QVERIFY(page->copyButton()->isEnabled());
+    QVERIFY(page->importButton()->isEnabled());
+  }
+
+  // Leaving the screen, which hides the page, still ends the refresh.
+  void LeavingTheScreenEndsTheRefresh() {
+    Open(false);
+    rig->controller.SetCallObserver([](const sim::CallEntry& call) {
+      if (call.kind == sim::CallKind::FlashRead) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    page->RefreshDirectory();
+    QVERIFY(page->refreshing());
+    page->hide();
+    QVERIFY(!page->refreshing());
+    const int read = page->directory().idsRead();
+    QTest::qWait(200);
+    QCOMPARE(page->directory().idsRead(), read);
+    rig->controller.SetCallObserver({});
   }
 
   void NewFileTakesTheFreeIdThroughTheDialog() {
@@ -269,6 +346,33 @@ class FileManagerPageTest : public QObject {
     page->importButton()->click();
     QCOMPARE(Ids(), (QStringList{"01", "02", "03", "04"}));
     QCOMPARE(page->SelectedRow(), std::optional<int>(2));
+  }
+
+  // COILTEST1.dat is stored as COILTEST: the second import of it asks the
+  // overwrite question, and no answer makes a second COILTEST.
+  void ImportingALongNameTwiceAsksAndKeepsOneFile() {
+    Open();
+    testing::TempDir dir;
+    const QString path = QString::fromStdString(dir.File("COILTEST1.dat"));
+    page->SelectRow(0);
+    rig->dialogs.files = {path};
+    page->exportButton()->click();
+    rig->dialogs.files = {path};
+    page->importButton()->click();
+    QCOMPARE(Row(2), (QStringList{"03", "COILTEST", "006"}));
+
+    for (widgets::Answer answer : {widgets::Answer::No, widgets::Answer::Cancel, widgets::Answer::Yes}) {
+      rig->dialogs.shown.clear();
+      rig->dialogs.files = {path};
+      rig->dialogs.answers = {answer};
+      page->importButton()->click();
+      QVERIFY(rig->dialogs.shown.size() >= 2);
+      QCOMPARE(rig->dialogs.shown[1].kind, QStringLiteral("yesnocancel"));
+      QCOMPARE(rig->dialogs.shown[1].text, Message(program::kAskOverwrite));
+      QCOMPARE(Ids(), (QStringList{"01", "02", "03", "04"}));
+      QCOMPARE(rig->StoredFloats(5), std::size_t{0});
+    }
+    QCOMPARE(rig->dialogs.Texts().back(), Message(program::kMsgImported));
   }
 
   void ControlsReadThroughAccessibility() {

@@ -236,23 +236,32 @@ TEST_F(Import, ExistingNameAsksAndYesWritesOverInPlace) {
   }
 }
 
-TEST_F(Import, RowsAreComparedWithTheWholeFileName) {
-  // "COILTEST1" is not "COILTEST", though only its first 8 bytes are stored.
+// Only the first 8 bytes of the file name are stored, so they are what the
+// rows are compared with: "coiltest1" is the listed "COILTEST", and a No
+// leaves it alone instead of making a second file of that name.
+TEST_F(Import, RowsAreComparedWithTheNameAsStored) {
   std::vector<FileRow> listed{{1, "COILTEST", 2}};
   std::string path = Put("coiltest1.dat", EncodeExchange(*MakeBlock(2, "X"), kBlockFloats));
-  bool asked = false;
+  int asked = 0;
   ExchangeOutcome o = ImportFile(fake.link, listed, PathIs(path), [&](std::string_view) {
-    asked = true;
+    ++asked;
+    return OverwriteAnswer::No;
+  });
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(o.kind, ExchangeOutcome::kCancelled);
+  EXPECT_EQ(fake.controller.flashWrites, 0);
+
+  o = ImportFile(fake.link, listed, PathIs(path), [&](std::string_view) {
+    ++asked;
     return OverwriteAnswer::Yes;
   });
+  EXPECT_EQ(asked, 2);
   ASSERT_EQ(o.kind, ExchangeOutcome::kDone);
-  EXPECT_FALSE(asked);
-  EXPECT_FALSE(o.replaced);
-  EXPECT_EQ(o.fileId, 2);
+  EXPECT_TRUE(o.replaced);
+  EXPECT_EQ(o.fileId, 1);
   EXPECT_EQ(o.name, "coiltest");
-  EXPECT_EQ(fake.controller.flash.count(1), 0u);
-  EXPECT_EQ(DecodeName(&fake.controller.flash[2][ProgramHeader::kName]), "coiltest");
-  EXPECT_EQ(ExchangeBaseName("/x/coiltest1.dat"), "coiltest1");
+  EXPECT_EQ(fake.controller.flash.count(2), 0u);
+  EXPECT_EQ(DecodeName(&fake.controller.flash[1][ProgramHeader::kName]), "coiltest");
 }
 
 TEST_F(Import, RefusalsWriteNothing) {
