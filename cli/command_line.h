@@ -21,7 +21,6 @@ inline std::string VersionText(const std::string& program) { return program + " 
 // Sets the shared look: --version, the formatter's labels and the width.
 inline void Describe(CLI::App& app, const std::string& program) {
   app.set_version_flag("--version", VersionText(program), "Print the version and exit");
-  app.get_formatter()->label("Usage", "usage");
   app.get_formatter()->column_width(32);
 }
 

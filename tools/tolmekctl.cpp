@@ -267,6 +267,7 @@ int main(int argc, char** argv) {
                "the commands that need a link take --eth or --com; dat works on program files without a link.",
                "tolmekctl"};
   cli::Describe(app, "tolmekctl");
+  app.set_help_all_flag("--help-all", "Print the help of every command and exit");
   app.require_subcommand(1);
   std::string eth;
   std::uint32_t com = 0;

@@ -152,7 +152,7 @@ TEST_F(DatCommand, UsageErrors) {
   for (const auto& args : cases) {
     DatRun run = Dat(args);
     EXPECT_EQ(run.code, 2) << (args.empty() ? "" : args[0]) << " " << args.size();
-    EXPECT_NE(run.err.find("usage:"), std::string::npos);
+    EXPECT_NE(run.err.find("Usage:"), std::string::npos);
   }
   // A bad value is named, without the whole usage.
   for (const char* axes : {"7", "x", ""}) {

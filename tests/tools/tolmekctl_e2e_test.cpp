@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/program_run.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,18 +22,8 @@
 
 namespace fs = std::filesystem;
 using tolmek::testing::TempDir;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-constexpr auto kProcessWait = std::chrono::seconds(10);
-
-std::vector<char*> Argv(std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return argv;
-}
 
 // The virtual controller as a child process, on a fresh flash file (and a
 // pseudo-terminal when pty is given).
@@ -50,59 +41,12 @@ class Simulator {
   tolmek::testing::SimProcess process_;
 };
 
-struct CtlRun {
-  int exit = -1;
-  std::string out;
-  std::string err;
-};
+using CtlRun = tolmek::testing::ProgramRun;
 
 // Runs tolmekctl with the arguments, standard input and extra environment.
-CtlRun Ctl(std::vector<std::string> args, const std::string& input = "",
-        const std::vector<std::pair<std::string, std::string>>& env = {}) {
-  args.insert(args.begin(), TOLMEK_CTL_PATH);
-  int in[2], out[2], err[2];
-  CtlRun run;
-  if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return run;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(err[1], STDERR_FILENO);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
-    for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
-    auto argv = Argv(args);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(in[0]);
-  ::close(out[1]);
-  ::close(err[1]);
-  if (!input.empty()) {
-    [[maybe_unused]] const ssize_t n = ::write(in[1], input.data(), input.size());
-  }
-  ::close(in[1]);
-  const auto deadline = Clock::now() + kProcessWait;
-  bool outOpen = true, errOpen = true;
-  while ((outOpen || errOpen) && Clock::now() < deadline) {
-    pollfd fds[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
-    if (::poll(fds, 2, 100) <= 0) continue;
-    char buf[4096];
-    if (fds[0].revents) {
-      const ssize_t n = ::read(out[0], buf, sizeof buf);
-      if (n > 0) run.out.append(buf, static_cast<std::size_t>(n)); else outOpen = false;
-    }
-    if (fds[1].revents) {
-      const ssize_t n = ::read(err[0], buf, sizeof buf);
-      if (n > 0) run.err.append(buf, static_cast<std::size_t>(n)); else errOpen = false;
-    }
-  }
-  if (outOpen || errOpen) ::kill(pid, SIGKILL);  // over its time: fails below
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ::close(out[0]);
-  ::close(err[0]);
-  run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+CtlRun Ctl(const std::vector<std::string>& args, const std::string& input = "",
+           const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  return tolmek::testing::RunProgram(TOLMEK_CTL_PATH, args, input, env);
 }
 
 std::vector<std::string> Link(const std::string& address, std::vector<std::string> rest) {
@@ -243,7 +187,7 @@ TEST(TolmekctlEndToEnd, UsageErrorsExitTwoWithoutTouchingALink) {
     const CtlRun r = Ctl(args);
     EXPECT_EQ(r.exit, 2) << shown;
     EXPECT_EQ(r.out, "") << shown;
-    EXPECT_NE(r.err.find("usage"), std::string::npos) << shown;
+    EXPECT_NE(r.err.find("Usage:"), std::string::npos) << shown;
   }
   const CtlRun bad = Ctl({"--eth", a, "flash-write", "1", "-"}, "1.0\nnot a number\n");
   EXPECT_EQ(bad.exit, 2);
