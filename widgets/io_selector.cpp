@@ -1,10 +1,10 @@
 #include "widgets/io_selector.h"
 
 #include <QHBoxLayout>
-#include <QRegularExpressionValidator>
 
 #include "io/io_name_table.h"
 #include "text/number.h"
+#include "widgets/typing_limit.h"
 
 namespace tolmek::widgets {
 namespace {
@@ -62,7 +62,7 @@ IoSelector::IoSelector(IoSelectorKind kind, bool withNumberBox, QWidget* parent)
     box_ = new QLineEdit(this);
     // The operator types at most two characters; a loaded number of three
     // digits (outputs and inputs from 100) is still shown whole.
-    box_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,2}")), box_));
+    LimitTyping(box_, 2);
     box_->setFixedWidth(box_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
     row->addWidget(box_);
     connect(box_, &QLineEdit::textEdited, this, [this](const QString& text) { TypeNumber(text); });

@@ -12,6 +12,7 @@
 #include "link/contract.h"
 #include "text/format.h"
 #include "text/number.h"
+#include "widgets/typing_limit.h"
 
 namespace tolmek::editor {
 
@@ -135,7 +136,7 @@ QLineEdit* InstructionPage::AddTextField(int row, int column, const QString& lab
   auto* caption = new QLabel(label, group_);
   auto* field = new QLineEdit(group_);
   field->setObjectName(QString::fromLatin1(id));
-  if (maxLength > 0) field->setMaxLength(maxLength);
+  if (maxLength > 0) widgets::LimitTyping(field, maxLength);
   caption->setBuddy(field);
   field->setAccessibleName(label);
   grid_->addWidget(caption, row, column);

@@ -13,6 +13,7 @@
 #include "text/number.h"
 #include "widgets/io_selector.h"
 #include "session/positions.h"
+#include "widgets/typing_limit.h"
 
 namespace tolmek::editor {
 namespace {
@@ -56,7 +57,7 @@ void AddAxisRow(QGridLayout* grid, QWidget* group, int row, const MoveAxis& a, Q
   tick->setObjectName(QString::fromLatin1(a.tickId));
   field = new QLineEdit(group);
   field->setObjectName(QString::fromLatin1(a.fieldId));
-  field->setMaxLength(8);
+  widgets::LimitTyping(field, 8);
   field->setAccessibleName(QString::fromUtf8(a.label));
   grid->addWidget(tick, row, 0);
   grid->addWidget(field, row, 1);
@@ -288,7 +289,7 @@ WrapPinPage::WrapPinPage(PageHost& host, QWidget* parent)
     auto* label = new QLabel(QString::fromUtf8(labels[i]), centre);
     auto* field = new QLineEdit(centre);
     field->setObjectName(QString::fromLatin1(ids[i]));
-    field->setMaxLength(8);
+    widgets::LimitTyping(field, 8);
     field->setAccessibleName(QStringLiteral("圓心 ") + QString::fromUtf8(labels[i]));
     label->setBuddy(field);
     centreGrid->addWidget(label, i, 0);

@@ -15,6 +15,7 @@
 #include "link/contract.h"
 #include "manual/manual_control.h"
 #include "widgets/jog_button.h"
+#include "widgets/typing_limit.h"
 
 namespace tolmek::app {
 namespace {
@@ -39,7 +40,7 @@ ManualPage::ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands,
     auto* label = new QLabel(QString::fromUtf8(kSetpointLabels[axis]), setGroup);
     auto* entry = new QLineEdit(setGroup);
     entry->setObjectName(QString::number(kFirstSetpoint + axis));
-    entry->setMaxLength(axis == contract::kIndexU ? kUEntryChars : kLinearEntryChars);
+    widgets::LimitTyping(entry, axis == contract::kIndexU ? kUEntryChars : kLinearEntryChars);
     label->setBuddy(entry);
     if (axis == 4) label->setObjectName(QStringLiteral("1045"));
     if (axis == 5) label->setObjectName(QStringLiteral("1046"));

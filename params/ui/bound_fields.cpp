@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include "widgets/typing_limit.h"
+
 namespace tolmek::app {
 
 QString ToQString(std::string_view text) {
@@ -26,7 +28,7 @@ QWidget* BoundFields::Create(int field, int axis, QWidget* parent) {
   } else {
     auto* entry = new QLineEdit(parent);
     if (info.kind == params::FieldKind::Whole) SetWholeNumberEntry(entry, info.minimum < 0);
-    if (info.maxLength > 0) entry->setMaxLength(info.maxLength);
+    if (info.maxLength > 0) widgets::LimitTyping(entry, info.maxLength);
     control = entry;
   }
   const int id = info.controls[static_cast<std::size_t>(info.perAxis ? axis : 0)];

@@ -34,6 +34,7 @@ class BoundFields {
   }
   QWidget* control(std::string_view name, int axis = 0) const { return control(form_.Find(name), axis); }
   QLineEdit* entry(std::string_view name, int axis = 0) const;
+  const params::FieldForm& form() const { return form_; }
   QComboBox* list(std::string_view name, int axis = 0) const;
 
   void Show();

@@ -25,6 +25,7 @@
 #include "params/parameter_block.h"
 #include "text/gbk.h"
 #include "widgets/jog_button.h"
+#include "widgets/typing_limit.h"
 
 using namespace tolmek;
 using testing::Rig;
@@ -295,8 +296,8 @@ class ScreensTest : public QObject {
     QVERIFY(!page->setpointEntry(4)->isVisible());
     QVERIFY(!page->homeButton(5)->isVisible());
     QVERIFY(page->homeButton(3)->isVisible());
-    QCOMPARE(page->setpointEntry(0)->maxLength(), 7);
-    QCOMPARE(page->setpointEntry(3)->maxLength(), 5);
+    QCOMPARE(widgets::TypingLimit(page->setpointEntry(0)), 7);
+    QCOMPARE(widgets::TypingLimit(page->setpointEntry(3)), 5);
     QCOMPARE(page->setpointLabel(3)->buddy(), page->setpointEntry(3));
   }
 
@@ -327,6 +328,28 @@ class ScreensTest : public QObject {
       QCOMPARE(rig.controller.Register(74), item == 2 ? std::uint16_t{0xFFFF} : std::uint16_t(item));
       QCOMPARE(rig.Posted(c::kCmdManualMove), 1);
     }
+  }
+
+  // Set positions loaded from the controller are shown whole, longer than
+  // the typing limit as they may be, and "定位" sends them back unchanged.
+  void manualPositionMoveSendsLongLoadedValuesUnchanged() {
+    Rig rig;
+    const float loaded[6] = {-123.456f, 12345.678f, -1234.567f, -180.5f, 12345.678f, -123.456f};
+    for (int axis = 0; axis < 6; ++axis) rig.controller.SetFloat(60 + 2 * axis, loaded[axis]);
+    rig.controller.SetFloat(72, 80.0f);
+    QVERIFY(rig.Link());
+    rig.window->show();
+    rig.TickOn(c::kScreenManual);
+    app::ManualPage* page = rig.window->manualPage();
+    const QStringList shown = {"-123.456", "12345.678", "-1234.567", "-180.5", "12345.678", "-123.456"};
+    for (int axis = 0; axis < 6; ++axis) {
+      QCOMPARE(page->setpointEntry(axis)->text(), shown[axis]);
+      QVERIFY(page->setpointEntry(axis)->text().size() > widgets::TypingLimit(page->setpointEntry(axis)));
+    }
+    for (int axis = 0; axis < 6; ++axis) rig.controller.SetFloat(60 + 2 * axis, 0.0f);
+    QTest::mouseClick(page->positionButton(), Qt::LeftButton);
+    for (int axis = 0; axis < 6; ++axis) QCOMPARE(rig.controller.Float(60 + 2 * axis), loaded[axis]);
+    QCOMPARE(rig.Posted(c::kCmdManualMove), 1);
   }
 
   void manualButtonsPostTheirCommands() {

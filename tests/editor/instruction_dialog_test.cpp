@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <vector>
 
 #include "session/controller_session.h"
 #include "widgets/teach_speed.h"
@@ -24,6 +25,8 @@
 #include "sim/virtual_controller.h"
 #include "tests/support/controller_calls.h"
 #include "tests/support/records.h"
+#include "widgets/io_selector.h"
+#include "widgets/typing_limit.h"
 #include "widgets/user_dialogs.h"
 
 using namespace tolmek;
@@ -85,6 +88,71 @@ struct DialogRig {
 };
 
 void ClickOk(InstructionDialog& d) { d.findChild<QPushButton*>(QStringLiteral("1"))->click(); }
+
+// A limited field of an instruction page and a stored value whose text is
+// longer than the field's typing limit.
+struct LongValueCase {
+  const char* name;
+  int type;
+  const char* field;  // the field's control number
+  int parameter;      // the record parameter it shows
+  float value;
+  InstructionRecord step;  // the step around the value (ticks, whole numbers)
+};
+
+InstructionRecord With(InstructionRecord step, int parameter, float value) {
+  step.para(parameter) = value;
+  return step;
+}
+
+const std::vector<LongValueCase>& LongValueCases() {
+  using M = program::MoveFields;
+  using W = program::WindFields;
+  using P = program::WrapPinFields;
+  using S = program::SpindlePositionFields;
+  using AB = program::MoveABFields;
+  using O = program::MoveOutputFields;
+  const InstructionRecord move = Rec(1, {0, 0, 0, 0, 30, 1, 0xFC00, 0, 0});
+  const InstructionRecord wind = Rec(3, {100, 1, 0, 50, 0, 0, 10, 0.02f, 0.02f, 0});
+  const InstructionRecord wrap = Rec(4, {3, 0, 0, 30, 0, 0, 0, 0, 0});
+  const InstructionRecord spindle = Rec(9, {0, 10});
+  const InstructionRecord moveAB = Rec(16, {0, 0, 50, 0, 0xC00});
+  const InstructionRecord moveOutput = Rec(20, {0, 0, -1, 0, 50, 0.1f});
+  const InstructionRecord delay = Rec(8, {0});
+  static const std::vector<LongValueCase> cases = {
+      {"move_x", 1, "1017", M::x, -1234.567f, move},
+      {"move_y", 1, "1018", M::y, 12345.678f, move},
+      {"move_z", 1, "1019", M::z, -1234.567f, move},
+      {"move_u", 1, "1020", M::u, -1234.567f, move},
+      {"move_a", 1, "1021", M::a, -1234.567f, move},
+      {"move_b", 1, "1022", M::b, 12345.678f, move},
+      {"move_speed", 1, "1037", M::speed, 1234.567f, move},
+      {"wind_total_turns", 3, "1301", W::totalTurns, 123456.5f, wind},
+      {"wind_wire_diameter", 3, "1302", W::wireDiameter, 123.4567f, wind},
+      {"wind_stop_angle", 3, "1303", W::stopAngle, 1234.5f, wind},
+      {"wind_spindle_speed", 3, "1038", W::spindleSpeed, 1234.567f, wind},
+      {"wind_layer_value", 3, "1307", W::layerValue, 12345.67f, wind},
+      {"wind_accel_time", 3, "1308", W::accelTime, 123.456f, wind},
+      {"wind_decel_time", 3, "1309", W::decelTime, 123.456f, wind},
+      {"wrap_pin_spacing", 4, "1316", P::spacing, 123.456f, wrap},
+      {"wrap_pin_angle", 4, "1317", P::angle, 1234.5f, wrap},
+      {"wrap_pin_speed", 4, "1318", P::speed, 1234.567f, wrap},
+      {"wrap_pin_centre_x", 4, "1304", P::centerX, -1234.567f, wrap},
+      {"wrap_pin_centre_y", 4, "1305", P::centerY, 12345.678f, wrap},
+      {"wrap_pin_centre_z", 4, "1306", P::centerZ, -1234.567f, wrap},
+      {"spindle_position_degrees", 9, "1296", S::relativeDegrees, -123456792.0f, spindle},
+      {"spindle_position_speed", 9, "1038", S::speed, 1234.56f, spindle},
+      {"move_ab_a", 16, "1021", AB::a, -1234.567f, moveAB},
+      {"move_ab_b", 16, "1022", AB::b, 12345.678f, moveAB},
+      {"move_ab_speed", 16, "1037", AB::speed, 1234.567f, moveAB},
+      {"move_output_b_target", 20, "1478", O::bTarget, -1234.567f, moveOutput},
+      {"move_output_switch_position", 20, "1477", O::switchPosition, 12345.678f, moveOutput},
+      {"move_output_speed", 20, "1037", O::speed, 1234.567f, moveOutput},
+      {"move_output_ramp_time", 20, "1038", O::rampTime, 123.456f, moveOutput},
+      {"delay_seconds", 8, "1340", program::DelayFields::seconds, 1234.56f, delay},
+  };
+  return cases;
+}
 void ClickCancel(InstructionDialog& d) { d.findChild<QPushButton*>(QStringLiteral("2"))->click(); }
 
 }  // namespace
@@ -382,6 +450,66 @@ class InstructionDialogTest : public QObject {
       ClickOk(*rig.dialog);
     });
     QCOMPARE(result->fields, Rec(10, {2, 1}).fields);
+  }
+
+  // Modify and OK without an edit: every limited field shows its stored value
+  // whole, however long its text, and gives the same float back.
+  void modifyAndOkKeepsALongValue_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < LongValueCases().size(); ++i)
+      QTest::newRow(LongValueCases()[i].name) << static_cast<int>(i);
+  }
+  void modifyAndOkKeepsALongValue() {
+    QFETCH(int, index);
+    const LongValueCase& c = LongValueCases()[static_cast<std::size_t>(index)];
+    DialogRig rig;
+    const InstructionRecord step = With(c.step, c.parameter, c.value);
+    rig.Program({step});
+    const auto result = rig.Open(EditMode::Modify, 0, c.type - 1, [&] {
+      auto* field = rig.dialog->shownPage()->findChild<QLineEdit*>(QString::fromLatin1(c.field));
+      QVERIFY(field != nullptr);
+      QVERIFY2(field->text().size() > widgets::TypingLimit(field), qPrintable(field->text()));
+      ClickOk(*rig.dialog);
+    });
+    QVERIFY(result.has_value());
+    QCOMPARE(result->para(c.parameter), c.value);
+    QCOMPARE(result->fields, step.fields);
+  }
+
+  // The table above holds every limited field of every page (the IO
+  // selectors' number boxes show a list position and have their own tests).
+  void everyLimitedFieldHasALongValueCase() {
+    DialogRig rig;
+    for (int position = 0; position < editor::kPagePositions; ++position) {
+      editor::InstructionPage* page = rig.dialog->pages().AtPosition(position);
+      for (QLineEdit* field : page->findChildren<QLineEdit*>()) {
+        if (widgets::TypingLimit(field) == 0 || qobject_cast<widgets::IoSelector*>(field->parentWidget())) continue;
+        bool covered = false;
+        for (const LongValueCase& c : LongValueCases())
+          covered = covered || (c.type == position + 1 && field->objectName() == QLatin1String(c.field));
+        QVERIFY2(covered, qPrintable(QStringLiteral("page %1 field %2").arg(position + 1).arg(field->objectName())));
+      }
+    }
+  }
+
+  // "座標載入" puts the live coordinates whole into the fields.
+  void loadedCoordinatesComeBackWhole() {
+    DialogRig rig;
+    rig.Program({});
+    const auto result = rig.Open(EditMode::New, 0, 0, [&] {
+      rig.session.state().positionCache = {-1234.567f, 12345.678f, -1234.567f, 359.9f, -1234.567f, 12345.678f};
+      auto* move = rig.dialog->pages().move();
+      for (int axis = 0; axis < 6; ++axis) move->tick(axis)->setChecked(axis != 3);
+      move->findChild<QPushButton*>(QStringLiteral("1291"))->click();
+      ClickOk(*rig.dialog);
+    });
+    QVERIFY(result.has_value());
+    using M = program::MoveFields;
+    QCOMPARE(result->para(M::x), -1234.567f);
+    QCOMPARE(result->para(M::y), 12345.678f);
+    QCOMPARE(result->para(M::z), -1234.567f);
+    QCOMPARE(result->para(M::a), -1234.567f);
+    QCOMPARE(result->para(M::b), 12345.678f);
   }
 
   // --------------------------------------------------------------- jogging

@@ -18,6 +18,7 @@
 #include "tests/support/records.h"
 #include "text/gbk.h"
 #include "widgets/io_selector.h"
+#include "widgets/typing_limit.h"
 
 using namespace tolmek;
 using editor::InstructionPage;
@@ -255,12 +256,14 @@ class PagesTest : public QObject {
   void textFieldsKeepTheirCharacterLimits() {
     InstructionPagesRig rig;
     auto* move = rig.pages->move();
-    QCOMPARE(move->field(0)->maxLength(), 8);
-    QCOMPARE(move->speed()->maxLength(), 7);
-    QCOMPARE(rig.pages->wind()->stopAngle()->maxLength(), 5);
-    QCOMPARE(rig.pages->wind()->accelTime()->maxLength(), 6);
-    QCOMPARE(rig.pages->spindlePosition()->degrees()->maxLength(), 12);
-    QCOMPARE(rig.pages->delay()->seconds()->maxLength(), 6);
+    QCOMPARE(widgets::TypingLimit(move->field(0)), 8);
+    QCOMPARE(widgets::TypingLimit(move->speed()), 7);
+    QCOMPARE(widgets::TypingLimit(rig.pages->wind()->stopAngle()), 5);
+    QCOMPARE(widgets::TypingLimit(rig.pages->wind()->accelTime()), 6);
+    QCOMPARE(widgets::TypingLimit(rig.pages->spindlePosition()->degrees()), 12);
+    QCOMPARE(widgets::TypingLimit(rig.pages->delay()->seconds()), 6);
+    Type(move->field(0), QStringLiteral("-1234.5678"));
+    QCOMPARE(move->field(0)->text(), QStringLiteral("-1234.56"));
     auto* box = rig.pages->waitInput()->input(0)->numberBox();
     box->clear();
     QTest::keyClicks(box, QStringLiteral("123"));

@@ -24,6 +24,7 @@
 #include "params/parameter_block.h"
 #include "text/format.h"
 #include "widgets/jog_button.h"
+#include "widgets/typing_limit.h"
 
 using namespace tolmek;
 using testing::Rig;
@@ -220,6 +221,61 @@ class ParameterDialogTest : public QObject {
     QVERIFY(!calls.empty());
     QCOMPARE(calls.front().kind, sim::CallKind::FlashWrite);
     QCOMPARE(calls.front().count, 200u);
+  }
+
+  // Every limited entry of every page shows a stored value whole, however
+  // much longer than its typing limit, and the save gives the same float back.
+  void everyLimitedEntryKeepsALongStoredValue() {
+    Rig rig;
+    app::ParameterDialog& dialog = Dialog(rig);
+    const std::vector<const app::BoundFields*> tables = {
+        &dialog.axisParameters()->fields(), &dialog.limitsHoming()->fields(), &dialog.otherSettings()->fields(),
+        &dialog.passwordSettings()->fields()};
+    struct Limited {
+      QLineEdit* entry;
+      int index;
+      float value;
+    };
+    std::vector<Limited> limited;
+    params::ParameterBlock block = params::MakeDefaultParameterBlock(6, 0, 0, 0);
+    for (const app::BoundFields* table : tables) {
+      const params::FieldForm& form = table->form();
+      for (std::size_t f = 0; f < form.fields().size(); ++f) {
+        const params::FieldInfo& info = form.fields()[f];
+        if (info.maxLength == 0) continue;
+        QCOMPARE(info.kind, params::FieldKind::Decimal);
+        for (int axis = 0; axis < (info.perAxis ? 6 : 1); ++axis) {
+          // A value whose text passes the limit.
+          float value = -1.5f;
+          while (text::FormatNumber(info.format, value).size() <= static_cast<std::size_t>(info.maxLength))
+            value *= 10.0f;
+          const int index = info.slot.Index(6, axis);
+          block[index] = value;
+          auto* entry = qobject_cast<QLineEdit*>(table->control(static_cast<int>(f), axis));
+          QVERIFY(entry != nullptr);
+          QCOMPARE(widgets::TypingLimit(entry), info.maxLength);
+          limited.push_back({entry, index, value});
+        }
+      }
+    }
+    QVERIFY(!limited.empty());
+    // The entries above are every limited entry of the dialog.
+    for (QLineEdit* entry : dialog.findChildren<QLineEdit*>()) {
+      if (widgets::TypingLimit(entry) == 0) continue;
+      bool listed = false;
+      for (const Limited& l : limited) listed = listed || l.entry == entry;
+      QVERIFY2(listed, qPrintable(entry->accessibleName()));
+    }
+    WriteFlash(rig, block);
+    rig.window->show();
+    QVERIFY(rig.Link());
+    rig.TickOn(13);
+    for (const Limited& l : limited) QVERIFY2(l.entry->text().size() > widgets::TypingLimit(l.entry), qPrintable(l.entry->text()));
+    dialog.saveButton()->click();
+    QVERIFY(rig.dialogs.shown.empty());
+    const std::vector<float> flash = Flash(rig);
+    QCOMPARE(flash.size(), std::size_t{200});
+    for (const Limited& l : limited) QCOMPARE(flash[static_cast<std::size_t>(l.index)], l.value);
   }
 
   void aFailedSavePostsNothing() {

@@ -1,0 +1,31 @@
+#include "widgets/typing_limit.h"
+
+#include <QLineEdit>
+
+namespace tolmek::widgets {
+
+TypingLimitValidator::TypingLimitValidator(QLineEdit* field, int maxCharacters, const QValidator* inner)
+    : QValidator(field), field_(field), limit_(maxCharacters), inner_(inner), held_(field->text().size()) {
+  // Every change that went through (the program's and the operator's) sets
+  // what the next edit is measured against; a refused edit changes nothing.
+  connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { held_ = text.size(); });
+}
+
+QValidator::State TypingLimitValidator::validate(QString& input, int& position) const {
+  // A text the program set leaves the field unmodified: it is kept whole.
+  // Only the operator's edits (undo history since that text) are measured.
+  if (!field_->isModified()) return Acceptable;
+  if (input.size() > limit_ && input.size() > held_) return Invalid;
+  return inner_ != nullptr ? inner_->validate(input, position) : Acceptable;
+}
+
+void LimitTyping(QLineEdit* field, int maxCharacters) {
+  field->setValidator(new TypingLimitValidator(field, maxCharacters, field->validator()));
+}
+
+int TypingLimit(const QLineEdit* field) {
+  const auto* limit = qobject_cast<const TypingLimitValidator*>(field->validator());
+  return limit != nullptr ? limit->limit() : 0;
+}
+
+}  // namespace tolmek::widgets
