@@ -1,5 +1,7 @@
 #include "files/file_directory.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "link/contract.h"
@@ -85,11 +87,16 @@ bool FileDirectory::ContinueRefresh(std::chrono::milliseconds budget) {
   const auto until = Clock::now() + budget;
   do {
     if (complete()) return true;
-    program::ProgramHeader header;
-    const int id = nextId_++;
-    if (program::ReadFileHeader(link_, id, header)) {
-      rows_.push_back(FileRow{id, header.Name(), StepsOf(header.totalLines())});
+    // One batch of headers with as many reads in flight as the link allows:
+    // on a serial line that pays the round trip once a batch, not once a file.
+    const int n = std::min(kHeadersPerBatch, kMaxFiles - nextId_ + 1);
+    std::array<program::ProgramHeader, kHeadersPerBatch> headers;
+    std::array<bool, kHeadersPerBatch> found{};
+    program::ReadFileHeaders(link_, nextId_, n, headers.data(), found.data());
+    for (int k = 0; k < n; ++k) {
+      if (found[k]) rows_.push_back(FileRow{nextId_ + k, headers[k].Name(), StepsOf(headers[k].totalLines())});
     }
+    nextId_ += n;
   } while (Clock::now() < until);
   return complete();
 }

@@ -4,8 +4,9 @@
 // and edit. Plain C++: the operator's answers come in through callbacks,
 // and the page shows the rows and the messages.
 //
-// Reading the directory takes one header read per id. On a serial line that
-// is seconds, so the refresh reads the headers in slices (ContinueRefresh)
+// Reading the directory takes one header read per id, in batches that keep
+// several reads in flight where the link allows it. On a serial line that is
+// still seconds, so the refresh reads the headers in slices (ContinueRefresh)
 // and the page shows the rows as they arrive. Operations that need the
 // whole list (new, copy, import) wait until it is complete.
 #include <chrono>
@@ -33,6 +34,8 @@ inline constexpr const char* kMsgBadFile = "錯誤文件!";
 
 inline constexpr int kMaxFiles = static_cast<int>(contract::kBlockLastProgram);
 inline constexpr std::size_t kNameBytes = contract::kProgramNameBytes;
+// Headers a refresh reads in one batch (a slice reads at least one batch).
+inline constexpr int kHeadersPerBatch = 16;
 
 using program::FileRow;
 
@@ -77,8 +80,8 @@ class FileDirectory {
   // The refresh: registers 400 to 405 for the status line, then the rows
   // cleared and the headers of ids 1 to 200 read in order.
   void BeginRefresh();
-  // Reads the next headers until the budget is spent (at least one) or the
-  // last id is read. True when the list is complete.
+  // Reads the next batches of headers until the budget is spent (at least
+  // one batch) or the last id is read. True when the list is complete.
   bool ContinueRefresh(std::chrono::milliseconds budget);
   // The whole refresh at once.
   void Refresh();

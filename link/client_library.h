@@ -2,6 +2,7 @@
 // The controller client library: the calls by which the program reaches a
 // motion controller. Production uses the wire client (wire_client.h); tests
 // put the in-process virtual controller behind the same interface.
+#include <cstddef>
 #include <cstdint>
 
 #include "link/status.h"
@@ -10,6 +11,16 @@ namespace tolmek::link {
 
 struct LinkHandle;                      // opaque, owned by the library
 using ControllerHandle = LinkHandle*;   // nullptr: not linked
+
+// One read of a batch of flash reads: the arguments of MC_FlashReadFloats,
+// with its count and status as results.
+struct FlashReadEntry {
+  std::uint32_t block = 0;
+  std::uint32_t maxFloats = 0;
+  float* floats = nullptr;
+  std::uint32_t count = 0;  // floats delivered
+  Status status = kOk;      // what MC_FlashReadFloats would have answered
+};
 
 class ClientLibrary {
  public:
@@ -49,6 +60,15 @@ class ClientLibrary {
 
   virtual Status MC_GetOutput(ControllerHandle handle, std::uint32_t output, std::uint32_t* value) = 0;
   virtual Status MC_SetOutput(ControllerHandle handle, std::uint32_t output, std::uint32_t value) = 0;
+
+  // Several flash reads, done in order, each with the result
+  // MC_FlashReadFloats gives it. A library whose link allows it keeps
+  // several of them in flight at once, so that a line pays its round trip
+  // once rather than once a block. A status of the controller (ERR_RANGE and
+  // the like) is that entry's own; after a failure of the link (IsLinkFailure)
+  // the entries not yet answered carry that status and are not done. Returns
+  // 0 when every entry was answered, else that failure.
+  virtual Status FlashReadBatch(ControllerHandle handle, FlashReadEntry* entries, std::size_t count);
 };
 
 }  // namespace tolmek::link

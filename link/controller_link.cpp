@@ -197,6 +197,9 @@ Status ControllerLink::FlashReadFloats(std::uint32_t block, std::uint32_t maxFlo
                                        std::uint32_t* count) {
   return library_->MC_FlashReadFloats(handle_, block, maxFloats, floats, count);
 }
+Status ControllerLink::FlashReadBatch(FlashReadEntry* entries, std::size_t count) {
+  return library_->FlashReadBatch(handle_, entries, count);
+}
 Status ControllerLink::FlashWriteFloats(std::uint32_t block, std::uint32_t count, const float* floats) {
   return library_->MC_FlashWriteFloats(handle_, block, count, floats);
 }

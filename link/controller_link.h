@@ -54,6 +54,9 @@ class ControllerLink final : public CommandChannel {
   Status SetBits(std::uint32_t start, std::uint32_t count, const std::uint8_t* packed) override;
   Status FlashReadFloats(std::uint32_t block, std::uint32_t maxFloats, float* floats, std::uint32_t* count);
   Status FlashWriteFloats(std::uint32_t block, std::uint32_t count, const float* floats);
+  // Several flash reads with as many in flight as the link allows
+  // (ClientLibrary::FlashReadBatch).
+  Status FlashReadBatch(FlashReadEntry* entries, std::size_t count);
   Status GetOutput(std::uint32_t output, std::uint32_t* value);
   Status SetOutput(std::uint32_t output, std::uint32_t value) override;
 

@@ -30,4 +30,11 @@ inline constexpr Status ERR_FLASH_MORE = 20030;       // flash block holds more 
 inline constexpr Status ERR_EMPTY_REPLY = 30000;
 inline constexpr Status ERR_BAD_RANGE = 30002;
 
+// Statuses that say the link failed rather than the controller refused: a
+// call after one of them cannot be expected to get through.
+constexpr bool IsLinkFailure(Status status) {
+  return status == ERR_TIMEOUT || status == ERR_LINK_CLOSED || status == ERR_BAD_REPLY || status == ERR_BAD_HANDLE ||
+         status == ERR_IO;
+}
+
 }  // namespace tolmek::link

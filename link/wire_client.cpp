@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -330,6 +331,86 @@ Status WireClientLibrary::MC_FlashReadFloats(ControllerHandle handle, std::uint3
   const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(static_cast<std::size_t>(asked) * 4), &frame);
   if (status != kOk) return status;
   return packed ? w::ReadPackedFlashReply(frame, asked, floats, count) : w::ReadFlashReply(frame, asked, floats, count);
+}
+
+Status WireClientLibrary::FlashReadBatch(ControllerHandle handle, FlashReadEntry* entries, std::size_t count) {
+  const auto link = Find(handle);
+  // Arguments first, as every call checks them: an entry that fails its
+  // check is answered at once and never sent.
+  for (std::size_t i = 0; i < count; ++i) {
+    FlashReadEntry& e = entries[i];
+    e.count = 0;
+    e.status = link ? checks::CheckFlashRead(e.maxFloats, e.floats, &e.count) : ERR_BAD_HANDLE;
+  }
+  if (!link) return count == 0 ? kOk : ERR_BAD_HANDLE;
+
+  const std::size_t depth = link->Speaks(w::kFeaturePipeline) ? w::kPipelineDepth : 1;
+  const bool packed = link->Speaks(w::kFeaturePackedFloats);
+  auto waitOf = [&](const FlashReadEntry& e) {
+    const std::size_t bytes = static_cast<std::size_t>(checks::FlashFloatsAsked(e.maxFloats)) * 4;
+    return std::chrono::milliseconds(kLibraryTimeoutMs + link->LineTimeMs(bytes));
+  };
+  // The requests in flight: entry index, request id and when it went out.
+  struct InFlight {
+    std::size_t entry = 0;
+    std::uint8_t id = 0;
+    Clock::time_point sent{};
+  };
+  std::array<InFlight, w::kPipelineDepth> ring{};
+  std::size_t head = 0;      // oldest request in flight
+  std::size_t inFlight = 0;
+  std::size_t next = 0;      // next entry to send
+  Clock::time_point lastReply = Clock::now();
+
+  auto failFrom = [&](std::size_t first, Status status) {
+    for (std::size_t k = first; k < count; ++k) {
+      if (entries[k].status == kOk) entries[k].status = status;
+    }
+    // The entries in flight were sent before the failure: they carry it too.
+    for (std::size_t k = 0; k < inFlight; ++k) {
+      FlashReadEntry& e = entries[ring[(head + k) % w::kPipelineDepth].entry];
+      e.count = 0;
+      e.status = status;
+    }
+    return status;
+  };
+
+  for (;;) {
+    while (inFlight < depth && next < count) {
+      const std::size_t i = next++;
+      FlashReadEntry& e = entries[i];
+      if (e.status != kOk) continue;  // refused by its checks
+      w::FrameEncoder& enc = link->Begin(packed ? w::kCallFlashReadPacked : w::kCallFlashRead);
+      enc.PutVarint(e.block);
+      enc.PutVarint(checks::FlashFloatsAsked(e.maxFloats));
+      InFlight& slot = ring[(head + inFlight) % w::kPipelineDepth];
+      slot.entry = i;
+      slot.sent = Clock::now();
+      const Status status = link->SendRequest(slot.sent + waitOf(e), &slot.id);
+      if (status != kOk) {
+        e.status = status;
+        failFrom(next, status);
+        return status;
+      }
+      ++inFlight;
+    }
+    if (inFlight == 0) return kOk;
+    const InFlight oldest = ring[head];
+    FlashReadEntry& e = entries[oldest.entry];
+    // Its wait starts when it could first be answered: once sent and once
+    // the replies ahead of it are in.
+    const auto deadline = std::max(oldest.sent, lastReply) + waitOf(e);
+    w::Frame frame;
+    const Status status = link->AwaitReply(oldest.id, deadline, &frame);
+    if (status != kOk) return failFrom(next, status);
+    lastReply = Clock::now();
+    head = (head + 1) % w::kPipelineDepth;
+    --inFlight;
+    const std::uint32_t asked = checks::FlashFloatsAsked(e.maxFloats);
+    e.status = packed ? w::ReadPackedFlashReply(frame, asked, e.floats, &e.count)
+                      : w::ReadFlashReply(frame, asked, e.floats, &e.count);
+    if (IsLinkFailure(e.status)) return failFrom(next, e.status);
+  }
 }
 
 Status WireClientLibrary::MC_FlashWriteFloats(ControllerHandle handle, std::uint32_t block, std::uint32_t count,

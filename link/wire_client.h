@@ -55,6 +55,10 @@ class WireClientLibrary final : public ClientLibrary {
   Status MC_GetOutput(ControllerHandle handle, std::uint32_t output, std::uint32_t* value) override;
   Status MC_SetOutput(ControllerHandle handle, std::uint32_t output, std::uint32_t value) override;
 
+  // Keeps up to wire::kPipelineDepth reads in flight on a link whose
+  // controller agreed to it in the hello; one at a time otherwise.
+  Status FlashReadBatch(ControllerHandle handle, FlashReadEntry* entries, std::size_t count) override;
+
  private:
   Status OpenSerialPort(std::uint32_t port, std::uint32_t waitMs, ControllerHandle* handle);
   ControllerHandle Register(std::shared_ptr<WireConnection> connection);

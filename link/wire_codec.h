@@ -55,7 +55,14 @@ enum Call : std::uint8_t {
 // after the version byte; a peer without it speaks none).
 inline constexpr std::uint32_t kFeaturePackedFloats = 0x01;
 inline constexpr std::uint32_t kFeaturePackedText = 0x02;
-inline constexpr std::uint32_t kFeaturesSpoken = kFeaturePackedFloats | kFeaturePackedText;
+// The controller reads requests while it serves earlier ones and answers them
+// in order, with up to kPipelineDepth requests of a link in flight.
+inline constexpr std::uint32_t kFeaturePipeline = 0x04;
+inline constexpr std::uint32_t kFeaturesSpoken = kFeaturePackedFloats | kFeaturePackedText | kFeaturePipeline;
+// Requests a client keeps in flight on a link that agreed to kFeaturePipeline.
+// Their replies (at most a whole block each) stay far inside what a
+// controller queues for one link.
+inline constexpr std::size_t kPipelineDepth = 8;
 
 // The hello payload starts with these two bytes, then the version byte.
 inline constexpr std::uint8_t kHelloMagic0 = 'T';

@@ -56,13 +56,23 @@ Status WireConnection::Send(std::uint32_t timeoutMs) {
 
 Status WireConnection::Call(std::uint32_t timeoutMs, wire::Frame* reply) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  Status status = Transmit(deadline);
+  const Status status = Transmit(deadline);
   if (status != kOk) return status;
+  return AwaitReply(pendingId_, deadline, reply);
+}
+
+Status WireConnection::SendRequest(Clock::time_point deadline, std::uint8_t* id) {
+  *id = pendingId_;
+  return Transmit(deadline);
+}
+
+Status WireConnection::AwaitReply(std::uint8_t id, Clock::time_point deadline, wire::Frame* reply) {
+  if (broken_) return ERR_LINK_CLOSED;
   for (;;) {
     wire::Frame frame;
     const wire::DecodeResult result = decoder_.Next(&frame);
     if (result == wire::DecodeResult::kFrame) {
-      if (frame.id == pendingId_) {
+      if (frame.id == id) {
         *reply = frame;
         return kOk;
       }
@@ -78,7 +88,7 @@ Status WireConnection::Call(std::uint32_t timeoutMs, wire::Frame* reply) {
       continue;  // line noise: the decoder resynchronises
     }
     std::size_t got = 0;
-    status = transport::ReadSome(fd_, socket_, readBuffer_.data(), readBuffer_.size(), deadline, &got);
+    const Status status = transport::ReadSome(fd_, socket_, readBuffer_.data(), readBuffer_.size(), deadline, &got);
     if (status != kOk) {
       if (status == ERR_LINK_CLOSED || status == ERR_IO) broken_ = true;
       if (status == ERR_TIMEOUT && !socket_) resync_ = true;

@@ -35,6 +35,13 @@ class WireConnection {
   // Sends the request begun last; no reply is expected.
   Status Send(std::uint32_t timeoutMs);
 
+  // For several requests in flight: sends the request begun last and gives
+  // its id, without waiting for the reply ...
+  Status SendRequest(transport::Clock::time_point deadline, std::uint8_t* id);
+  // ... and waits for the reply carrying the id. Replies with other ids are
+  // dropped, as in Call. The reply stays valid until the next wait.
+  Status AwaitReply(std::uint8_t id, transport::Clock::time_point deadline, wire::Frame* reply);
+
   // Extra milliseconds a transfer of this many bytes takes on the line
   // (0 on TCP): 10 bits a byte at the line speed, doubled for margin.
   std::uint32_t LineTimeMs(std::size_t bytes) const;

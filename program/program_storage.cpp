@@ -1,5 +1,6 @@
 #include "program/program_storage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "link/contract.h"
@@ -13,6 +14,27 @@ bool ReadFileHeader(link::ControllerLink& link, int fileId, ProgramHeader& heade
                                              header.floats.data(), &count);
   if (status != link::kOk && status != link::ERR_FLASH_MORE) return false;
   return header.HasMagic();
+}
+
+bool ReadFileHeaders(link::ControllerLink& link, int firstId, int count, ProgramHeader* headers, bool* found) {
+  constexpr int kBatch = 16;
+  link::FlashReadEntry entries[kBatch];
+  bool linkOk = true;
+  for (int done = 0; done < count; done += kBatch) {
+    const int n = std::min(kBatch, count - done);
+    for (int k = 0; k < n; ++k) {
+      ProgramHeader& header = headers[done + k];
+      header.floats.fill(0.0f);
+      entries[k] = link::FlashReadEntry{static_cast<std::uint32_t>(firstId + done + k), kHeaderFloats,
+                                        header.floats.data()};
+    }
+    if (link.FlashReadBatch(entries, static_cast<std::size_t>(n)) != link::kOk) linkOk = false;
+    for (int k = 0; k < n; ++k) {
+      const link::Status status = entries[k].status;
+      found[done + k] = (status == link::kOk || status == link::ERR_FLASH_MORE) && headers[done + k].HasMagic();
+    }
+  }
+  return linkOk;
 }
 
 FileRead ReadFile(link::ControllerLink& link, int fileId, ProgramBlock& block) {

@@ -38,6 +38,12 @@ struct CurrentProgram {
 // carries the file magic.
 bool ReadFileHeader(link::ControllerLink& link, int fileId, ProgramHeader& header);
 
+// The headers of count file ids from firstId on, read with as many reads in
+// flight as the link allows. found[k] as ReadFileHeader answers for
+// firstId + k. False when the link failed: the headers from the failed read
+// on are not found.
+bool ReadFileHeaders(link::ControllerLink& link, int firstId, int count, ProgramHeader* headers, bool* found);
+
 struct FileRead {
   link::Status status = link::kOk;
   std::uint32_t delivered = 0;  // floats delivered

@@ -120,7 +120,8 @@ TEST_F(Directory, RefreshInSlicesReadsEveryHeaderOnceAndEndsWithTheSameRows) {
   directory.BeginRefresh();
   int slices = 0;
   while (!directory.ContinueRefresh(std::chrono::milliseconds(0))) ++slices;
-  EXPECT_EQ(slices, 199);  // a zero budget still reads one header a slice
+  // A zero budget still reads one batch a slice.
+  EXPECT_EQ(slices, (200 + kHeadersPerBatch - 1) / kHeadersPerBatch - 1);
   EXPECT_EQ(Ids(), (std::vector<int>{3, 150}));
   EXPECT_EQ(directory.idsRead(), 200);
   EXPECT_EQ(CountCalls(sim::CallKind::FlashRead), 200);

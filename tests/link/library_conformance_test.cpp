@@ -380,6 +380,83 @@ TEST_P(LibraryContract, FlashReadDeliversWithStatus0And20030AndNothingOnFailure)
   EXPECT_EQ(lib().MC_FlashWriteFloats(handle, 256, 4, block.data()), ERR_RANGE);
 }
 
+// A batch of reads answers every entry as the single read would, whatever
+// the others answer: more than asked, never written, out of range, refused
+// by its checks, and a whole block after them.
+TEST_P(LibraryContract, FlashReadBatchAnswersEachEntryAsTheSingleReadDoes) {
+  std::vector<float> block(40);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<float>(i) * 0.25f - 3.0f;
+  ASSERT_EQ(lib().MC_FlashWriteFloats(handle, 7, 40, block.data()), kOk);
+  std::vector<float> whole(checks::kMaxFlashFloats);
+  for (std::size_t i = 0; i < whole.size(); ++i) whole[i] = static_cast<float>(i % 977) / 7.0f;
+  ASSERT_EQ(lib().MC_FlashWriteFloats(handle, 12, checks::kMaxFlashFloats, whole.data()), kOk);
+
+  struct Expected {
+    std::uint32_t block;
+    std::uint32_t maxFloats;
+    Status status;
+    std::uint32_t count;
+  };
+  const Expected expected[] = {
+      {7, 12, ERR_FLASH_MORE, 12}, {9, 12, kOk, 0},   {256, 12, ERR_RANGE, 0},
+      {7, 0, ERR_BAD_ARGUMENT, 0}, {7, 100, kOk, 40}, {12, checks::kMaxFlashFloats, kOk, checks::kMaxFlashFloats},
+  };
+  // More entries than a pipeline holds, so that the window moves on.
+  std::vector<FlashReadEntry> entries;
+  std::vector<std::vector<float>> buffers;
+  for (int round = 0; round < 3; ++round) {
+    for (const Expected& e : expected) {
+      buffers.emplace_back(checks::kMaxFlashFloats, -1.0f);
+      entries.push_back(FlashReadEntry{e.block, e.maxFloats, nullptr, 99, -1});
+    }
+  }
+  for (std::size_t k = 0; k < entries.size(); ++k) entries[k].floats = buffers[k].data();
+  ASSERT_EQ(lib().FlashReadBatch(handle, entries.data(), entries.size()), kOk);
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const Expected& e = expected[k % std::size(expected)];
+    SCOPED_TRACE("entry " + std::to_string(k) + ", block " + std::to_string(e.block));
+    EXPECT_EQ(entries[k].status, e.status);
+    ASSERT_EQ(entries[k].count, e.count);
+    const std::vector<float>& source = e.block == 12 ? whole : block;
+    EXPECT_TRUE(std::equal(buffers[k].begin(), buffers[k].begin() + e.count, source.begin()));
+    if (e.count < checks::kMaxFlashFloats) {
+      EXPECT_EQ(buffers[k][e.count], -1.0f) << "nothing beyond the floats delivered is touched";
+    }
+  }
+}
+
+// A failed read stops the batch: the reads after it carry its status and
+// deliver nothing, and the link goes on for the calls after the batch.
+TEST_P(LibraryContract, FlashReadBatchStopsAtAFailedReadAndTheLinkGoesOn) {
+  const float value[3] = {1.5f, 2.5f, 3.5f};
+  for (std::uint32_t b = 1; b <= 12; ++b) ASSERT_EQ(lib().MC_FlashWriteFloats(handle, b, 3, value), kOk);
+  sim::Fault fault;
+  fault.kind = sim::CallKind::FlashRead;
+  fault.start = 5;
+  fault.status = ERR_TIMEOUT;
+  controller().AddFault(fault);
+  std::vector<std::vector<float>> buffers(12, std::vector<float>(8, -1.0f));
+  std::vector<FlashReadEntry> entries(12);
+  for (std::uint32_t k = 0; k < 12; ++k) entries[k] = FlashReadEntry{k + 1, 8, buffers[k].data()};
+  EXPECT_EQ(lib().FlashReadBatch(handle, entries.data(), entries.size()), ERR_TIMEOUT);
+  for (std::uint32_t k = 0; k < 12; ++k) {
+    SCOPED_TRACE("block " + std::to_string(k + 1));
+    if (k + 1 < 5) {
+      EXPECT_EQ(entries[k].status, kOk);
+      EXPECT_EQ(entries[k].count, 3u);
+      EXPECT_EQ(buffers[k][2], 3.5f);
+    } else {
+      EXPECT_EQ(entries[k].status, ERR_TIMEOUT);
+      EXPECT_EQ(entries[k].count, 0u);
+    }
+  }
+  float back[8] = {};
+  std::uint32_t count = 0;
+  EXPECT_EQ(lib().MC_FlashReadFloats(handle, 11, 8, back, &count), kOk);
+  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(back[0], 1.5f);
+}
+
 TEST_P(LibraryContract, OutputsReadBackAndStopAtTheLastOne) {
   EXPECT_EQ(lib().MC_SetOutput(handle, 7, 1), kOk);
   std::uint32_t value = 5;

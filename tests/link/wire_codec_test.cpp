@@ -339,7 +339,7 @@ TEST(WireCodec, DocumentedExampleBytes) {
   EXPECT_EQ(Bytes(e), documented("hello"));
   e.BeginReply(0, kOk);
   e.PutByte(w::kProtocolVersion);
-  e.PutVarint(w::kFeaturesSpoken);
+  e.PutVarint(w::kFeaturePackedFloats | w::kFeaturePackedText);
   ASSERT_EQ(e.Finish(), kOk);
   EXPECT_EQ(Bytes(e), documented("hello-reply"));
 

@@ -161,9 +161,11 @@ TEST_F(RawPeer, HelloAnswersTheFeaturesOfferedThatTheEndpointsSpeak) {
   };
   const Case cases[] = {
       {"old client", {'T', 'K', 1}, {1}},
-      {"all features", {'T', 'K', 1, 0x03}, {1, 0x03}},
+      {"all features", {'T', 'K', 1, 0x07}, {1, 0x07}},
+      {"both packed payloads", {'T', 'K', 1, 0x03}, {1, 0x03}},
       {"floats only", {'T', 'K', 1, 0x01}, {1, 0x01}},
-      {"unknown ones left out", {'T', 'K', 1, 0xFC, 0x01}, {1, 0x00}},
+      {"pipeline only", {'T', 'K', 1, 0x04}, {1, 0x04}},
+      {"unknown ones left out", {'T', 'K', 1, 0xF8, 0x01}, {1, 0x00}},
       {"later bytes ignored", {'T', 'K', 1, 0x02, 0x55}, {1, 0x02}},
   };
   std::uint8_t id = 1;

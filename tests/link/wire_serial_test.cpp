@@ -379,7 +379,7 @@ TEST(WireSerial, HelloReplyNamingFeaturesNotOfferedIsABadReply) {
   ComPattern pattern(dir.path() + "/com%d");
   ScriptedPeer peer(dir.path() + "/com9", [](const wire::Frame& f, ScriptedPeer& p) {
     // Claims every feature and one this client does not know.
-    p.Reply(f.id, kOk, std::string{static_cast<char>(wire::kProtocolVersion), '\x07'});
+    p.Reply(f.id, kOk, std::string{static_cast<char>(wire::kProtocolVersion), '\x0F'});
   });
   WireClientLibrary library;
   ControllerHandle h = nullptr;
