@@ -14,8 +14,9 @@ namespace tolmek::preview {
 
 // positions: X, Y, Z, U, A, B as the poll last read them. The parameter
 // block is used when it carries the block's magic; the link is read while
-// the dry run runs (inside ShowProgramPreview), so it must outlive that call;
-// each called file is read once per ControllerInputs.
+// the preview window is built (inside ShowProgramPreview, on the window's
+// thread, before its dry run starts), so it must outlive that call; each
+// called file is read once per ControllerInputs.
 PreviewInputs ControllerInputs(link::ControllerLink& link, const params::ParameterBlock& parameters,
                                const io::IoNameTable& names, const float* positions, int axisCount);
 

@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -22,6 +24,10 @@ namespace tolmek::preview {
 namespace {
 
 constexpr double kZoomStep = 1.25;
+// How often the window looks at the dry run under way, and the steps of its
+// progress bar.
+constexpr int kWatchMs = 40;
+constexpr int kProgressSteps = 1000;
 
 QString PlaceText(const StepWhere& w) {
   QString text = QStringLiteral("第 %1 行").arg(w.listingLine);
@@ -105,14 +111,18 @@ ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps,
   const params::ParameterBlock parameters =
       inputs.parameters ? *inputs.parameters : params::MakeDefaultParameterBlock(axisCount, 0, 0, 0);
   options.settings = SettingsFor(parameters, axisCount);
-  options.files = inputs.files;
+  // The called files are read here, on this thread, where the link is
+  // used; the dry run itself runs on a thread of its own.
+  options.files = PrefetchCalledFiles(steps, inputs.files);
   options.start = inputs.start;
-  result_ = DryRun(steps, options);
+  stepBudget_ = options.stepBudget;
 
   // Listing, left.
   auto* listingLabel = new QLabel(QStringLiteral("程序列表:"), this);
   listing_ = new QListWidget(this);
   listing_->setObjectName(QStringLiteral("previewListing"));
+  // A list is read by its own name: its buddy label does not name it.
+  listing_->setAccessibleName(tr("程序列表"));
   listingLabel->setBuddy(listing_);
   const auto defaultNames = std::make_unique<io::IoNameTable>();
   FillListing(steps, axisCount, inputs.names != nullptr ? *inputs.names : *defaultNames);
@@ -154,14 +164,18 @@ ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps,
   auto* assumedLabel = new QLabel(tr("假定或出錯的步驟:"), this);
   assumed_ = new QListWidget(this);
   assumed_->setObjectName(QStringLiteral("previewAssumed"));
+  assumed_->setAccessibleName(tr("假定或出錯的步驟"));
   assumedLabel->setBuddy(assumed_);
   close_ = new QPushButton(QStringLiteral("關閉"), this);
+  progress_ = new QProgressBar(this);
+  progress_->setAccessibleName(tr("預覽計算進度"));
+  progress_->setRange(0, kProgressSteps);
+  progress_->setValue(0);
+  cancel_ = new QPushButton(tr("取消"), this);
   // Enter closes the window; the zoom buttons act only when pressed.
-  for (QPushButton* b : {zoomIn_, zoomOut_, fit_}) b->setAutoDefault(false);
+  for (QPushButton* b : {zoomIn_, zoomOut_, fit_, cancel_}) b->setAutoDefault(false);
   close_->setDefault(true);
-
-  FillSummary(options.stepBudget);
-  FillAssumed();
+  for (QLineEdit* field : {cycleTime_, turns_, segments_, end_}) field->setText(tr("計算中…"));
 
   // Layout: listing | views; under them the summary, the assumed steps and
   // the buttons.
@@ -200,6 +214,8 @@ ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps,
   lower->addLayout(assumedBox, 3);
 
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(progress_, 1);
+  buttons->addWidget(cancel_);
   buttons->addStretch();
   buttons->addWidget(close_);
 
@@ -227,17 +243,54 @@ ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps,
   connect(zoomOut_, &QPushButton::clicked, this, [this] { ZoomBoth(1.0 / kZoomStep); });
   connect(fit_, &QPushButton::clicked, this, &ProgramPreviewWindow::FitBoth);
   connect(close_, &QPushButton::clicked, this, &QDialog::close);
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    if (job_) job_->Cancel();
+    cancel_->setEnabled(false);
+  });
+
+  job_ = std::make_unique<DryRunJob>(steps, std::move(options));
+  watch_ = new QTimer(this);
+  watch_->setInterval(kWatchMs);
+  connect(watch_, &QTimer::timeout, this, &ProgramPreviewWindow::Watch);
+  watch_->start();
+}
+
+ProgramPreviewWindow::~ProgramPreviewWindow() = default;
+
+void ProgramPreviewWindow::Watch() {
+  if (!job_) return;
+  if (!job_->done()) {
+    const DryRunProgress p = job_->progress();
+    progress_->setValue(static_cast<int>(p.fraction * kProgressSteps));
+    progress_->setFormat(tr("已計算機器時間 %1 秒").arg(p.machineMs / 1000));
+    return;
+  }
+  watch_->stop();
+  result_ = job_->TakeResult();
+  job_.reset();
+  progress_->hide();
+  cancel_->hide();
+  FillRuns();
+  FillSummary(stepBudget_);
+  FillAssumed();
+  xy_->SetResult(&result_);
+  xz_->SetResult(&result_);
+  emit dryRunDone();
 }
 
 void ProgramPreviewWindow::FillListing(const std::vector<StepRecord>& steps, int axisCount,
                                        const io::IoNameTable& names) {
   for (std::size_t r = 0; r < steps.size(); ++r) {
     const std::string text = program::FormatStep(steps[r], static_cast<int>(r), axisCount, names);
-    auto* item = new QListWidgetItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    const std::size_t line = r + 1;
+    listing_->addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+}
+
+void ProgramPreviewWindow::FillRuns() {
+  for (int r = 0; r < listing_->count(); ++r) {
+    const auto line = static_cast<std::size_t>(r) + 1;
     const int runs = line < result_.runsPerLine.size() ? result_.runsPerLine[line] : 0;
-    item->setToolTip(QStringLiteral("執行 %1 次").arg(runs));
-    listing_->addItem(item);
+    listing_->item(r)->setToolTip(QStringLiteral("執行 %1 次").arg(runs));
   }
 }
 

@@ -3,20 +3,26 @@
 // the X-Y and X-Z views of the path with the selected line's segments
 // highlighted, the estimated cycle time, the spindle turns, how the run
 // ends (a fault in the machine's words) and the steps whose effect is only
-// assumed. Selecting a listing line or an assumed step highlights its
-// segments; the views zoom and pan.
+// assumed or that hold a number that is not finite. Selecting a listing line
+// or a listed step highlights its segments; the views zoom and pan. The dry
+// run works on a thread of its own while the window shows its progress and
+// offers to cancel it; its result fills the window when it is done.
 #include <QDialog>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "io/io_name_table.h"
 #include "params/parameter_block.h"
 #include "preview/dry_run.h"
+#include "preview/dry_run_job.h"
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace tolmek::preview {
 
@@ -26,7 +32,9 @@ class PathView;
 struct PreviewInputs {
   // The machine's parameter block; none: the factory block of the axis count.
   std::optional<params::ParameterBlock> parameters;
-  // The files a CallFile may name; none: every called file is unknown.
+  // The files a CallFile may name; none: every called file is unknown. Asked
+  // on the window's thread while it is built, for every file the program
+  // may call.
   FileSource files;
   // Where the axes stand when the cycle starts.
   AxisPosition start{};
@@ -39,6 +47,11 @@ class ProgramPreviewWindow final : public QDialog {
  public:
   ProgramPreviewWindow(const std::vector<StepRecord>& steps, int axisCount, const PreviewInputs& inputs,
                        QWidget* parent = nullptr);
+  // Cancels a dry run still under way and waits for its thread.
+  ~ProgramPreviewWindow() override;
+
+  // Whether the dry run is still under way; result() is its result after.
+  bool computing() const { return job_ != nullptr; }
 
   // Selects a listing line (1-based; 0 clears) and highlights its segments.
   void SelectLine(int line);
@@ -54,6 +67,8 @@ class ProgramPreviewWindow final : public QDialog {
   QLineEdit* segmentsField() const { return segments_; }
   QLineEdit* endField() const { return end_; }
   QLabel* parametersNote() const { return parametersNote_; }
+  QProgressBar* progressBar() const { return progress_; }
+  QPushButton* cancelButton() const { return cancel_; }
 
   // The window's texts, shared with its tests.
   static QString CycleTimeText(std::uint64_t ms);
@@ -61,9 +76,15 @@ class ProgramPreviewWindow final : public QDialog {
   static QString AssumedText(const AssumedStep& step);
   static QString NonFiniteText(const NonFiniteStep& step);
 
+ signals:
+  // The dry run is over (done or cancelled) and the window shows its result.
+  void dryRunDone();
+
  private:
   // Said after a stop before the end: the drawing shows the path so far.
   static QString ShownSoFar();
+  void Watch();
+  void FillRuns();
   void FillListing(const std::vector<StepRecord>& steps, int axisCount, const io::IoNameTable& names);
   void FillSummary(int stepBudget);
   void FillAssumed();
@@ -71,6 +92,11 @@ class ProgramPreviewWindow final : public QDialog {
   void FitBoth();
 
   DryRunResult result_;
+  int stepBudget_ = 0;
+  std::unique_ptr<DryRunJob> job_;
+  QTimer* watch_;
+  QProgressBar* progress_;
+  QPushButton* cancel_;
   int selectedLine_ = 0;
   QListWidget* listing_;
   QListWidget* assumed_;

@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -26,6 +28,7 @@
 #include "editor/ui/program_editor_page.h"
 #include "link/contract.h"
 #include "sim/default_flash.h"
+#include "preview/ui/preview_window.h"
 
 using namespace tolmek;
 using testing::Rig;
@@ -274,6 +277,33 @@ class AccessibilityTest : public QObject {
     poller.start();
     opener->click();
     QTRY_VERIFY_WITH_TIMEOUT(seen, 3000);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+  }
+
+  // The preview window while its dry run computes (progress and cancel) and
+  // once it has been cancelled; the progress bar tells its value.
+  void previewWindowReadsWhileItComputesAndAfter() {
+    using T = program::InstructionType;
+    std::vector<program::InstructionRecord> steps(3);
+    steps[0] = program::InstructionRecord::Of(T::Move);
+    steps[1] = program::InstructionRecord::Of(T::WrapPin);
+    steps[1].para(program::WrapPinFields::turns) = 1e9f;
+    steps[1].para(program::WrapPinFields::speed) = 50;
+    steps[1].para(program::WrapPinFields::centerX) = 10;
+    steps[2] = program::InstructionRecord::Of(T::End);
+    preview::ProgramPreviewWindow w(steps, 6, preview::PreviewInputs{});
+    w.show();
+    QVERIFY(w.computing());
+    QStringList problems = Check(&w);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    QCOMPARE(AccessibleName(w.progressBar()), QStringLiteral("預覽計算進度"));
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w.progressBar());
+    QVERIFY(bar != nullptr && bar->valueInterface() != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(w.progressBar()->value() > 0 || !w.computing(), 10000);
+    if (w.computing()) QCOMPARE(bar->valueInterface()->currentValue().toInt(), w.progressBar()->value());
+    w.cancelButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.computing(), 10000);
+    problems = Check(&w);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
   }
 

@@ -36,6 +36,18 @@ QList<ProgramPreviewWindow*> Previews() {
   return found;
 }
 
+// Waits (bounded) until the dry run of every open preview is over.
+bool AllComputed() {
+  return QTest::qWaitFor(
+      [] {
+        for (ProgramPreviewWindow* p : Previews()) {
+          if (p->computing()) return false;
+        }
+        return true;
+      },
+      10000);
+}
+
 void CloseAll() {
   for (ProgramPreviewWindow* p : Previews()) p->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -117,6 +129,7 @@ class PagePreviewTest : public QObject {
     // An edit not saved yet is part of the preview: X goes to 60 instead.
     rig->state().currentProgram.block.field(program::MoveFields::x, 0) = 60.0f;
     editor->previewButton()->click();
+    QVERIFY(AllComputed());
     const auto previews = Previews();
     QCOMPARE(previews.size(), 1);
     ProgramPreviewWindow* w = previews.front();
@@ -140,6 +153,7 @@ class PagePreviewTest : public QObject {
     QCOMPARE(files->previewButton()->text(), QStringLiteral("路徑預覽"));
     files->SelectRow(0);  // file 3
     files->previewButton()->click();
+    QVERIFY(AllComputed());
     QCOMPARE(Previews().size(), 1);
     const preview::DryRunResult& r = Previews().front()->result();
     QCOMPARE(r.segments.size(), std::size_t{2});
@@ -151,6 +165,7 @@ class PagePreviewTest : public QObject {
     OpenFiles();
     files->SelectRow(2);  // file 6
     files->previewButton()->click();
+    QVERIFY(AllComputed());
     QCOMPARE(Previews().size(), 1);
     QCOMPARE(Previews().front()->endField()->text(), QStringLiteral("第 1 行 報警 341 指令類型錯: 機器在此停止"));
   }
@@ -160,6 +175,7 @@ class PagePreviewTest : public QObject {
     files->SelectRow(3);  // file 7
     const int reads = rig->Calls(sim::CallKind::FlashRead, 5);
     files->previewButton()->click();
+    QVERIFY(AllComputed());
     QCOMPARE(Previews().size(), 1);
     const preview::DryRunResult& r = Previews().front()->result();
     QCOMPARE(r.end, preview::DryRunEnd::kCycleEnd);

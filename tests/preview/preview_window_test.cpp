@@ -4,9 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "preview/ui/path_view.h"
@@ -47,6 +50,18 @@ QLabel* BuddyLabel(QWidget* window, QWidget* field) {
   return nullptr;
 }
 
+// Waits (bounded) until the window's dry run is over.
+bool Computed(const ProgramPreviewWindow& w) {
+  return QTest::qWaitFor([&w] { return !w.computing(); }, 20000);
+}
+
+// To (15, 5, 0), then a wrap of 10^9 turns around (10, 5, 0): the dry run
+// works through a day of machine time before its budget stops it.
+std::vector<InstructionRecord> BillionTurnWrap() {
+  return {Step(T::Move, {15, 5, 0, 0, 100, 0, 0xE000}), Step(T::WrapPin, {1e9f, 0.01f, 0, 50, 0, 1, 10, 5, 0}),
+          Step(T::End)};
+}
+
 }  // namespace
 
 class PreviewWindowTest : public QObject {
@@ -60,11 +75,16 @@ class PreviewWindowTest : public QObject {
   void faultIsShownInWords();
   void fieldsAndViewsReadThroughTheAccessibilityTree();
   void entryPointOpensOnTheSelectedLine();
+  void eventLoopRunsWhileTheDryRunComputes();
+  void cancelStopsTheDryRunAndShowsWhatWasDrawn();
+  void stepWithANumberThatIsNotFiniteHeadsTheList();
+  void closingWhileComputingEndsTheDryRun();
 };
 
 void PreviewWindowTest::demoListsEveryStepAndSummarises() {
   const auto demo = Demo();
   ProgramPreviewWindow w(preview::StepsOf(*demo), 6, PreviewInputs{});
+  QVERIFY(Computed(w));
   QCOMPARE(w.listing()->count(), 7);
   QVERIFY(w.listing()->item(0)->text().startsWith(QStringLiteral("001")));
   QCOMPARE(w.result().end, preview::DryRunEnd::kCycleEnd);
@@ -80,6 +100,7 @@ void PreviewWindowTest::demoListsEveryStepAndSummarises() {
 void PreviewWindowTest::selectingALineHighlightsItsSegmentsInBothViews() {
   const auto demo = Demo();
   ProgramPreviewWindow w(preview::StepsOf(*demo), 6, PreviewInputs{});
+  QVERIFY(Computed(w));
   w.show();
   w.listing()->setCurrentRow(2);  // line 3: the winding
   QCOMPARE(w.selectedLine(), 3);
@@ -98,6 +119,7 @@ void PreviewWindowTest::loopedLineHighlightsEveryPass() {
                                              Step(T::Move, {0, 5, 0, 0, 100, 0, 0xC000}), Step(T::Loop, {1, 3}),
                                              Step(T::End)};
   ProgramPreviewWindow w(steps, 6, PreviewInputs{});
+  QVERIFY(Computed(w));
   w.SelectLine(2);
   QCOMPARE(w.xyView()->HighlightedSegments(), 3);
   QCOMPARE(w.listing()->item(0)->toolTip(), QStringLiteral("執行 3 次"));
@@ -106,6 +128,7 @@ void PreviewWindowTest::loopedLineHighlightsEveryPass() {
 void PreviewWindowTest::zoomAndPanMoveTheDrawing() {
   const auto demo = Demo();
   ProgramPreviewWindow w(preview::StepsOf(*demo), 6, PreviewInputs{});
+  QVERIFY(Computed(w));
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   PathView* view = w.xyView();
@@ -153,6 +176,7 @@ void PreviewWindowTest::assumedStepsAreListedAndSelectTheirLine() {
                                              Step(T::WaitInput, {4, -1, -1, -1, -1}), Step(T::CallFile, {12}),
                                              Step(T::End)};
   ProgramPreviewWindow w(steps, 6, PreviewInputs{});
+  QVERIFY(Computed(w));
   QCOMPARE(w.assumedList()->count(), 2);
   QCOMPARE(w.assumedList()->item(0)->text(), QStringLiteral("第 2 行 等待輸入: 輸入視為立即到位"));
   QCOMPARE(w.assumedList()->item(1)->text(), QStringLiteral("第 3 行 文件調用: 文件 12 無法讀取, 視為空文件"));
@@ -161,6 +185,7 @@ void PreviewWindowTest::assumedStepsAreListedAndSelectTheirLine() {
   QCOMPARE(w.listing()->currentRow(), 2);
 
   ProgramPreviewWindow plain({Step(T::Delay, {1}), Step(T::End)}, 6, PreviewInputs{});
+  QVERIFY(Computed(plain));
   QCOMPARE(plain.assumedList()->count(), 1);
   QVERIFY(!(plain.assumedList()->item(0)->flags() & Qt::ItemIsSelectable));
 }
@@ -168,16 +193,19 @@ void PreviewWindowTest::assumedStepsAreListedAndSelectTheirLine() {
 void PreviewWindowTest::faultIsShownInWords() {
   const std::vector<InstructionRecord> steps{Step(T::Delay, {0.1f}), Step(T::Jump, {0, 30}), Step(T::End)};
   ProgramPreviewWindow w(steps, 6, PreviewInputs{});
+  QVERIFY(Computed(w));
   QCOMPARE(w.endField()->text(), QStringLiteral("第 2 行 報警 343 行號錯: 機器在此停止"));
 
   const std::vector<InstructionRecord> endless{Step(T::Delay, {0.01f}), Step(T::Jump, {0, 1})};
   ProgramPreviewWindow e(endless, 6, PreviewInputs{});
+  QVERIFY(Computed(e));
   QVERIFY(e.endField()->text().contains(QStringLiteral("無止境循環")));
 }
 
 void PreviewWindowTest::fieldsAndViewsReadThroughTheAccessibilityTree() {
   const auto demo = Demo();
   ProgramPreviewWindow w(preview::StepsOf(*demo), 6, PreviewInputs{});
+  QVERIFY(Computed(w));
   QCOMPARE(BuddyLabel(&w, w.cycleTimeField())->text(), QStringLiteral("預計週期時間:"));
   QCOMPARE(BuddyLabel(&w, w.turnsField())->text(), QStringLiteral("主軸圈數:"));
   QCOMPARE(BuddyLabel(&w, w.segmentsField())->text(), QStringLiteral("路徑段數:"));
@@ -196,10 +224,87 @@ void PreviewWindowTest::entryPointOpensOnTheSelectedLine() {
   QPointer<ProgramPreviewWindow> w = preview::ShowProgramPreview(nullptr, *demo, 6, 2);
   QVERIFY(w);
   QVERIFY(w->isVisible());
+  QVERIFY(Computed(*w));
   QCOMPARE(w->selectedLine(), 2);
   QCOMPARE(w->listing()->currentRow(), 1);
   Button(w, QStringLiteral("關閉"))->click();
   QTRY_VERIFY(w.isNull());  // deleted on close
+}
+
+void PreviewWindowTest::eventLoopRunsWhileTheDryRunComputes() {
+  ProgramPreviewWindow w(BillionTurnWrap(), 6, PreviewInputs{});
+  w.show();
+  // The constructor gave the thread back before the dry run was done: a
+  // timer of this thread keeps ticking while it computes, and sees the
+  // progress bar move.
+  int ticksWhileComputing = 0;
+  int progressSeen = 0;
+  QTimer tick;
+  tick.setInterval(5);
+  connect(&tick, &QTimer::timeout, &w, [&] {
+    if (!w.computing()) return;
+    ++ticksWhileComputing;
+    progressSeen = std::max(progressSeen, w.progressBar()->value());
+  });
+  tick.start();
+  QVERIFY(w.computing());
+  QVERIFY(w.progressBar()->isVisible());
+  QCOMPARE(w.endField()->text(), QStringLiteral("計算中…"));
+  QSignalSpy done(&w, &ProgramPreviewWindow::dryRunDone);
+  QVERIFY(Computed(w));
+  QCOMPARE(done.count(), 1);
+  QVERIFY(ticksWhileComputing > 0);
+  QVERIFY(progressSeen > 0);
+  // A budget stopped it: the window says so and shows what was drawn.
+  QCOMPARE(w.result().end, preview::DryRunEnd::kTimeBudget);
+  QCOMPARE(w.endField()->text(), QStringLiteral("24 小時內未結束, 圖中為此前的路徑"));
+  QCOMPARE(w.result().segments.size(), std::size_t{2});
+  QVERIFY(w.result().segments[1].envelope);
+  QVERIFY(!w.progressBar()->isVisible());
+  QVERIFY(!w.cancelButton()->isVisible());
+  w.SelectLine(2);
+  QCOMPARE(w.xyView()->HighlightedSegments(), 1);
+}
+
+void PreviewWindowTest::cancelStopsTheDryRunAndShowsWhatWasDrawn() {
+  ProgramPreviewWindow w(BillionTurnWrap(), 6, PreviewInputs{});
+  w.show();
+  QVERIFY(w.computing());
+  QCOMPARE(w.cancelButton()->text(), QStringLiteral("取消"));
+  w.cancelButton()->click();
+  QVERIFY(Computed(w));
+  QCOMPARE(w.result().end, preview::DryRunEnd::kCancelled);
+  QCOMPARE(w.endField()->text(), QStringLiteral("已取消, 圖中為此前的路徑"));
+  QVERIFY(!w.result().segments.empty());
+  QCOMPARE(w.result().segments[0].points.back(), (preview::PathPoint{15, 5, 0}));
+  QCOMPARE(w.segmentsField()->text(), QString::number(w.result().segments.size()));
+}
+
+void PreviewWindowTest::stepWithANumberThatIsNotFiniteHeadsTheList() {
+  const std::vector<InstructionRecord> steps{Step(T::WaitInput, {4, -1, -1, -1, -1}),
+                                             Step(T::Move, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 100, 0, 0x8000}),
+                                             Step(T::End)};
+  ProgramPreviewWindow w(steps, 6, PreviewInputs{});
+  QVERIFY(Computed(w));
+  QCOMPARE(w.result().end, preview::DryRunEnd::kNonFinite);
+  const QString move = QString::fromUtf8(program::InstructionDisplayName(static_cast<int>(T::Move)));
+  const QString faulty = QStringLiteral("第 2 行 ") + move + QStringLiteral(": 參數 1 不是有限數 (nan)");
+  QCOMPARE(w.assumedList()->count(), 2);
+  QCOMPARE(w.assumedList()->item(0)->text(), faulty);
+  QCOMPARE(w.assumedList()->item(1)->text(), QStringLiteral("第 1 行 等待輸入: 輸入視為立即到位"));
+  QCOMPARE(w.endField()->text(), faulty + QStringLiteral(": 預覽無法繼續"));
+  QVERIFY(!w.turnsField()->text().contains(QStringLiteral("inf")));
+  w.assumedList()->setCurrentRow(0);
+  QCOMPARE(w.selectedLine(), 2);
+  w.assumedList()->setCurrentRow(1);
+  QCOMPARE(w.selectedLine(), 1);
+}
+
+void PreviewWindowTest::closingWhileComputingEndsTheDryRun() {
+  QPointer<ProgramPreviewWindow> w = preview::ShowProgramPreview(nullptr, BillionTurnWrap(), 6, 0);
+  QVERIFY(w->computing());
+  Button(w, QStringLiteral("關閉"))->click();
+  QTRY_VERIFY(w.isNull());  // deleted, its dry run cancelled and its thread joined
 }
 
 QTEST_MAIN(PreviewWindowTest)
