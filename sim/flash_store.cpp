@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -77,30 +78,75 @@ class ByteReader {
   std::size_t pos_ = 0;
 };
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, bool& missing, std::string* error) {
+// The largest flash file: every block written full.
+constexpr std::size_t kMaxFlashFileBytes =
+    sizeof kMagic + 8 + contract::kFlashBlockCount * (8 + std::size_t{contract::kFlashBlockMaxFloats} * 4) + 4;
+constexpr std::size_t kDefaultJournalLimit = 64u << 20;
+
+const char* FileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "an unknown kind of file";
+}
+
+// Reads the regular file at path whole. What is not a regular file, or is
+// larger than maxBytes, is refused before a byte is read: a FIFO would
+// wait for a writer for ever, a device or a huge file would fill memory.
+bool ReadWholeFile(const std::string& path, const char* what, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
+                   bool& missing, std::string* error) {
   missing = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  auto fail = [&](const std::string& why) {
+    if (error) *error = std::string(what) + " " + path + " " + why;
+    return false;
+  };
+  // O_NONBLOCK: opening a FIFO does not wait for its writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) {
       missing = true;
       return true;
     }
-    if (error) *error = "cannot open flash file " + path + ": " + std::strerror(errno);
-    return false;
+    return fail(std::string("cannot be opened: ") + std::strerror(errno));
   }
-  std::uint8_t buffer[65536];
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return fail(std::string("cannot be examined: ") + std::strerror(e));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(std::string("is not a regular file but ") + FileKind(st.st_mode));
+  }
+  if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return fail("is " + std::to_string(st.st_size) + " bytes, larger than any can be (" + std::to_string(maxBytes) +
+                " bytes)");
+  }
+  bytes.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  // One byte more than the size, to see a file that grows while it is read.
+  std::uint8_t extra = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const bool inFile = done < bytes.size();
+    const ssize_t n = inFile ? ::read(fd, bytes.data() + done, bytes.size() - done) : ::read(fd, &extra, 1);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (error) *error = "cannot read flash file " + path + ": " + std::strerror(errno);
+      const int e = errno;
       ::close(fd);
-      return false;
+      return fail(std::string("cannot be read: ") + std::strerror(e));
     }
     if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
+    if (!inFile) {
+      ::close(fd);
+      return fail("grew while it was read");
+    }
+    done += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  bytes.resize(done);
   return true;
 }
 
@@ -146,6 +192,61 @@ bool AllZero(const std::vector<std::uint8_t>& bytes, std::size_t from) {
     if (bytes[i] != 0) return false;
   }
   return true;
+}
+
+// The record at pos when it is whole and sound: its block, float count and size.
+struct Record {
+  std::uint32_t block = 0;
+  std::uint32_t count = 0;
+  std::size_t size = 0;
+};
+
+bool SoundRecordAt(const std::vector<std::uint8_t>& bytes, std::size_t pos, Record* record) {
+  if (bytes.size() - pos < kRecordOverhead) return false;
+  const std::uint32_t magic = LoadU32(bytes.data() + pos);
+  const std::uint32_t block = LoadU32(bytes.data() + pos + 4);
+  const std::uint32_t count = LoadU32(bytes.data() + pos + 8);
+  if (magic != kRecordMagic || block >= contract::kFlashBlockCount || count == 0 ||
+      count > contract::kFlashBlockMaxFloats) {
+    return false;
+  }
+  const std::size_t size = kRecordOverhead + static_cast<std::size_t>(count) * 4;
+  if (bytes.size() - pos < size) return false;
+  if (Crc32(bytes.data() + pos, size - 4) != LoadU32(bytes.data() + pos + size - 4)) return false;
+  *record = Record{block, count, size};
+  return true;
+}
+
+// Whether a sound record starts anywhere after pos. Every record starts a
+// multiple of 4 bytes after the header, since every record's size is one.
+bool SoundRecordAfter(const std::vector<std::uint8_t>& bytes, std::size_t pos) {
+  Record record;
+  for (std::size_t at = pos + 4; at + kRecordOverhead <= bytes.size(); at += 4) {
+    if (LoadU32(bytes.data() + at) == kRecordMagic && SoundRecordAt(bytes, at, &record)) return true;
+  }
+  return false;
+}
+
+// Puts the file at from aside under the first free name to.1, to.2, …,
+// never over one set aside before. The name used, or empty on failure.
+std::string SetAside(const std::string& from, const std::string& to, std::string* why) {
+  for (int n = 1; n < 10000; ++n) {
+    const std::string name = to + "." + std::to_string(n);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return name;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) break;
+    // A file system without that rename: a hard link does not replace either.
+    if (::link(from.c_str(), name.c_str()) == 0) {
+      if (::unlink(from.c_str()) == 0) return name;
+      const int e = errno;
+      ::unlink(name.c_str());
+      errno = e;
+      break;
+    }
+    if (errno != EEXIST) break;
+  }
+  if (why) *why = std::strerror(errno);
+  return {};
 }
 
 }  // namespace
@@ -222,106 +323,157 @@ bool FlashStore::Decode(const std::vector<std::uint8_t>& bytes, Blocks& blocks, 
 }
 
 Status FlashStore::Open(const std::string& path, std::string* error) {
+  std::string why;
+  auto refuse = [&](Status status) {
+    if (error) *error = why.empty() ? "flash file " + path + " cannot be opened" : why;
+    return status;
+  };
   std::vector<std::uint8_t> bytes;
   bool missing = false;
-  if (!ReadWholeFile(path, bytes, missing, error)) return link::ERR_IO;
+  if (!ReadWholeFile(path, "flash file", kMaxFlashFileBytes, bytes, missing, &why)) return refuse(link::ERR_IO);
   CloseJournal();
+  notices_.clear();
   path_ = path;
   existed_ = !missing;
   fileOnDisk_ = !missing;
   blocks_ = Blocks{};
   if (missing) {
     // A journal without its file belongs to nothing the new flash could
-    // take it into; it is kept aside rather than thrown away.
-    ::rename(journalPath().c_str(), (journalPath() + ".orphaned").c_str());
+    // take it into: it is set aside under a name of its own, never thrown
+    // away, and the start says so.
+    struct stat st{};
+    const std::string journal = journalPath();
+    if (::lstat(journal.c_str(), &st) == 0) {
+      std::string cause;
+      const std::string aside = SetAside(journal, journal + ".orphaned", &cause);
+      if (aside.empty()) {
+        path_.clear();
+        why = "flash file " + path + " is gone but its journal " + journal + " is there and cannot be set aside: " +
+              cause;
+        return refuse(link::ERR_IO);
+      }
+      SyncDirectory(DirectoryOf(path_));
+      notices_.push_back("flash file " + path + " is gone but its journal was there: the journal is kept as " + aside +
+                         " and a new flash is made");
+    }
     return link::kOk;
   }
-  std::string why;
-  if (!Decode(bytes, blocks_, &why)) {
+  std::string check;
+  if (!Decode(bytes, blocks_, &check)) {
     path_.clear();
-    if (error) *error = "flash file " + path + " fails its check: " + why;
-    return link::ERR_IO;
+    why = "flash file " + path + " fails its check: " + check;
+    return refuse(link::ERR_IO);
   }
   fileCrc_ = LoadU32(bytes.data() + bytes.size() - 4);
-  const Status status = Replay(error);
+  const Status status = Replay(&why);
   if (status != link::kOk) {
     path_.clear();
     blocks_ = Blocks{};
+    return refuse(status);
   }
-  return status;
+  return link::kOk;
 }
 
 Status FlashStore::Replay(std::string* error) {
   std::vector<std::uint8_t> bytes;
   bool missing = false;
   const std::string journal = journalPath();
-  if (!ReadWholeFile(journal, bytes, missing, error)) return link::ERR_IO;
+  const std::size_t maxBytes = std::max(journalLimit_, kDefaultJournalLimit) + kJournalHeaderSize + kRecordOverhead +
+                               std::size_t{contract::kFlashBlockMaxFloats} * 4;
+  if (!ReadWholeFile(journal, "flash journal", maxBytes, bytes, missing, error)) return link::ERR_IO;
   if (missing) return link::kOk;
-  auto fail = [&](const char* why) {
+  auto fail = [&](const std::string& why) {
     if (error) *error = "flash journal " + journal + " fails its check: " + why;
     return link::ERR_IO;
   };
-  if (bytes.size() >= sizeof kJournalMagic && std::memcmp(bytes.data(), kJournalMagic, sizeof kJournalMagic) != 0) {
+  const std::size_t magicBytes = std::min(bytes.size(), sizeof kJournalMagic);
+  if (magicBytes > 0 && std::memcmp(bytes.data(), kJournalMagic, magicBytes) != 0) {
     return fail("not a flash journal (wrong magic)");
   }
+  Blocks replayed = blocks_;
+  std::array<bool, contract::kFlashBlockCount> written{};
   bool records = false;
-  // A header cut short was never followed by a record. A journal written
-  // for another flash file (one that already took its records in before a
-  // stop) has nothing to add.
-  if (bytes.size() >= kJournalHeaderSize && LoadU32(bytes.data() + 12) == fileCrc_) {
+  // A header cut short was never followed by a record: a journal is made
+  // with its header flushed before the first record goes in.
+  if (bytes.size() >= kJournalHeaderSize) {
     if (LoadU32(bytes.data() + 8) != kJournalVersion) return fail("unknown journal version");
-    Blocks replayed = blocks_;
     std::size_t pos = kJournalHeaderSize;
     while (pos < bytes.size()) {
-      const std::size_t left = bytes.size() - pos;
-      // Only the last record can have been cut short by a stop during its
-      // write: it reaches the end of the journal, or the rest is unwritten.
-      if (left < 12) break;
-      const std::uint32_t magic = LoadU32(bytes.data() + pos);
-      const std::uint32_t block = LoadU32(bytes.data() + pos + 4);
-      const std::uint32_t count = LoadU32(bytes.data() + pos + 8);
-      if (magic != kRecordMagic || block >= contract::kFlashBlockCount || count == 0 ||
-          count > contract::kFlashBlockMaxFloats) {
+      Record record;
+      if (!SoundRecordAt(bytes, pos, &record)) {
+        // Space allocated and never written: nothing more was appended.
         if (AllZero(bytes, pos)) break;
-        return fail("bad record");
+        // Only the last record can have been cut short by a stop during its
+        // write. A sound record after this one means damage before the last.
+        if (SoundRecordAfter(bytes, pos)) {
+          return fail("the record at byte " + std::to_string(pos) + " is damaged and records follow it");
+        }
+        notices_.push_back("the last write in flash journal " + journal +
+                           " was cut short by a stop during that write and is dropped");
+        break;
       }
-      const std::size_t size = kRecordOverhead + static_cast<std::size_t>(count) * 4;
-      if (left < size) break;  // cut short at the end
-      if (Crc32(bytes.data() + pos, size - 4) != LoadU32(bytes.data() + pos + size - 4)) {
-        if (left == size || AllZero(bytes, pos + 12)) break;
-        return fail("record checksum mismatch");
+      std::vector<float> values(record.count);
+      for (std::uint32_t i = 0; i < record.count; ++i) {
+        values[i] = std::bit_cast<float>(LoadU32(bytes.data() + pos + 12 + 4 * i));
       }
-      std::vector<float> values(count);
-      for (std::uint32_t i = 0; i < count; ++i) values[i] = std::bit_cast<float>(LoadU32(bytes.data() + pos + 12 + 4 * i));
-      replayed[block] = std::move(values);
+      replayed[record.block] = std::move(values);
+      written[record.block] = true;
       records = true;
-      pos += size;
+      pos += record.size;
     }
-    if (records) blocks_ = std::move(replayed);
+  }
+  if (records && bytes.size() >= kJournalHeaderSize && LoadU32(bytes.data() + 12) != fileCrc_) {
+    // Written for another flash file. A stop between writing the file that
+    // took this journal in and removing the journal leaves exactly that: the
+    // file then holds every block as the journal left it. Anything else is a
+    // journal the file has not taken in (or a damaged header), and dropping
+    // it would lose its writes.
+    for (std::uint32_t b = 0; b < contract::kFlashBlockCount; ++b) {
+      if (written[b] && replayed[b] != blocks_[b]) {
+        return fail("it was written for another flash file and holds writes this file does not have (block " +
+                    std::to_string(b) + ")");
+      }
+    }
+    records = false;
   }
   // Fold the journal into the file; Persist removes the journal.
-  if (records) return Persist(blocks_, error);
-  ::unlink(journal.c_str());
+  if (records) {
+    const Status status = Persist(replayed, error);
+    if (status == link::kOk) blocks_ = std::move(replayed);
+    return status;
+  }
+  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
+    if (error) *error = "flash journal " + journal + " holds nothing new but cannot be removed: " + std::strerror(errno);
+    return link::ERR_IO;
+  }
   SyncDirectory(DirectoryOf(path_));
   return link::kOk;
 }
 
 Status FlashStore::Persist(const Blocks& blocks, std::string* error) {
   if (path_.empty()) return link::kOk;
-  const std::string dir = DirectoryOf(path_);
-  if (!MakeDirectories(dir)) {
-    if (error) *error = "cannot create " + dir;
+  auto fail = [&](const std::string& why) {
+    lastError_ = why;
+    if (error) *error = why;
     return link::ERR_IO;
-  }
+  };
+  const std::string dir = DirectoryOf(path_);
+  if (!MakeDirectories(dir)) return fail("cannot create the folder " + dir + ": " + std::strerror(errno));
   const std::string temp = path_ + ".new";
   const std::vector<std::uint8_t> bytes = Encode(blocks);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return link::ERR_IO;
+  if (fd < 0) return fail("cannot write the new flash file " + temp + ": " + std::strerror(errno));
   const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  const int writeError = errno;
   ::close(fd);
-  if (!written || ::rename(temp.c_str(), path_.c_str()) != 0) {
+  if (!written) {
     ::unlink(temp.c_str());
-    return link::ERR_IO;
+    return fail("cannot write the new flash file " + temp + ": " + std::strerror(writeError));
+  }
+  if (::rename(temp.c_str(), path_.c_str()) != 0) {
+    const int renameError = errno;
+    ::unlink(temp.c_str());
+    return fail("cannot put the new flash file in place of " + path_ + ": " + std::strerror(renameError));
   }
   SyncDirectory(dir);
   fileOnDisk_ = true;
@@ -386,14 +538,23 @@ Status FlashStore::Write(std::uint32_t block, std::uint32_t count, const float* 
   if (block >= contract::kFlashBlockCount) return link::ERR_RANGE;
   if (count == 0 || count > contract::kFlashBlockMaxFloats) return link::ERR_BAD_ARGUMENT;
   if (floats == nullptr) return link::ERR_BAD_ARGUMENT;
-  if (!path_.empty() && fileOnDisk_ &&
-      journalSize_ + kRecordOverhead + static_cast<std::size_t>(count) * 4 <= journalLimit_) {
-    const Status status = Append(block, count, floats);
-    if (status != link::kOk) return status;
-    blocks_[block] = std::vector<float>(floats, floats + count);
-    return link::kOk;
+  if (!path_.empty() && fileOnDisk_) {
+    const std::size_t record = kRecordOverhead + static_cast<std::size_t>(count) * 4;
+    // A journal grown large is folded in first, on its own: a journal left
+    // behind by a stop during the fold then holds exactly what the new file
+    // took in, which is what tells it apart at the next start.
+    if (journalFd_ >= 0 && journalSize_ + record > journalLimit_ && Persist(blocks_, nullptr) != link::kOk) {
+      return link::ERR_IO;
+    }
+    if ((journalFd_ >= 0 ? journalSize_ : kJournalHeaderSize) + record <= journalLimit_) {
+      const Status status = Append(block, count, floats);
+      if (status != link::kOk) return status;
+      blocks_[block] = std::vector<float>(floats, floats + count);
+      return link::kOk;
+    }
   }
-  // No file yet, or a journal grown large: the whole flash is written anew.
+  // No file yet, or a block larger than a journal may hold: the whole
+  // flash is written anew.
   auto previous = std::move(blocks_[block]);
   blocks_[block] = std::vector<float>(floats, floats + count);
   const Status status = Persist(blocks_, nullptr);
@@ -408,6 +569,8 @@ Status FlashStore::WriteMany(const std::vector<std::pair<std::uint32_t, std::vec
     if (floats.empty() || floats.size() > contract::kFlashBlockMaxFloats) return link::ERR_BAD_ARGUMENT;
     next[block] = floats;
   }
+  // As in Write: the journal is folded in on its own before the file moves on.
+  if (FoldJournal() != link::kOk) return link::ERR_IO;
   const Status status = Persist(next, nullptr);
   if (status != link::kOk) return status;
   blocks_ = std::move(next);

@@ -33,10 +33,16 @@ class FlashStore {
   FlashStore(const FlashStore&) = delete;
   FlashStore& operator=(const FlashStore&) = delete;
 
-  // Opens the file at path. A missing file is no error (Exists() tells);
-  // a file that fails its check answers a non-zero status and the reason.
+  // Opens the file at path. A missing file is no error (existedOnOpen()
+  // tells); a file that fails its check answers a non-zero status, and
+  // every refusal gives its cause in *error.
   Status Open(const std::string& path, std::string* error);
   bool existedOnOpen() const { return existed_; }
+  // What the last Open found and dealt with on its own (a journal set
+  // aside, a cut last record dropped), one sentence each, to be told.
+  const std::vector<std::string>& notices() const { return notices_; }
+  // Why the last write of the whole file failed.
+  const std::string& lastError() const { return lastError_; }
   const std::string& path() const { return path_; }
   std::string journalPath() const { return path_ + ".journal"; }
   // The journal is folded into the file once it holds this many bytes.
@@ -75,6 +81,8 @@ class FlashStore {
   std::size_t journalSize_ = 0;
   std::size_t journalLimit_ = 64u << 20;
   Blocks blocks_;
+  std::vector<std::string> notices_;
+  std::string lastError_;
 };
 
 // The default place of the flash file: $XDG_DATA_HOME/tolmek/flash.bin, else

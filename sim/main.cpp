@@ -164,8 +164,10 @@ int main(int argc, char** argv) {
                  error.c_str());
     return 3;
   }
+  for (const std::string& notice : flash.notices()) std::fprintf(stderr, "tolmek-sim: %s\n", notice.c_str());
   if (!flash.existedOnOpen() && sim::WriteDefaultFlash(flash, options.axes, options.passwords) != link::kOk) {
-    std::fprintf(stderr, "tolmek-sim: cannot write a new flash file %s\n", options.flash.c_str());
+    std::fprintf(stderr, "tolmek-sim: cannot write a new flash file %s: %s\n", options.flash.c_str(),
+                 flash.lastError().empty() ? "the write failed" : flash.lastError().c_str());
     return 3;
   }
   // A flash made for another axis count has its parameters in other places:
@@ -235,8 +237,8 @@ int main(int argc, char** argv) {
   endpoints.Stop();
   // Every block is on disk already; the file alone holds them after this.
   if (controller.flashForSetup().FoldJournal() != link::kOk) {
-    std::fprintf(stderr, "tolmek-sim: the flash journal stays beside %s and is taken in at the next start\n",
-                 options.flash.c_str());
+    std::fprintf(stderr, "tolmek-sim: %s; the flash journal stays beside %s and is taken in at the next start\n",
+                 controller.flashForSetup().lastError().c_str(), options.flash.c_str());
   }
   return 0;
 }

@@ -14,6 +14,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -196,3 +198,65 @@ TEST(SimFlash, AWritePastTheFileSizeLimitIsAnsweredWithAnErrorAndServingGoesOn) 
   }
   library.MC_Close(handle);
 }
+
+// Leaves a flash with a journal that holds one write, as a kill does.
+void FlashWithAJournal(const std::string& flash) {
+  using namespace tolmek::link;
+  SimProcess sim;
+  ASSERT_TRUE(sim.Start({"--listen", "127.0.0.1:0", "--flash", flash})) << sim.problem();
+  WireClientLibrary library;
+  ControllerHandle handle{};
+  ASSERT_EQ(library.MC_OpenEth(sim.address().c_str(), &handle), kOk);
+  const std::vector<float> block(100, 7.0f);
+  ASSERT_EQ(library.MC_FlashWriteFloats(handle, 120, 100, block.data()), kOk);
+  library.MC_Close(handle);
+  sim.Stop(SIGKILL);
+}
+
+struct StartCase {
+  const char* name;
+  std::function<void(const TempDir& dir)> prepare;
+  int status;         // the exit status
+  const char* says;   // what standard error must say
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class SimStartSays : public ::testing::TestWithParam<StartCase> {};
+
+// Every start that is refused names its cause, and what the start dealt
+// with on its own is told, not done in silence. A trace file in a missing
+// folder ends the start right after the flash is opened.
+TEST_P(SimStartSays, WhatItRefusedOrDidAndWhy) {
+  TempDir dir;
+  GetParam().prepare(dir);
+  const Exit exit = RunToEnd({"--listen", "127.0.0.1:0", "--flash", dir / "flash.bin", "--trace",
+                              dir / "missing/trace.jsonl"});
+  EXPECT_EQ(exit.status, GetParam().status) << exit.err;
+  EXPECT_NE(exit.err.find(GetParam().says), std::string::npos) << exit.err;
+  EXPECT_EQ(exit.err.find("tolmek-sim: ;"), std::string::npos) << exit.err;
+  EXPECT_EQ(exit.err.find(": :"), std::string::npos) << exit.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimStartSays,
+    ::testing::Values(
+        StartCase{"AJournalThatCannotBeFoldedIn",
+                  [](const TempDir& dir) {
+                    FlashWithAJournal(dir / "flash.bin");
+                    std::filesystem::create_directory(dir / "flash.bin.new");
+                  },
+                  3, "Is a directory"},
+        StartCase{"ANewFlashThatCannotBeWritten",
+                  [](const TempDir& dir) { std::filesystem::create_directory(dir / "flash.bin.new"); }, 3,
+                  "Is a directory"},
+        StartCase{"AFlashFileThatIsAFolder",
+                  [](const TempDir& dir) { std::filesystem::create_directory(dir / "flash.bin"); }, 3,
+                  "is not a regular file"},
+        StartCase{"AJournalWhoseFlashFileIsGone",
+                  [](const TempDir& dir) {
+                    FlashWithAJournal(dir / "flash.bin");
+                    std::filesystem::remove(dir / "flash.bin");
+                  },
+                  3, "the journal is kept as"}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
