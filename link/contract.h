@@ -8,6 +8,9 @@ namespace tolmek::contract {
 // Timing of the poll and of the homing heartbeat.
 inline constexpr int kPollPeriodMs = 600;               // the main window's poll tick
 inline constexpr std::uint32_t kHomingHeartbeatTimeoutMs = 3000;  // homing stops without command 232 for this long
+// A controller clears the held bits (below) that a link set once that link
+// has sent nothing for this long: more than two poll periods.
+inline constexpr std::uint32_t kHoldAliveMs = 1500;
 
 // Axes: index of an axis in positions and parameter arrays. The axis mask
 // bits of a step record are a different thing (program/instruction.h).
@@ -31,6 +34,9 @@ inline constexpr int kListedIoHighLast = 95;
 
 // Access layer constants.
 inline constexpr std::uint32_t kTextTimeoutMs = 1000;
+// The wait of the last release write of the held bits before a link that
+// was declared lost is closed.
+inline constexpr std::uint32_t kReleaseTimeoutMs = 200;
 inline constexpr std::uint32_t kReplyBufferSize = 2048;
 inline constexpr std::uint32_t kSearchBufferSize = 10230;  // the search's buffer of found addresses
 inline constexpr std::uint32_t kControllerTextBufferSize = 50;
@@ -100,6 +106,19 @@ inline constexpr std::uint16_t kBitAlarmFirst = 330;     // 330 .. 399
 inline constexpr std::uint16_t kBitAlarmLast = 399;
 inline constexpr std::uint32_t kBitInputBase = 10000;
 inline constexpr std::uint32_t kBitOutputBase = 20000;
+
+// Held bits: 1 only while an operator holds a button, the input wait's two
+// coils and the twelve jog bits.
+inline constexpr int kInputWaitCoilCount = 2;  // 250 and 251
+inline constexpr int kHeldBitCount = kInputWaitCoilCount + kJogBitCount;
+constexpr bool IsHeldBit(std::uint32_t bit) {
+  return (bit >= kBitInputExclude && bit <= kBitInputSkip) || (bit >= kBitJogFirst && bit <= kBitJogLast);
+}
+// Held bit k (0 .. kHeldBitCount - 1): 250, 251, then 304 .. 315.
+constexpr std::uint32_t HeldBitAddress(int k) {
+  return k < kInputWaitCoilCount ? kBitInputExclude + static_cast<std::uint32_t>(k)
+                                 : kBitJogFirst + static_cast<std::uint32_t>(k - kInputWaitCoilCount);
+}
 
 // The jog bit of axis a (X = 0 .. B = 5): the right-arrow button drives
 // 304 + 2a, the left-arrow button 305 + 2a.

@@ -17,8 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "link/contract.h"
 #include "link/transport_posix.h"
 #include "link/wire_codec.h"
+#include "sim/endpoints/hold_guard.h"
 #include "sim/endpoints/out_queue.h"
 #include "sim/endpoints/request_handler.h"
 #include "sim/endpoints/serial_line.h"
@@ -36,12 +38,13 @@ constexpr auto kAcceptBackOff = std::chrono::milliseconds(100);
 constexpr int kIdlePollMs = 200;
 
 struct TcpClient {
-  TcpClient(int f, std::size_t queueLimit) : fd(f), out(queueLimit) {}
+  TcpClient(int f, std::size_t queueLimit, HoldGuard& guard) : fd(f), out(queueLimit), hold(guard) {}
   int fd = -1;
   bool helloDone = false;
   w::FrameDecoder decoder{w::Direction::kRequest};
   OutQueue out;
   Clock::time_point lastByte{};
+  BitHolder hold;  // the held bits this link set, cleared when it closes
 };
 
 int OpenSpareDescriptor() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
@@ -68,9 +71,11 @@ Status ParseListen(const std::string& text, std::uint32_t* ip, std::uint16_t* po
 }  // namespace
 
 struct Endpoints::Impl {
-  explicit Impl(ControllerService& s) : service(s), handler(s) {}
+  explicit Impl(ControllerService& s)
+      : service(s), guard(s, std::chrono::milliseconds(contract::kHoldAliveMs)), handler(guard) {}
 
   ControllerService& service;
+  HoldGuard guard;  // before every holder: the links' and the line's
   RequestHandler handler;
   w::FrameEncoder encoder;
   std::array<std::uint8_t, 16384> readBuffer{};
@@ -83,6 +88,7 @@ struct Endpoints::Impl {
   int spareFd = -1;  // given up to accept one connection when descriptors run out
   Clock::time_point listenRestUntil{};
   SerialLine line;
+  BitHolder lineHold{guard};  // the held bits set over the serial line
   std::uint16_t tcpPort = 0;
   std::vector<std::unique_ptr<TcpClient>> clients;
 
@@ -139,7 +145,7 @@ struct Endpoints::Impl {
     }
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    auto client = std::make_unique<TcpClient>(fd, options.maxQueuedBytes);
+    auto client = std::make_unique<TcpClient>(fd, options.maxQueuedBytes, guard);
     client->lastByte = Clock::now();
     clients.push_back(std::move(client));
   }
@@ -200,7 +206,10 @@ struct Endpoints::Impl {
       // TCP neither loses nor garbles bytes: a broken frame means a peer that
       // does not speak the protocol.
       if (result == w::DecodeResult::kBadFrame) return false;
-      if (handler.Handle(frame, encoder, &client.helloDone) == RequestHandler::Outcome::kNoReply) continue;
+      guard.Serving(client.hold, client.lastByte);
+      const RequestHandler::Outcome outcome = handler.Handle(frame, encoder, &client.helloDone);
+      guard.Served();
+      if (outcome == RequestHandler::Outcome::kNoReply) continue;
       HoldReply();
       if (stopping.load()) return false;
       // A peer that sends and does not read fills its queue: it is closed
@@ -216,7 +225,10 @@ struct Endpoints::Impl {
     line.Service(now, [this](const w::Frame& frame) {
       // A serial line has no connection to hold a handshake state: every
       // client opening the device starts with a hello, checked per frame.
-      if (handler.Handle(frame, encoder, nullptr) == RequestHandler::Outcome::kNoReply) return;
+      guard.Serving(lineHold, Clock::now());
+      const RequestHandler::Outcome outcome = handler.Handle(frame, encoder, nullptr);
+      guard.Served();
+      if (outcome == RequestHandler::Outcome::kNoReply) return;
       HoldReply();
       if (stopping.load()) return;
       line.Send(encoder.data(), encoder.size());
@@ -226,10 +238,11 @@ struct Endpoints::Impl {
   // The poll wait: until the next paced byte, pause check or idle check.
   int PollTimeout(Clock::time_point now) const {
     auto due = now + std::chrono::milliseconds(kIdlePollMs);
-    if (line.open()) due = std::min(due, line.NextDue());
+    if (line.open()) due = std::min({due, line.NextDue(), guard.Due(lineHold)});
     const auto idle = std::chrono::milliseconds(options.frameIdleMs);
     for (const auto& c : clients) {
       if (c->decoder.buffered() != 0) due = std::min(due, c->lastByte + idle);
+      due = std::min(due, guard.Due(c->hold));
     }
     if (listenRestUntil > now) due = std::min(due, listenRestUntil);
     if (due <= now) return 0;
@@ -267,6 +280,7 @@ struct Endpoints::Impl {
       if (line.open()) {
         ++i;
         ServeLine(now);
+        guard.Watch(lineHold, now);
       }
       // Serve in order, then drop the links that ended.
       keep.assign(clients.size(), true);
@@ -279,6 +293,8 @@ struct Endpoints::Impl {
         if (keep[k] && (ev & POLLOUT)) keep[k] = FlushClient(c);
         // Part of a frame and then silence: a peer that stalled mid-frame.
         if (keep[k] && c.decoder.buffered() != 0 && now - c.lastByte >= idle) keep[k] = false;
+        // A link with nothing to read has been silent since its last request.
+        if (keep[k] && !(ev & POLLIN)) guard.Watch(c.hold, now);
       }
       for (std::size_t k = keep.size(); k-- > 0;) {
         if (!keep[k]) {

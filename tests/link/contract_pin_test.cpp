@@ -29,6 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PIN(kPollPeriodMs, 600),
         PIN(kHomingHeartbeatTimeoutMs, 3000),
+        PIN(kHoldAliveMs, 1500),
         PIN(kAxisSlots, 6),
         PIN(kMinAxisCount, 4),
         PIN(kStepSlots, 5),
@@ -37,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         PIN(kListedIoHighFirst, 32),
         PIN(kListedIoHighLast, 95),
         PIN(kTextTimeoutMs, 1000),
+        PIN(kReleaseTimeoutMs, 200),
         PIN(kReplyBufferSize, 2048),
         PIN(kSearchBufferSize, 10230),
         PIN(kControllerTextBufferSize, 50),
@@ -90,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         PIN(kBitJogFirst, 304),
         PIN(kBitJogLast, 315),
         PIN(kJogBitCount, 12),
+        PIN(kInputWaitCoilCount, 2),
         PIN(kBitJogClearedOnRelease, 305),
         PIN(kBitAlarmFirst, 330),
         PIN(kBitAlarmLast, 399),
@@ -224,6 +227,14 @@ TEST(ContractAxes, CountFromTheConfigurationBits) {
   EXPECT_EQ(AxisCountFromConfig(0x01), 5);
   EXPECT_EQ(AxisCountFromConfig(0x02), 6);
   EXPECT_EQ(AxisCountFromConfig(0x03), 6);
+}
+
+TEST(ContractHeldBits, AreTheInputWaitCoilsAndTheJogBits) {
+  std::string held;
+  for (std::uint32_t bit = 0; bit < 400; ++bit) {
+    if (IsHeldBit(bit)) held += std::to_string(bit) + " ";
+  }
+  EXPECT_EQ(held, "250 251 304 305 306 307 308 309 310 311 312 313 314 315 ");
 }
 
 }  // namespace
