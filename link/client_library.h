@@ -52,6 +52,14 @@ class ClientLibrary {
                             std::uint8_t* packed) = 0;
   virtual Status MC_SetBits(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
                             const std::uint8_t* packed) = 0;
+  // The same write with its own wait for the answer, for a release that
+  // must not hold up the closing of a link. A library whose calls answer at
+  // once has nothing to wait for: it writes as MC_SetBits does.
+  virtual Status MC_SetBitsWithin(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
+                                  const std::uint8_t* packed, std::uint32_t timeoutMs) {
+    static_cast<void>(timeoutMs);
+    return MC_SetBits(handle, start, count, packed);
+  }
 
   virtual Status MC_FlashReadFloats(ControllerHandle handle, std::uint32_t block, std::uint32_t maxFloats,
                                     float* floats, std::uint32_t* count) = 0;

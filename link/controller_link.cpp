@@ -193,6 +193,10 @@ Status ControllerLink::GetBits(std::uint32_t start, std::uint32_t count, std::ui
 Status ControllerLink::SetBits(std::uint32_t start, std::uint32_t count, const std::uint8_t* packed) {
   return library_->MC_SetBits(handle_, start, count, packed);
 }
+Status ControllerLink::SetBitsWithin(std::uint32_t start, std::uint32_t count, const std::uint8_t* packed,
+                                     std::uint32_t timeoutMs) {
+  return library_->MC_SetBitsWithin(handle_, start, count, packed, timeoutMs);
+}
 Status ControllerLink::FlashReadFloats(std::uint32_t block, std::uint32_t maxFloats, float* floats,
                                        std::uint32_t* count) {
   return library_->MC_FlashReadFloats(handle_, block, maxFloats, floats, count);

@@ -52,6 +52,8 @@ class ControllerLink final : public CommandChannel {
   Status SetRegisters(std::uint32_t start, std::uint32_t count, const std::uint16_t* words) override;
   Status GetBits(std::uint32_t start, std::uint32_t count, std::uint8_t* packed);
   Status SetBits(std::uint32_t start, std::uint32_t count, const std::uint8_t* packed) override;
+  // A bit write that waits at most timeoutMs for its answer.
+  Status SetBitsWithin(std::uint32_t start, std::uint32_t count, const std::uint8_t* packed, std::uint32_t timeoutMs);
   Status FlashReadFloats(std::uint32_t block, std::uint32_t maxFloats, float* floats, std::uint32_t* count);
   Status FlashWriteFloats(std::uint32_t block, std::uint32_t count, const float* floats);
   // Several flash reads with as many in flight as the link allows

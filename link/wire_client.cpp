@@ -303,6 +303,11 @@ Status WireClientLibrary::MC_GetBits(ControllerHandle handle, std::uint32_t star
 
 Status WireClientLibrary::MC_SetBits(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
                                      const std::uint8_t* packed) {
+  return MC_SetBitsWithin(handle, start, count, packed, kLibraryTimeoutMs);
+}
+
+Status WireClientLibrary::MC_SetBitsWithin(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
+                                           const std::uint8_t* packed, std::uint32_t timeoutMs) {
   const auto link = Find(handle);
   if (!link) return ERR_BAD_HANDLE;
   if (const Status s = checks::CheckSetBits(count, packed); s != kOk) return s;
@@ -311,7 +316,7 @@ Status WireClientLibrary::MC_SetBits(ControllerHandle handle, std::uint32_t star
   PutRange(e, start, count);
   e.PutBytes(packed, bytes);
   w::Frame frame;
-  const Status status = link->Call(kLibraryTimeoutMs + link->LineTimeMs(bytes), &frame);
+  const Status status = link->Call(timeoutMs + link->LineTimeMs(bytes), &frame);
   if (status != kOk) return status;
   return w::ReadEmptyReply(frame);
 }

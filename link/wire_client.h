@@ -48,6 +48,8 @@ class WireClientLibrary final : public ClientLibrary {
                     std::uint8_t* packed) override;
   Status MC_SetBits(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
                     const std::uint8_t* packed) override;
+  Status MC_SetBitsWithin(ControllerHandle handle, std::uint32_t start, std::uint32_t count,
+                          const std::uint8_t* packed, std::uint32_t timeoutMs) override;
   Status MC_FlashReadFloats(ControllerHandle handle, std::uint32_t block, std::uint32_t maxFloats, float* floats,
                             std::uint32_t* count) override;
   Status MC_FlashWriteFloats(ControllerHandle handle, std::uint32_t block, std::uint32_t count,

@@ -25,17 +25,17 @@ link::Status ControllerSession::LoadParameterBlock() {
 }
 
 link::Status ControllerSession::ConnectSetup() {
+  // What the last link could not release goes before anything else.
+  if (commands_.holding()) commands_.Release();
   std::uint8_t coils = 0;
   const link::Status read = link_.GetBits(kBitAxisConfig, 2, &coils);
   if (read != link::kOk) return read;
   state_.axisCount = static_cast<std::uint16_t>(AxisCountFromConfig(coils));
   const link::Status load = LoadParameterBlock();
   if (load != link::kOk) return load;
-  // A jog bit that a lost link left set must not keep an axis moving once
-  // the link is back: every jog bit starts cleared.
-  constexpr std::uint32_t kJogBits = kBitJogLast - kBitJogFirst + 1;
-  const std::uint8_t cleared[(kJogBits + 7) / 8] = {};
-  link_.SetBits(kBitJogFirst, kJogBits, cleared);
+  // A jog bit or an input wait coil that an earlier link left set must not
+  // keep an axis moving or an input taken as present: all start cleared.
+  commands_.ClearAll();
   return link::kOk;
 }
 
@@ -70,6 +70,11 @@ void ControllerSession::PageTimerTick(app::ScreenPage page) {
 }
 
 void ControllerSession::LoseLink() {
+  // A button still held (or a release not delivered) would keep its bit at
+  // 1 for ever once the link is gone: one last release, with a short wait
+  // so that a dead link is not held up long. What does not go through is
+  // written first on the next link.
+  if (commands_.holding()) commands_.ReleaseWithin(kReleaseTimeoutMs);
   link_.Close();
   state_.lastSystemState = app::kSystemStateUnknown;
   state_.screenCode = kScreenNotLinked;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "session/held_bits.h"
 #include "session/screen_map.h"
 #include "session/screen_duty.h"
 #include "session/shared_state.h"
@@ -59,7 +60,9 @@ class ControllerSession {
   void RegisterDuty(app::ScreenPage page, ScreenDuty& duty);
 
   link::ControllerLink& link() { return link_; }
-  link::CommandChannel& commands() { return link_; }
+  // Every page acts through this channel; it knows the held bits.
+  link::CommandChannel& commands() { return commands_; }
+  const HeldBitChannel& heldBits() const { return commands_; }
   app::SharedState& state() { return state_; }
   const TickSnapshot& snapshot() const { return snapshot_; }
   const PromptRead& prompt() const { return prompt_; }
@@ -69,8 +72,9 @@ class ControllerSession {
   // The controller's text (label 1435), from the last good parameter load.
   const std::string& controllerText() const { return controllerText_; }
 
-  // Right after a link opened: axis count, parameter block, jog bits
-  // cleared. 0 or the error that makes the link fail.
+  // Right after a link opened: a release a lost link could not deliver,
+  // then axis count, parameter block, and the held bits (jog bits, the
+  // input wait's coils) cleared. 0 or the error that makes the link fail.
   link::Status ConnectSetup();
   // One poll tick.
   void Tick();
@@ -96,6 +100,7 @@ class ControllerSession {
   ScreenDuty* DutyFor(int screen) const;
 
   link::ControllerLink link_;
+  HeldBitChannel commands_{link_};
   app::SharedState state_;
   TickSnapshot snapshot_;
   PromptRead prompt_;

@@ -290,8 +290,9 @@ class EditorDialogTest : public QObject {
     QVERIFY(!e.rig.controller.Bit(306));
   }
 
-  // A link lost while the jog is held cannot carry the release; the link
-  // that comes back starts with every jog bit cleared.
+  // A link lost while the jog is held, whose last release before the close
+  // does not go through either; the link that comes back starts with every
+  // jog bit cleared.
   void jogLeftByALostLinkIsClearedWhenTheLinkReturns() {
     EditorRig e;
     QVERIFY(e.ok);
@@ -304,6 +305,11 @@ class EditorDialogTest : public QObject {
       fault.status = link::ERR_TIMEOUT;
       fault.once = false;
       e.rig.controller.AddFault(fault);
+      sim::Fault release;
+      release.kind = sim::CallKind::SetBits;
+      release.status = link::ERR_TIMEOUT;
+      release.once = false;
+      e.rig.controller.AddFault(release);
       e.rig.window->PollTick();  // lost: the dialog closes with the screen
     });
     QVERIFY(!e.dialog()->isOpen());
@@ -312,6 +318,25 @@ class EditorDialogTest : public QObject {
     e.rig.controller.ClearFaults();
     QVERIFY(e.rig.Link());
     QVERIFY(!e.rig.controller.Bit(305));
+  }
+
+  // A link lost while the jog is held, on a line that still carries a
+  // write: the release goes out before the link is closed.
+  void jogHeldWhenTheLinkIsLostIsReleasedBeforeTheClose() {
+    EditorRig e;
+    QVERIFY(e.ok);
+    e.WithDialog(e.page()->newButton(), [&] {
+      QTest::mousePress(e.dialog()->jogPanel()->button(1, widgets::JogArrow::Right), Qt::LeftButton);
+      QVERIFY(e.rig.controller.Bit(306));
+      sim::Fault fault;
+      fault.kind = sim::CallKind::Execute;
+      fault.command = "?modbus_reg(450)";
+      fault.status = link::ERR_TIMEOUT;
+      e.rig.controller.AddFault(fault);
+      e.rig.window->PollTick();
+    });
+    QVERIFY(!e.rig.window->controllerLink().linked());
+    QVERIFY(!e.rig.controller.Bit(306));
   }
 
  private:
