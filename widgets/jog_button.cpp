@@ -88,31 +88,43 @@ void HoldButton::changeEvent(QEvent* event) {
   QPushButton::changeEvent(event);
 }
 
+ReleaseRetry::ReleaseRetry(std::function<bool()> write, QObject* parent) : QObject(parent), write_(std::move(write)) {
+  timer_.setInterval(kIntervalMs);
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    if (write_()) timer_.stop();
+  });
+}
+
+void ReleaseRetry::Release() {
+  if (write_()) {
+    timer_.stop();
+  } else {
+    timer_.start();
+  }
+}
+
 JogButton::JogButton(int axis, JogArrow arrow, BitWriter writer, QWidget* parent)
     : HoldButton(AxisLetter(axis), parent),
       axis_(axis),
       arrow_(arrow),
       bit_(c::JogBit(axis, arrow == JogArrow::Left)),
-      writer_(std::move(writer)) {
+      writer_(std::move(writer)),
+      retry_([this] { return WriteRelease(); }) {
   setIcon(style()->standardIcon(arrow == JogArrow::Left ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
   setAccessibleName(AxisLetter(axis) + (arrow == JogArrow::Left ? QStringLiteral(" 左箭頭") : QStringLiteral(" 右箭頭")));
-  retry_.setInterval(kReleaseRetryMs);
-  connect(&retry_, &QTimer::timeout, this, [this] {
-    if (WriteRelease()) retry_.stop();
-  });
 }
 
 // The base destructor runs after our members are gone: end the hold here.
 JogButton::~JogButton() { EndHoldForDestruction(); }
 
 void JogButton::OnHoldStart() {
-  retry_.stop();  // the press writes the bit anew
+  retry_.Cancel();  // the press writes the bit anew
   if (writer_) writer_(bit_, true);
   emit jogPressed();
 }
 
 void JogButton::OnHoldEnd() {
-  if (!WriteRelease()) retry_.start();
+  retry_.Release();
   emit jogReleased();
 }
 

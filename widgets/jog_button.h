@@ -71,13 +71,34 @@ class HoldButton : public QPushButton {
   bool armed_ = true;
 };
 
+// A release write that must reach the controller: written at once and, when
+// it fails, again every kIntervalMs until it goes through or a new press
+// takes over. Shared by the jog buttons and the input wait's hold buttons.
+class ReleaseRetry final : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kIntervalMs = 100;
+
+  // write: the release, true when it was written.
+  explicit ReleaseRetry(std::function<bool()> write, QObject* parent = nullptr);
+
+  void Release();
+  // A new press writes anew: the release waiting is dropped.
+  void Cancel() { timer_.stop(); }
+  bool pending() const { return timer_.isActive(); }
+
+ private:
+  std::function<bool()> write_;
+  QTimer timer_;
+};
+
 enum class JogArrow { Left, Right };
 
 // The jog button of one axis and direction: bit 1 while held.
 class JogButton final : public HoldButton {
   Q_OBJECT
  public:
-  static constexpr int kReleaseRetryMs = 100;
+  static constexpr int kReleaseRetryMs = ReleaseRetry::kIntervalMs;
 
   // axis: 0 X .. 5 B. The writer must outlive the button (a held button
   // clears its bit when it is destroyed).
@@ -91,7 +112,7 @@ class JogButton final : public HoldButton {
   // release is written.
   bool jogging() const { return held(); }
   // A release that failed and is being written again.
-  bool releasePending() const { return retry_.isActive(); }
+  bool releasePending() const { return retry_.pending(); }
 
  public slots:
   void ReleaseJog() { ReleaseHold(); }
@@ -112,7 +133,7 @@ class JogButton final : public HoldButton {
   JogArrow arrow_;
   std::uint32_t bit_;
   BitWriter writer_;
-  QTimer retry_;
+  ReleaseRetry retry_;
 };
 
 // The twelve jog buttons in two columns: left arrows on the left, right

@@ -28,13 +28,18 @@ InputWaitPage::InputWaitPage(alarm::InputWaitDuty& duty, link::CommandChannel& c
   exclude_->setObjectName(QStringLiteral("1349"));
   skip_ = new widgets::HoldButton(QStringLiteral("跳過"), group);
   skip_->setObjectName(QStringLiteral("1350"));
-  // Each press and release writes both coils in one request.
+  // Each press and release writes both coils in one request. A release
+  // that fails is written again until it goes through: a coil left at 1
+  // has the machine take a missing input as present.
+  release_ = new widgets::ReleaseRetry(
+      [this] {
+        const std::uint8_t released = alarm::InputWaitCoils(false, false);
+        return commands_.SetBits(contract::kBitInputExclude, contract::kInputWaitCoilCount, &released) == link::kOk;
+      },
+      this);
   for (widgets::HoldButton* button : {exclude_, skip_}) {
     connect(button, &widgets::HoldButton::holdStarted, this, &InputWaitPage::WriteCoils);
-    connect(button, &widgets::HoldButton::holdEnded, this, [this] {
-      const std::uint8_t released = alarm::InputWaitCoils(false, false);
-      commands_.SetBits(contract::kBitInputExclude, 2, &released);
-    });
+    connect(button, &widgets::HoldButton::holdEnded, release_, &widgets::ReleaseRetry::Release);
   }
   auto* grid = new QGridLayout(group);
   grid->addWidget(label, 0, 0);
@@ -47,10 +52,15 @@ InputWaitPage::InputWaitPage(alarm::InputWaitDuty& duty, link::CommandChannel& c
   layout->addStretch(1);
 }
 
+InputWaitPage::~InputWaitPage() { ReleaseHolds(); }
+
 void InputWaitPage::WriteCoils() {
+  release_->Cancel();  // the press writes both coils anew
   const std::uint8_t coils = alarm::InputWaitCoils(exclude_->held(), skip_->held());
-  commands_.SetBits(contract::kBitInputExclude, 2, &coils);
+  commands_.SetBits(contract::kBitInputExclude, contract::kInputWaitCoilCount, &coils);
 }
+
+bool InputWaitPage::releasePending() const { return release_->pending(); }
 
 void InputWaitPage::Render() {
   const alarm::InputWait& wait = duty_.wait();

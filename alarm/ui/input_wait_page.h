@@ -14,6 +14,7 @@ class CommandChannel;
 }
 namespace tolmek::widgets {
 class HoldButton;
+class ReleaseRetry;
 }
 
 namespace tolmek::app {
@@ -22,6 +23,8 @@ class InputWaitPage final : public Page {
   Q_OBJECT
  public:
   InputWaitPage(alarm::InputWaitDuty& duty, link::CommandChannel& commands, QWidget* parent);
+  // A hold still on is released while the page can still write.
+  ~InputWaitPage() override;
 
   // After the entry and after each tick on screen 12: the number and name.
   void Render();
@@ -30,9 +33,12 @@ class InputWaitPage final : public Page {
   QLabel* nameLabel() const { return name_; }
   widgets::HoldButton* excludeButton() const { return exclude_; }
   widgets::HoldButton* skipButton() const { return skip_; }
+  // A release of the coils that failed and is being written again.
+  bool releasePending() const;
 
  public slots:
-  // Ends a hold of either button (prompt opening, link change).
+  // Ends a hold of either button (prompt opening, link change; leaving the
+  // page ends it as the buttons hide).
   void ReleaseHolds();
 
  private:
@@ -44,6 +50,7 @@ class InputWaitPage final : public Page {
   QLabel* name_;
   widgets::HoldButton* exclude_;
   widgets::HoldButton* skip_;
+  widgets::ReleaseRetry* release_;
 };
 
 }  // namespace tolmek::app

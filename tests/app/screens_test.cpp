@@ -238,6 +238,47 @@ class ScreensTest : public QObject {
     }
   }
 
+  // A coil left at 1 has the machine take a missing input as present: a
+  // release that fails is written again until it goes through, and a new
+  // press takes over from it.
+  void inputWaitReleaseThatFailsIsWrittenAgain() {
+    Rig rig;
+    QVERIFY(rig.Link());
+    rig.window->show();
+    rig.TickOn(c::kScreenInputWait);
+    app::InputWaitPage* page = rig.window->inputWaitPage();
+    QVERIFY(page->isVisible());
+    Hold(page->excludeButton());
+    QVERIFY(rig.controller.Bit(250));
+    sim::Fault fault;
+    fault.kind = sim::CallKind::SetBits;
+    fault.start = c::kBitInputExclude;
+    fault.status = link::ERR_TIMEOUT;
+    fault.once = false;
+    rig.controller.AddFault(fault);
+    Let(page->excludeButton());
+    QVERIFY(page->releasePending());
+    QVERIFY(rig.controller.Bit(250));
+    rig.controller.ClearFaults();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->releasePending(), 2000);
+    QVERIFY(!rig.controller.Bit(250));
+    QVERIFY(!rig.controller.Bit(251));
+
+    // A release waiting when "跳過" is pressed does not clear it behind the
+    // operator's back.
+    rig.controller.AddFault(fault);
+    Hold(page->excludeButton());
+    Let(page->excludeButton());
+    QVERIFY(page->releasePending());
+    rig.controller.ClearFaults();
+    Hold(page->skipButton());
+    QVERIFY(!page->releasePending());
+    QTest::qWait(3 * widgets::ReleaseRetry::kIntervalMs);
+    QVERIFY(rig.controller.Bit(251));
+    Let(page->skipButton());
+    QVERIFY(!rig.controller.Bit(251));
+  }
+
   // With the machine program: a reset waits for inputs 40 and 41 of its
   // reset mask; "排除" takes 40 as present, "跳過" skips 41, and the reset
   // goes on.
