@@ -107,6 +107,10 @@ void FileDirectory::Refresh() {
   }
 }
 
+void FileDirectory::Rewriting(int id) {
+  if (rewrites_ != nullptr) rewrites_->Rewritten(id);
+}
+
 int FileDirectory::RowOfId(int id) const {
   for (std::size_t p = 0; p < rows_.size(); ++p) {
     if (rows_[p].id == id) return static_cast<int>(p);
@@ -144,6 +148,7 @@ FileOutcome FileDirectory::NewFile(int axisCount, const FileQuestions& ask) {
   const int id = program::FreeFileId(rows_);
   auto block = std::make_unique<program::ProgramBlock>();
   block->InitHeader(axisCount, name);
+  Rewriting(id);
   if (program::WriteFile(link_, id, *block, program::kHeaderFloats) != link::kOk) return Failed();
   return Done(InsertRow(FileRow{id, name, 0}));
 }
@@ -171,6 +176,7 @@ FileOutcome FileDirectory::CopyFile(std::optional<int> selectedRow, program::Cur
   current.stepCount = static_cast<std::uint16_t>(program::StepCountOf(current.block.totalLines()));
   current.name = name;
   current.block.SetName(name);
+  Rewriting(id);
   if (program::WriteFile(link_, id, current.block, program::StoredFloats(current.stepCount)) != link::kOk) {
     return Failed();
   }
@@ -183,6 +189,7 @@ FileOutcome FileDirectory::DeleteFile(std::optional<int> selectedRow, const File
   if (!id) return Refused(kMsgSelectDelete);
   if (!program::IsProgramFileId(*id)) return Failed();
   auto erased = std::make_unique<program::ProgramBlock>();  // 12 zero floats: no magic
+  Rewriting(*id);
   if (program::WriteFile(link_, *id, *erased, program::kHeaderFloats) != link::kOk) return Failed();
   const int row = *selectedRow;
   rows_.erase(rows_.begin() + row);

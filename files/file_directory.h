@@ -18,6 +18,7 @@
 #include "link/contract.h"
 #include "link/controller_link.h"
 #include "program/exchange_file.h"
+#include "program/file_rewrites.h"
 #include "program/program_storage.h"
 
 namespace tolmek::files {
@@ -75,7 +76,10 @@ struct FileQuestions {
 
 class FileDirectory {
  public:
-  explicit FileDirectory(link::ControllerLink& link) : link_(link) {}
+  // rewrites, when given, hears of every file that new, copy and delete
+  // write (the editor's undo history drops what it kept of it).
+  explicit FileDirectory(link::ControllerLink& link, program::FileRewrites* rewrites = nullptr)
+      : link_(link), rewrites_(rewrites) {}
 
   // The refresh: registers 400 to 405 for the status line, then the rows
   // cleared and the headers of ids 1 to 200 read in order.
@@ -114,8 +118,11 @@ class FileDirectory {
   int InsertRow(const FileRow& row);
   std::optional<int> SelectedId(std::optional<int> selectedRow) const;
   FileOutcome WriteAndPost(std::optional<int> selectedRow, std::uint16_t reg, int command);
+  // A write of the file is about to be made (one that fails may still land).
+  void Rewriting(int id);
 
   link::ControllerLink& link_;
+  program::FileRewrites* rewrites_ = nullptr;
   std::vector<FileRow> rows_;
   int nextId_ = kMaxFiles + 1;
   bool statusRead_ = false;

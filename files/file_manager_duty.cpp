@@ -4,7 +4,8 @@
 
 namespace tolmek::files {
 
-FileManagerDuty::FileManagerDuty(session::ControllerSession& session) : directory_(session.link()) {}
+FileManagerDuty::FileManagerDuty(session::ControllerSession& session)
+    : directory_(session.link(), &session.state().fileRewrites) {}
 
 void FileManagerDuty::Enter(session::ControllerSession& session) {
   (void)session;

@@ -8,6 +8,7 @@
 #include "io/io_name_table.h"
 #include "link/contract.h"
 #include "params/parameter_block.h"
+#include "program/file_rewrites.h"
 #include "program/program_storage.h"
 
 namespace tolmek::app {
@@ -60,6 +61,9 @@ struct SharedState {
   params::ParameterBlock parameterBlock;  // the machine parameters of flash block 0
   io::IoNameTable ioNames;                // names of the inputs and outputs
   program::CurrentProgram currentProgram;  // the program the run page lists and the editor edits
+  // The files a screen other than the editor wrote over: the file manager
+  // and a restore say so here, the editor's undo history listens.
+  program::FileRewrites fileRewrites;
 
   // The reset made when the main window initialises.
   void ResetForStart() {

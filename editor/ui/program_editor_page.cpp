@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <string>
 
 #include "session/controller_session.h"
+#include "editor/edit_history.h"
 #include "editor/ui/program_lines.h"
 #include "files/file_directory.h"
 #include "files/ui/name_dialogs.h"
@@ -104,6 +107,14 @@ void ProgramEditorPage::BuildControls() {
   reset_ = Button("復位", "1026", this);
   stop_ = Button("停止", "1050", this);
   preview_ = Button(preview::kPreviewButtonText, "pathPreview", this);
+  undo_ = new QPushButton(tr("復原"), this);
+  undo_->setObjectName(QStringLiteral("undo"));
+  undo_->setToolTip(tr("復原上一次修改 (Ctrl+Z)"));
+  redo_ = new QPushButton(tr("重做"), this);
+  redo_->setObjectName(QStringLiteral("redo"));
+  redo_->setToolTip(tr("重做復原的修改 (Ctrl+Shift+Z, Ctrl+Y)"));
+  undo_->setEnabled(false);
+  redo_->setEnabled(false);
 
   connect(browse_, &QPushButton::clicked, this, &ProgramEditorPage::OnBrowse);
   connect(ioTest_, &QPushButton::clicked, this, &ProgramEditorPage::OnIoTest);
@@ -122,10 +133,25 @@ void ProgramEditorPage::BuildControls() {
   connect(reset_, &QPushButton::clicked, this, &ProgramEditorPage::OnReset);
   connect(stop_, &QPushButton::clicked, this, &ProgramEditorPage::OnStop);
   connect(preview_, &QPushButton::clicked, this, &ProgramEditorPage::OnPreview);
+  connect(undo_, &QPushButton::clicked, this, &ProgramEditorPage::OnUndo);
+  connect(redo_, &QPushButton::clicked, this, &ProgramEditorPage::OnRedo);
+  // The keys work wherever the focus is on the page, as the buttons do
+  // (not while they are disabled).
+  const auto shortcut = [this](QKeySequence keys, QPushButton* button) {
+    auto* key = new QShortcut(keys, this);
+    key->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(key, &QShortcut::activated, button, [button] {
+      if (button->isEnabled() && button->isVisible()) button->click();
+    });
+  };
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), undo_);
+  shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), redo_);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), redo_);
 
   auto* buttons = new QGridLayout;
   QPushButton* order[] = {new_,   insert_, modify_,  delete_, cut_,   copy_,  paste_,
-                          save_,  rename_, testRun_, reset_,  stop_,  ioTest_, browse_, preview_};
+                          save_,  rename_, testRun_, reset_,  stop_,  ioTest_, browse_, preview_,
+                          undo_,  redo_};
   int k = 0;
   for (QPushButton* button : order) {
     buttons->addWidget(button, k / 2, k % 2);
@@ -152,9 +178,11 @@ void ProgramEditorPage::Attach(session::ControllerSession& session, widgets::Use
   commands_ = &session.commands();
   state_ = &session.state();
   dialogs_ = &dialogs;
-  // A new page: nothing unsaved, the clipboard empty.
+  // A new page: nothing unsaved, the clipboard empty, no history.
   state_->currentProgram.unsaved = false;
   clipboard_.Reset();
+  history_ = std::make_unique<editor::EditHistory>(state_->fileRewrites);
+  UpdateUndoButtons();
 }
 
 std::optional<program::InstructionRecord> ProgramEditorPage::OpenInstructionDialog(
@@ -174,8 +202,21 @@ void ProgramEditorPage::SetStatusPositions(const float* v, int axisCount) {
 
 void ProgramEditorPage::OnShowEditor() {
   if (state_ == nullptr) return;
+  history_->Loaded(program());
   FullRefresh();
   lines_->ScrollToTop(runListTopLine_);
+  UpdateUndoButtons();
+}
+
+void ProgramEditorPage::showEvent(QShowEvent* event) {
+  Page::showEvent(event);
+  UpdateUndoButtons();
+}
+
+void ProgramEditorPage::UpdateUndoButtons() {
+  const bool attached = history_ != nullptr && state_ != nullptr;
+  undo_->setEnabled(attached && history_->CanUndo(program()));
+  redo_->setEnabled(attached && history_->CanRedo(program()));
 }
 
 void ProgramEditorPage::OnRunningChanged(int value) {
@@ -253,13 +294,44 @@ bool ProgramEditorPage::Editable() {
   return false;
 }
 
-bool ProgramEditorPage::Save() {
+bool ProgramEditorPage::Write() {
   if (program::SaveCurrentProgram(*link_, program()) != link::kOk) {
     Inform(program::kMsgSaveFailed);
     return false;
   }
   state_->listingSync = ListingSync::RenderLocal;
   return true;
+}
+
+bool ProgramEditorPage::Save() {
+  const bool written = Write();
+  history_->Record(program());
+  UpdateUndoButtons();
+  return written;
+}
+
+// The earlier (later) program goes back to flash through the save; a
+// failed write has said so and left program and history as they were.
+void ProgramEditorPage::OnUndo() {
+  if (state_ == nullptr || !Editable()) return;
+  const editor::EditHistory::Step step = history_->Undo(program(), [this] { return Write(); });
+  if (step.kind == editor::EditHistory::Step::kDone) {
+    Frozen frozen(lines_);
+    FullRefresh();
+    if (step.firstRow >= 0 && step.firstRow < program().stepCount) SelectOnly(step.firstRow);
+  }
+  UpdateUndoButtons();
+}
+
+void ProgramEditorPage::OnRedo() {
+  if (state_ == nullptr || !Editable()) return;
+  const editor::EditHistory::Step step = history_->Redo(program(), [this] { return Write(); });
+  if (step.kind == editor::EditHistory::Step::kDone) {
+    Frozen frozen(lines_);
+    FullRefresh();
+    if (step.firstRow >= 0 && step.firstRow < program().stepCount) SelectOnly(step.firstRow);
+  }
+  UpdateUndoButtons();
 }
 
 program::StepQuestions ProgramEditorPage::Questions() {
@@ -384,9 +456,12 @@ void ProgramEditorPage::OnBrowse() {
       Save();
       if (program().unsaved) return;
     } else if (program::LoadCurrentProgram(*link_, program())) {
-      // The changes are dropped: the program is the file in flash again.
+      // The changes are dropped: the program is the file in flash again,
+      // and the history goes on from there only if it ends with that.
       program().unsaved = false;
+      history_->Loaded(program());
       FullRefresh();
+      UpdateUndoButtons();
     }
   }
   if (commands_->WriteRegister(contract::kRegEditorLine, program().currentLine) != link::kOk) return;

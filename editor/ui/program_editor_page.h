@@ -1,7 +1,8 @@
 #pragma once
 // ProgramEditorPage: the editor screens. The current program as a coloured
 // list of step lines with its header line, the step commands (new, insert,
-// modify, delete, cut, copy, paste), rename and save, the buttons that hand
+// modify, delete, cut, copy, paste), rename and save, undo and redo of
+// those changes (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y), the buttons that hand
 // control back to the controller (file browse, reset, stop, IO test), the
 // status line with the workpiece coordinates and the test run's start.
 //
@@ -10,6 +11,7 @@
 // set) and the test run of the selected step (SetTestRunStarter).
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,6 +33,7 @@ namespace tolmek::files {
 class NameDialog;
 }
 namespace tolmek::editor {
+class EditHistory;
 class ProgramLines;
 }  // namespace tolmek::editor
 
@@ -112,6 +115,12 @@ class ProgramEditorPage final : public Page {
   QPushButton* resetButton() const { return reset_; }
   QPushButton* stopButton() const { return stop_; }
   QPushButton* previewButton() const { return preview_; }
+  QPushButton* undoButton() const { return undo_; }
+  QPushButton* redoButton() const { return redo_; }
+  editor::EditHistory& history() const { return *history_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildControls();
@@ -123,7 +132,11 @@ class ProgramEditorPage final : public Page {
   // otherwise the operator is told why nothing can be edited.
   bool Editable();
   // SaveCurrentProgram with its failure message; true when it was written.
+  bool Write();
+  // Write after a change of the program, which the history records (the
+  // change is in memory also when the write failed).
   bool Save();
+  void UpdateUndoButtons();
   program::StepQuestions Questions();
   void ApplyStepOutcome(const program::StepOutcome& outcome);
   void SelectOnly(int line);
@@ -146,6 +159,8 @@ class ProgramEditorPage final : public Page {
   void OnStop();
   void OnIoTest();
   void OnPreview();
+  void OnUndo();
+  void OnRedo();
 
   link::ControllerLink* link_ = nullptr;
   link::CommandChannel* commands_ = nullptr;
@@ -154,6 +169,7 @@ class ProgramEditorPage final : public Page {
   editor::InstructionDialogOpener* opener_ = nullptr;
   std::function<void()> testRunStarter_;
   program::StepClipboard clipboard_;
+  std::unique_ptr<editor::EditHistory> history_;
 
   QLabel* header_ = nullptr;
   editor::ProgramLines* lines_ = nullptr;
@@ -173,6 +189,8 @@ class ProgramEditorPage final : public Page {
   QPushButton* reset_ = nullptr;
   QPushButton* stop_ = nullptr;
   QPushButton* preview_ = nullptr;
+  QPushButton* undo_ = nullptr;
+  QPushButton* redo_ = nullptr;
   files::NameDialog* renameDialog_ = nullptr;
 
   QTimer testRunTimer_;

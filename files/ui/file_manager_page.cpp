@@ -314,6 +314,7 @@ void FileManagerPage::OnExport() {
 void FileManagerPage::OnImport() {
   if (!directory_ || !directory_->complete()) return;
   program::ImportFile(this, *dialogs_, *link_, directory_->rows(), [this](const program::ExchangeOutcome& done) {
+    state_->fileRewrites.Rewritten(done.fileId);
     const int row = directory_->ShowImported(files::FileRow{done.fileId, done.name, done.stepCount}, done.replaced);
     // The current file written over in place: the run page reads it anew.
     if (done.replaced && done.fileId == state_->currentProgram.fileId) state_->listingSync = ListingSync::Reload;

@@ -526,6 +526,119 @@ class EditorPageTest : public QObject {
     QCOMPARE(rig->Calls(sim::CallKind::FlashWrite, 4), 0);
   }
 
+  // Delete, cut and paste undone with the button and the keys: flash holds
+  // the earlier file float for float, and the redo the later one.
+  void UndoAndRedoWriteTheEarlierAndLaterFileBack() {
+    Open({}, 5);
+    rig->state().editorLock = 1;
+    const auto original = rig->Stored(4);
+    QVERIFY(!page->undoButton()->isEnabled());
+    QVERIFY(!page->redoButton()->isEnabled());
+    Select({1, 3});
+    rig->dialogs.answers = {widgets::Answer::Ok};
+    page->deleteButton()->click();
+    const auto deleted = rig->Stored(4);
+    QCOMPARE(current().currentLine, 3);
+    QVERIFY(page->undoButton()->isEnabled());
+    QVERIFY(!page->redoButton()->isEnabled());
+
+    page->undoButton()->click();
+    QVERIFY(rig->Stored(4)->floats == original->floats);
+    QCOMPARE(int(current().stepCount), 7);
+    QCOMPARE(current().currentLine, 5);
+    QCOMPARE(page->lines()->count(), 7);
+    QCOMPARE(page->lines()->item(6)->text(), Line(*original, 6));
+    QCOMPARE(page->headerLine()->text(), QStringLiteral("文件號:04 文件名:COIL     指令數:007"));
+    QCOMPARE(page->SelectedRows(), std::vector<int>{1});
+    QCOMPARE(rig->state().listingSync, app::ListingSync::RenderLocal);
+    QVERIFY(!page->undoButton()->isEnabled());
+    QVERIFY(page->redoButton()->isEnabled());
+
+    // The keys, as the operator presses them in the active window.
+    page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    page->lines()->setFocus();
+    QTest::keyClick(page->lines(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(rig->Stored(4)->floats == deleted->floats);
+    QCOMPARE(page->lines()->count(), 5);
+    QTest::keyClick(page->lines(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(rig->Stored(4)->floats == original->floats);
+    QTest::keyClick(page->lines(), Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(rig->Stored(4)->floats == deleted->floats);
+
+    // A cut and its paste at the end, both undone: the file as it was.
+    Select({0});
+    page->cutButton()->click();
+    page->lines()->clearSelection();
+    rig->dialogs.answers = {widgets::Answer::Ok};
+    page->pasteButton()->click();
+    QCOMPARE(StoredField(program::DelayFields::seconds, 4), 1.0f);
+    page->undoButton()->click();
+    page->undoButton()->click();
+    QVERIFY(rig->Stored(4)->floats == deleted->floats);
+    page->undoButton()->click();
+    QVERIFY(rig->Stored(4)->floats == original->floats);
+    QVERIFY(!rig->dialogs.Texts().contains(QString::fromUtf8(program::kMsgSaveFailed)));
+  }
+
+  void AFailedUndoWriteSaysSoAndKeepsEverything() {
+    Open();
+    Select({0});
+    rig->dialogs.answers = {widgets::Answer::Ok};
+    page->deleteButton()->click();
+    const auto deleted = rig->Stored(4);
+    const QStringList lines = Lines();
+    rig->FailFlashWrites(true);
+    page->undoButton()->click();
+    QCOMPARE(rig->dialogs.Texts().back(), QString::fromUtf8(program::kMsgSaveFailed));
+    QCOMPARE(rig->dialogs.shown.back().caption, QStringLiteral("提示"));
+    QVERIFY(rig->Stored(4)->floats == deleted->floats);
+    QCOMPARE(Lines(), lines);
+    QCOMPARE(int(current().stepCount), 6);
+    QVERIFY(!current().unsaved);
+    QVERIFY(page->undoButton()->isEnabled());
+    QVERIFY(!page->redoButton()->isEnabled());
+    page->undoButton()->click();
+    QCOMPARE(StoredSteps(), 7);
+    QCOMPARE(StoredField(program::DelayFields::seconds, 0), 1.0f);
+  }
+
+  // The history outlives leaving the editor, and goes when the file
+  // manager (or anything else) wrote the file meanwhile.
+  void TheHistoryIsKeptPerFileUntilTheFileIsRewritten() {
+    Open();
+    ScriptedOpener opener;
+    page->SetInstructionDialog(&opener);
+    opener.answer = Delay(9);
+    page->newButton()->click();
+    EnterEditor();
+    QVERIFY(page->undoButton()->isEnabled());
+
+    // Another file in between.
+    rig->controller.SetRegister(contract::kRegCurrentFile, 9);
+    EnterEditor();
+    QVERIFY(!page->undoButton()->isEnabled());
+    rig->controller.SetRegister(contract::kRegCurrentFile, 4);
+    EnterEditor();
+    QVERIFY(page->undoButton()->isEnabled());
+    page->undoButton()->click();
+    QCOMPARE(StoredSteps(), 7);
+    QVERIFY(page->redoButton()->isEnabled());
+
+    rig->state().fileRewrites.Rewritten(4);
+    EnterEditor();
+    QVERIFY(!page->undoButton()->isEnabled());
+    QVERIFY(!page->redoButton()->isEnabled());
+
+    // Written by another client: the file in flash is not the history's.
+    page->newButton()->click();
+    QVERIFY(page->undoButton()->isEnabled());
+    rig->StoreFile(4, "COIL", {Delay(3)});
+    EnterEditor();
+    QVERIFY(!page->undoButton()->isEnabled());
+    page->SetInstructionDialog(nullptr);
+  }
+
   void TheListIsReadableThroughAccessibility() {
     Open();
     QCOMPARE(page->lines()->accessibleName(), QStringLiteral("指令"));

@@ -334,6 +334,26 @@ TEST_F(Directory, DeleteErasesTheHeaderAndSelectsTheNextRow) {
   EXPECT_TRUE(directory.rows().empty());
 }
 
+// New, copy and delete say which file they write, also when the write
+// fails (it may still have landed); refusals and cancels say nothing.
+TEST_F(Directory, WritesAreTakenDownAsRewrites) {
+  PutFile(1, "A", 3);
+  PutFile(2, "B", 0);
+  program::FileRewrites rewrites;
+  FileDirectory told(link, &rewrites);
+  told.Refresh();
+  auto current = std::make_unique<program::CurrentProgram>();
+  ASSERT_EQ(told.NewFile(6, Answers("N")).kind, FileOutcome::kDone);      // id 3
+  ASSERT_EQ(told.CopyFile(0, *current, Answers("C")).kind, FileOutcome::kDone);  // id 4
+  ASSERT_EQ(told.DeleteFile(1, Answers(std::nullopt)).kind, FileOutcome::kDone);  // id 2
+  EXPECT_EQ(told.NewFile(6, Answers("A")).kind, FileOutcome::kRefused);
+  EXPECT_EQ(told.NewFile(6, Answers(std::nullopt)).kind, FileOutcome::kCancelled);
+  FailFlashWrites();
+  EXPECT_EQ(told.DeleteFile(0, Answers(std::nullopt)).kind, FileOutcome::kFailed);  // id 1
+  const std::uint32_t expected[] = {0, 1, 1, 1, 1, 0};
+  for (int id = 0; id <= 5; ++id) EXPECT_EQ(rewrites.Count(id), expected[id]) << "file " << id;
+}
+
 TEST_F(Directory, DeleteAsksBeforeLookingAtTheSelection) {
   PutFile(1, "A", 3);
   directory.Refresh();
