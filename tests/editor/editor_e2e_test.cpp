@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "app/main_window.h"
 #include "prompts/ui/warning_dialog.h"
@@ -29,6 +31,7 @@
 #include "program/listing.h"
 #include "program/program_storage.h"
 #include "tests/app/e2e_rig.h"
+#include "widgets/user_dialogs.h"
 #include "text/format.h"
 #include "widgets/io_selector.h"
 
@@ -203,6 +206,125 @@ class EditorEndToEnd : public testing::EndToEndTest {
       std::uint32_t on = 0;
       return window.controllerLink().GetOutput(3, &on) == link::kOk && on == 1;
     }, 15000));
+  }
+
+  // Undo and redo against the simulator's flash: a delete in LOOPS undone
+  // gives back every float of the file, also after a visit to the run page
+  // (whose listing shows the file the undo wrote); a delay added to the
+  // empty file is undone to the empty header and redone.
+  void undoAndRedoRewriteTheFileInFlash() {
+    QVERIFY2(rig_->StartSimulator(), rig_->problem().c_str());
+    auto console = [&](const std::string& line) { return rig_->Console(line).rfind("ok", 0) == 0; };
+    app::MainWindow& window = rig_->OpenWindow(app::MainWindowOptions{true});
+    QVERIFY2(rig_->LinkOverTcp(), rig_->problem().c_str());
+    QVERIFY(WaitUntil([&] { return window.runPage()->isVisible(); }));
+    app::ProgramEditorPage* editor = window.editorPage();
+    const auto edit = [&](int fileId) {
+      if (!console("screen 27")) return false;
+      if (!WaitUntil([&] { return window.state().screenCode == contract::kScreenFileManager; })) return false;
+      if (!console("reg 800 " + std::to_string(fileId)) || !console("reg 164 219")) return false;
+      return WaitUntil([&] { return editor->isVisible() && window.state().currentProgram.fileId == fileId; });
+    };
+    const auto stored = [&](int fileId, std::uint32_t* delivered = nullptr) {
+      auto block = std::make_unique<program::ProgramBlock>();
+      const program::FileRead read = program::ReadFile(window.controllerLink(), fileId, *block);
+      if (delivered != nullptr) *delivered = read.status == link::kOk ? read.delivered : 0;
+      return block;
+    };
+
+    QVERIFY(edit(2));
+    const auto loops = stored(2);
+    QCOMPARE(loops->Name(), std::string("LOOPS"));
+    editor->lines()->SelectLines({1});
+    rig_->dialogs().answers = {widgets::Answer::Ok};
+    editor->deleteButton()->click();
+    const auto deleted = stored(2);
+    QCOMPARE(deleted->totalLines(), 6.0f);
+    QCOMPARE(deleted->field(program::JumpFields::targetLine, 3), 6.0f);
+
+    editor->undoButton()->click();
+    QVERIFY(stored(2)->floats == loops->floats);
+    QVERIFY(rig_->dialogs().Texts() == QStringList{QString::fromUtf8(program::kAskDelete)});
+
+    // The run page lists what flash holds; back in the editor the redo is there.
+    QVERIFY(console("screen 11"));
+    QVERIFY(WaitUntil([&] { return window.runPage()->isVisible() && window.runPage()->programList()->count() == 7; }));
+    for (int r = 0; r < 7; ++r) {
+      const std::string line = program::FormatStep(*loops, r, window.state().axisCount, window.state().ioNames);
+      QCOMPARE(window.runPage()->programList()->item(r)->text(), QString::fromStdString(line));
+    }
+    QVERIFY(edit(2));
+    QVERIFY(editor->redoButton()->isEnabled());
+    editor->redoButton()->click();
+    QVERIFY(stored(2)->floats == deleted->floats);
+    editor->undoButton()->click();
+    QVERIFY(stored(2)->floats == loops->floats);
+
+    // A delay into the empty file 3 through the instruction dialog.
+    QVERIFY(edit(3));
+    std::uint32_t delivered = 0;
+    const auto emptyBefore = stored(3, &delivered);
+    QCOMPARE(delivered, program::kHeaderFloats);
+    InstructionDialog* dialog = window.instructionDialog();
+    bool ran = false;
+    auto c = QObject::connect(dialog, &InstructionDialog::opened, dialog, [&] {
+      ran = true;
+      dialog->typeList()->setCurrentRow(7);
+      dialog->pages().delay()->seconds()->setText(QStringLiteral("0.50"));
+      dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    editor->newButton()->click();
+    QObject::disconnect(c);
+    QVERIFY(ran);
+    const auto oneDelay = stored(3, &delivered);
+    QCOMPARE(delivered, program::kBlockFloats);
+    QCOMPARE(oneDelay->Step(0).fields, (std::array<float, 11>{8, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    editor->undoButton()->click();
+    const auto empty = stored(3, &delivered);
+    QCOMPARE(delivered, program::kHeaderFloats);
+    // The file is its header again, float for float.
+    QVERIFY(std::equal(empty->floats.begin(), empty->floats.begin() + program::kHeaderFloats,
+                       emptyBefore->floats.begin()));
+    QCOMPARE(empty->totalLines(), 0.0f);
+    QCOMPARE(empty->Name(), std::string("EMPTY"));
+    QCOMPARE(editor->lines()->count(), 0);
+    editor->redoButton()->click();
+    QVERIFY(stored(3)->floats == oneDelay->floats);
+    QCOMPARE(editor->lines()->count(), 1);
+  }
+
+  // Register 20 names a file id that holds no file: the editor shows it
+  // empty, and every button that would write says why and writes nothing,
+  // so no steps without the file flag land in block 150.
+  void anIdWithoutAFileIsNotEdited() {
+    QVERIFY2(rig_->StartSimulator(), rig_->problem().c_str());
+    app::MainWindow& window = rig_->OpenWindow(app::MainWindowOptions{true});
+    QVERIFY2(rig_->LinkOverTcp(), rig_->problem().c_str());
+    QVERIFY(WaitUntil([&] { return window.runPage()->isVisible(); }));
+    QVERIFY(rig_->Console("reg 20 150").rfind("ok", 0) == 0);
+    QVERIFY(rig_->Console("screen " + std::to_string(contract::kScreenEditor)).rfind("ok", 0) == 0);
+    app::ProgramEditorPage* editor = window.editorPage();
+    QVERIFY(WaitUntil([&] { return editor->isVisible() && window.state().currentProgram.fileId == 150; }));
+    QCOMPARE(editor->lines()->count(), 0);
+
+    InstructionDialog* dialog = window.instructionDialog();
+    bool opened = false;
+    auto c = QObject::connect(dialog, &InstructionDialog::opened, dialog, [&] {
+      opened = true;
+      dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    editor->newButton()->click();
+    editor->saveButton()->click();
+    QObject::disconnect(c);
+    QVERIFY(!opened);
+    const QString why = QStringLiteral("文件150不存在，不能編輯!請在文件管理中新建或選擇文件。");
+    QCOMPARE(rig_->dialogs().Texts(), (QStringList{why, why}));
+    auto block = std::make_unique<program::ProgramBlock>();
+    const program::FileRead read = program::ReadFile(window.controllerLink(), 150, *block);
+    QVERIFY(!program::IsValidFile(read, *block));
+    QCOMPARE(block->header(program::ProgramHeader::kFileFlag), 0.0f);
+    QCOMPARE(block->totalLines(), 0.0f);
   }
 };
 
