@@ -43,7 +43,11 @@ struct TcpClient {
   bool helloDone = false;
   w::FrameDecoder decoder{w::Direction::kRequest};
   OutQueue out;
-  Clock::time_point lastByte{};
+  Clock::time_point lastByte{};   // the last byte received or request served: a frame still coming
+  Clock::time_point lastHeard{};  // the last byte received
+  // The last turn ended on its budget: the decoder may hold whole requests,
+  // served before anything more is read from this link.
+  bool framesWaiting = false;
   BitHolder hold;  // the held bits this link set, cleared when it closes
 };
 
@@ -146,7 +150,7 @@ struct Endpoints::Impl {
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     auto client = std::make_unique<TcpClient>(fd, options.maxQueuedBytes, guard);
-    client->lastByte = Clock::now();
+    client->lastByte = client->lastHeard = Clock::now();
     clients.push_back(std::move(client));
   }
 
@@ -192,29 +196,45 @@ struct Endpoints::Impl {
     }
   }
 
-  // Serves what a TCP client sent; false when the link is to be closed.
-  bool ServeClient(TcpClient& client) {
-    const ssize_t n = ::recv(client.fd, readBuffer.data(), readBuffer.size(), 0);
-    if (n == 0) return false;
-    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-    client.lastByte = Clock::now();
-    client.decoder.Feed(readBuffer.data(), static_cast<std::size_t>(n));
-    for (;;) {
+  // Serves what a TCP client sent, at most one turn's budget of requests;
+  // false when the link is to be closed.
+  bool ServeClient(TcpClient& client, bool readable) {
+    if (readable && !client.framesWaiting) {
+      const ssize_t n = ::recv(client.fd, readBuffer.data(), readBuffer.size(), 0);
+      if (n == 0) return false;
+      if (n < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+      } else {
+        client.lastByte = client.lastHeard = Clock::now();
+        client.decoder.Feed(readBuffer.data(), static_cast<std::size_t>(n));
+      }
+    }
+    client.framesWaiting = false;
+    const auto turnStart = Clock::now();
+    const auto budget = std::chrono::microseconds(options.turnBudgetUs);
+    for (std::uint32_t served = 0;; ++served) {
+      if (served != 0 && (served >= options.requestsPerTurn || Clock::now() - turnStart >= budget)) {
+        client.framesWaiting = true;
+        break;
+      }
       w::Frame frame;
       const w::DecodeResult result = client.decoder.Next(&frame);
       if (result == w::DecodeResult::kNeedMore) break;
       // TCP neither loses nor garbles bytes: a broken frame means a peer that
       // does not speak the protocol.
       if (result == w::DecodeResult::kBadFrame) return false;
-      guard.Serving(client.hold, client.lastByte);
-      const RequestHandler::Outcome outcome = handler.Handle(frame, encoder, &client.helloDone);
+      // The request arrived with the last bytes read from this link.
+      guard.Serving(client.hold, client.lastHeard);
+      const bool replied = handler.Handle(frame, encoder, &client.helloDone) == RequestHandler::Outcome::kReply;
       guard.Served();
-      if (outcome == RequestHandler::Outcome::kNoReply) continue;
-      HoldReply();
-      if (stopping.load()) return false;
-      // A peer that sends and does not read fills its queue: it is closed
-      // rather than waited for.
-      if (!client.out.Append(encoder.data(), encoder.size())) return false;
+      if (replied) {
+        HoldReply();
+        if (stopping.load()) return false;
+        // A peer that sends and does not read fills its queue: it is closed
+        // rather than waited for.
+        if (!client.out.Append(encoder.data(), encoder.size())) return false;
+      }
+      client.lastByte = Clock::now();
     }
     return FlushClient(client);
   }
@@ -240,9 +260,12 @@ struct Endpoints::Impl {
     auto due = now + std::chrono::milliseconds(kIdlePollMs);
     if (line.open()) due = std::min({due, line.NextDue(), guard.Due(lineHold)});
     const auto idle = std::chrono::milliseconds(options.frameIdleMs);
+    const auto linkIdle = std::chrono::milliseconds(options.linkIdleMs);
     for (const auto& c : clients) {
+      if (c->framesWaiting) return 0;
       if (c->decoder.buffered() != 0) due = std::min(due, c->lastByte + idle);
       due = std::min(due, guard.Due(c->hold));
+      due = std::min(due, c->lastHeard + linkIdle);
     }
     if (listenRestUntil > now) due = std::min(due, listenRestUntil);
     if (due <= now) return 0;
@@ -263,7 +286,9 @@ struct Endpoints::Impl {
       if (line.open()) fds.push_back({line.fd(), line.Events(now), 0});
       const std::size_t firstClient = fds.size();
       for (auto& c : clients) {
-        fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
+        // A link with requests waiting from its last turn is not read from
+        // until they are served.
+        fds.push_back({c->fd, static_cast<short>((c->framesWaiting ? 0 : POLLIN) | (c->out.empty() ? 0 : POLLOUT)), 0});
       }
       const int rc = ::poll(fds.data(), fds.size(), PollTimeout(now));
       if (rc < 0 && errno != EINTR) break;
@@ -282,19 +307,25 @@ struct Endpoints::Impl {
         ServeLine(now);
         guard.Watch(lineHold, now);
       }
-      // Serve in order, then drop the links that ended.
+      // One turn: every link in order, each at most its budget; then drop
+      // the links that ended.
       keep.assign(clients.size(), true);
       const auto idle = std::chrono::milliseconds(options.frameIdleMs);
+      const auto linkIdle = std::chrono::milliseconds(options.linkIdleMs);
       for (std::size_t k = 0; k < known; ++k) {
         if (stopping.load() || dropRequested.load()) break;
         TcpClient& c = *clients[k];
         const short ev = fds[firstClient + k].revents;
-        if (ev & (POLLIN | POLLHUP | POLLERR)) keep[k] = ServeClient(c);
+        const bool readable = (ev & (POLLIN | POLLHUP | POLLERR)) != 0;
+        if (readable || c.framesWaiting) keep[k] = ServeClient(c, readable);
         if (keep[k] && (ev & POLLOUT)) keep[k] = FlushClient(c);
         // Part of a frame and then silence: a peer that stalled mid-frame.
-        if (keep[k] && c.decoder.buffered() != 0 && now - c.lastByte >= idle) keep[k] = false;
-        // A link with nothing to read has been silent since its last request.
-        if (keep[k] && !(ev & POLLIN)) guard.Watch(c.hold, now);
+        if (keep[k] && !c.framesWaiting && c.decoder.buffered() != 0 && now - c.lastByte >= idle) keep[k] = false;
+        // Nothing at all for a long time: a link that only holds a place.
+        if (keep[k] && now - c.lastHeard >= linkIdle) keep[k] = false;
+        // A link with nothing to read or to serve has been silent since its
+        // last request.
+        if (keep[k] && !(ev & POLLIN) && !c.framesWaiting) guard.Watch(c.hold, now);
       }
       for (std::size_t k = keep.size(); k-- > 0;) {
         if (!keep[k]) {

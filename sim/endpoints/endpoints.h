@@ -20,6 +20,16 @@ struct EndpointOptions {
   std::size_t maxLinks = 16;          // TCP links served at once; a link beyond is closed at once
   std::size_t maxQueuedBytes = 1u << 20;  // replies waiting for one link; a link past it is closed
   std::uint32_t frameIdleMs = 3000;   // a TCP link holding part of a frame this long is closed
+  // A TCP link that has sent nothing this long is closed, so that links
+  // that only hold a place cannot lock every other client out. The
+  // operator program polls every 600 ms and is never near it.
+  std::uint32_t linkIdleMs = 60000;
+  // Each turn of the loop serves every TCP link at most this many requests,
+  // and no more once its requests of the turn took turnBudgetUs (at least
+  // one is served): one link's flood of cheap frames that are costly to
+  // serve, such as packed block writes, waits its turn behind the others.
+  std::uint32_t requestsPerTurn = 8;
+  std::uint32_t turnBudgetUs = 2000;
   std::uint32_t lineGapMs = kLineGapMs;  // a pause this long inside a frame on the pty ends that frame
 };
 

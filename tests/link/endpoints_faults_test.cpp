@@ -1,7 +1,8 @@
 // The endpoints under peers that misbehave: a peer that never reads its
 // replies, more links than are served, a peer stalled in the middle of a
-// frame, descriptors running out, and noise on the serial line. Each must
-// leave the other peers served.
+// frame, peers that only hold a place, peers that flood, descriptors
+// running out, and noise on the serial line. Each must leave the other
+// peers served.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "fake_service.h"
 #include "link/transport_posix.h"
 #include "link/wire_codec.h"
+#include "link/wire_pack.h"
 #include "sim/endpoints/endpoints.h"
 
 using namespace tolmek::link;
@@ -211,6 +214,165 @@ TEST_F(Served, APeerStalledInTheMiddleOfAFrameIsClosedButAnIdlePeerIsNot) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(idle.Call(3, wire::kCallGetRegisters, {0x00, 0x01}), kOk);
 }
+
+TEST_F(Served, LinksThatSendNothingAreClosedAfterTheIdleTimeButAPollingLinkIsNot) {
+  EndpointOptions o;
+  o.linkIdleMs = 400;
+  Start(o);
+  Peer polling(Peer::Connect(endpoints.ListenAddress()));
+  ASSERT_EQ(polling.Hello(), kOk);
+  // Every other place is held by a link that never sends a byte.
+  std::vector<std::unique_ptr<Peer>> silent;
+  for (std::size_t i = 1; i < o.maxLinks; ++i) {
+    silent.push_back(std::make_unique<Peer>(Peer::Connect(endpoints.ListenAddress())));
+    ASSERT_GE(silent.back()->fd(), 0);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Peer lockedOut(Peer::Connect(endpoints.ListenAddress()));
+  EXPECT_TRUE(lockedOut.ClosedByTheEndpointWithin(std::chrono::seconds(2)));
+  // Polling well inside the idle time, for three times the idle time.
+  for (std::uint8_t id = 2; id < 14; ++id) {
+    ASSERT_EQ(polling.Call(id, wire::kCallGetRegisters, {0x00, 0x01}), kOk) << "poll " << int(id);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  for (std::size_t i = 0; i < silent.size(); ++i) {
+    EXPECT_TRUE(silent[i]->ClosedByTheEndpointWithin(std::chrono::seconds(2))) << "silent link " << i;
+  }
+  Peer newcomer(Peer::Connect(endpoints.ListenAddress()));
+  EXPECT_EQ(newcomer.Hello(), kOk);
+  EXPECT_EQ(polling.Call(20, wire::kCallGetRegisters, {0x00, 0x01}), kOk);
+}
+
+// A service whose block writes cost as a flushed journal append does, and
+// that notes how many had been served when each register read was.
+class CostlyWrites : public FakeService {
+ public:
+  Status FlashWriteFloats(std::uint32_t block, std::uint32_t count, const float* floats) override {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const Status status = FakeService::FlashWriteFloats(block, count, floats);
+    writes_.fetch_add(1);
+    return status;
+  }
+  Status GetRegisters(std::uint32_t start, std::uint32_t count, std::uint16_t* words) override {
+    writesAtRead_.store(writes_.load());
+    return FakeService::GetRegisters(start, count, words);
+  }
+  std::uint64_t writes() const { return writes_.load(); }
+  std::uint64_t writesAtLastRead() const { return writesAtRead_.load(); }
+
+ private:
+  std::atomic<std::uint64_t> writes_{0};
+  std::atomic<std::uint64_t> writesAtRead_{0};
+};
+
+// A link that sends block writes of 16384 zeros as fast as the endpoint
+// takes them, and reads and drops the replies, until told to stop.
+class Flood {
+ public:
+  Flood(const std::string& address, bool packed) : peer_(Peer::Connect(address)) {
+    std::vector<std::uint8_t> hello = kHelloPayload;
+    hello.push_back(static_cast<std::uint8_t>(wire::kFeaturePackedFloats));
+    ok_ = peer_.fd() >= 0 && peer_.Call(1, wire::kCallHello, hello) == kOk;
+    const std::vector<float> zeros(16384, 0.0f);
+    std::vector<std::uint8_t> payload = {0x64};  // block 100
+    if (packed) {
+      wire::PackFloats(zeros.data(), zeros.size(), &payload);
+    } else {
+      payload.resize(1 + zeros.size() * 4, 0);
+    }
+    // About 16 kB of requests at a time, at least one.
+    for (int i = 0; i == 0 || batch_.size() < 16384; ++i) {
+      const auto r = Request(static_cast<std::uint8_t>(i), packed ? wire::kCallFlashWritePacked : wire::kCallFlashWrite,
+                             payload);
+      batch_.insert(batch_.end(), r.begin(), r.end());
+    }
+    if (ok_) thread_ = std::thread([this] { Run(); });
+  }
+  ~Flood() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  void Run() {
+    std::vector<std::uint8_t> sink(65536);
+    std::size_t sent = 0;
+    const auto end = Clock::now() + std::chrono::seconds(20);  // bounded whatever happens
+    while (!stop_ && Clock::now() < end) {
+      pollfd p{peer_.fd(), POLLIN | POLLOUT, 0};
+      if (::poll(&p, 1, 10) <= 0) continue;
+      if (p.revents & POLLIN) {
+        const ssize_t n = ::recv(peer_.fd(), sink.data(), sink.size(), 0);
+        if (n == 0) return;
+      }
+      if (p.revents & POLLOUT) {
+        const ssize_t n = ::send(peer_.fd(), batch_.data() + sent, batch_.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) sent = (sent + static_cast<std::size_t>(n)) % batch_.size();
+      }
+      if (p.revents & (POLLHUP | POLLERR)) return;
+    }
+  }
+
+  Peer peer_;
+  bool ok_ = false;
+  std::vector<std::uint8_t> batch_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+struct FloodCase {
+  const char* name;
+  int links;
+  bool packed;
+};
+
+void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
+
+class FloodingLinks : public ::testing::TestWithParam<FloodCase> {};
+
+// Links that flood with block writes get their turn as every other link
+// does: while one poll waits, each of them is served at most a turn's
+// budget of requests in the turn going on and in the next one. Served by
+// bytes instead, a flood of packed writes (10 bytes a frame) gets a whole
+// 16 kB read, some 1600 writes, served before the poll is looked at.
+TEST_P(FloodingLinks, AreServedByTurnsAndDoNotHoldUpAPoll) {
+  CostlyWrites service;
+  Endpoints endpoints(service);
+  EndpointOptions o;
+  o.listen = "127.0.0.1:0";
+  std::string error;
+  ASSERT_EQ(endpoints.Start(o, &error), kOk) << error;
+  Peer poller(Peer::Connect(endpoints.ListenAddress()));
+  ASSERT_EQ(poller.Hello(), kOk);
+  std::vector<std::unique_ptr<Flood>> floods;
+  for (int i = 0; i < GetParam().links; ++i) {
+    floods.push_back(std::make_unique<Flood>(endpoints.ListenAddress(), GetParam().packed));
+    ASSERT_TRUE(floods.back()->ok()) << "flood " << i;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  const std::uint64_t bound = 2ull * o.requestsPerTurn * static_cast<std::uint64_t>(GetParam().links);
+  const std::uint64_t first = service.writes();
+  std::uint64_t worst = 0;
+  for (std::uint8_t id = 2; id < 22; ++id) {
+    const std::uint64_t before = service.writes();
+    // Generous: the flood must not end the link, only delay it.
+    ASSERT_EQ(poller.Call(id, wire::kCallGetRegisters, {0x00, 0x01}, std::chrono::seconds(10)), kOk) << int(id);
+    worst = std::max(worst, service.writesAtLastRead() - before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_LE(worst, bound) << "block writes served while one poll waited";
+  // The floods did flood all the while.
+  EXPECT_GT(service.writes() - first, 100u);
+  floods.clear();
+  endpoints.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FloodingLinks,
+                         ::testing::Values(FloodCase{"OneLinkPacked", 1, true}, FloodCase{"ThreeLinksPacked", 3, true},
+                                           FloodCase{"ThreeLinksPlain", 3, false}),
+                         [](const ::testing::TestParamInfo<FloodCase>& info) { return std::string(info.param.name); });
 
 // Descriptors run out in a child process of its own, so that the limit
 // touches nothing else. The child serves, lowers its descriptor limit to
