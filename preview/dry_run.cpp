@@ -129,10 +129,12 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
     // Past a step with a number that is not finite nothing is recorded: the
     // run stops at the end of this scan.
     if (halted_) return;
-    ++result_.stepsRun;
+    ++stepsStarted_;
     where_ = StepWhere{place.shownLine, place.fileId, place.line};
     step_ = step;
-    if (place.fileId == 0 && place.line >= 1 && place.line < static_cast<int>(result_.runsPerLine.size())) {
+    if (recording_) ++result_.stepsRun;
+    if (recording_ && place.fileId == 0 && place.line >= 1 &&
+        place.line < static_cast<int>(result_.runsPerLine.size())) {
       ++result_.runsPerLine[static_cast<std::size_t>(place.line)];
     }
     const auto type = program::InstructionTypeOf(step.type());
@@ -141,7 +143,7 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
       Halt(bad, step.para(bad));
       return;
     }
-    if (type && run::StepExecutor::IsMachineStep(*type)) OpenSegment();
+    if (recording_ && type && run::StepExecutor::IsMachineStep(*type)) OpenSegment();
     if (type == InstructionType::WrapPin) wrap_ = run::PlanWrapPin(step, *this);
     if (!type) return;
     switch (*type) {
@@ -191,12 +193,21 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
     }
     RecordPoint();
   }
+  // The first cycle is over: its path, its counts and where it left the
+  // axes are the result's; the cycles after it are only timed.
+  void EndRecording() {
+    CloseSegment(positions_);
+    result_.finalPosition = positions_;
+    recording_ = false;
+  }
   void Finish() {
     CloseSegment(lastGood_);
-    result_.finalPosition = lastGood_;
+    if (recording_) result_.finalPosition = lastGood_;
   }
   const StepWhere& where() const { return where_; }
   bool halted() const { return halted_; }
+  const NonFiniteStep& halt() const { return halt_; }
+  int stepsStarted() const { return stepsStarted_; }
 
  private:
   // The axes' finite position joins the open segment.
@@ -237,7 +248,7 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
   }
 
   void CountTurns(float turns) {
-    if (halted_) return;
+    if (halted_ || !recording_) return;
     // Each Wind step counts its turns up from 0.
     if (turns > lastTurns_) result_.spindleTurns += static_cast<double>(turns) - lastTurns_;
     lastTurns_ = turns;
@@ -245,6 +256,7 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
 
   // result_ is the caller's: noting an assumption changes no state of the machine.
   void Assume(Assumption assumption, int fileId = 0) const {
+    if (!recording_) return;
     for (AssumedStep& a : result_.assumed) {
       if (a.where == where_ && a.assumption == assumption && a.fileId == fileId) {
         ++a.times;
@@ -260,7 +272,7 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
     if (AllFinite(positions_)) RecordPoint();
     CloseSegment(lastGood_);
     halted_ = true;
-    result_.nonFinite = NonFiniteStep{where_, type_, parameter, value};
+    halt_ = NonFiniteStep{where_, type_, parameter, value};
   }
 
   void OpenSegment() {
@@ -361,6 +373,9 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
   run::WrapPinPath wrap_;       // the last WrapPin step's helix
   AxisPosition lastGood_{};     // the axes after the last scan with finite positions
   bool halted_ = false;
+  NonFiniteStep halt_;
+  bool recording_ = true;  // the first cycle: its path and counts are kept
+  int stepsStarted_ = 0;   // in every cycle
 };
 
 }  // namespace
@@ -398,58 +413,62 @@ DryRunResult DryRun(const std::vector<StepRecord>& program, const DryRunOptions&
   runner.StartCycle();
   using O = run::CycleRunner::Outcome;
   const int progressPeriod = std::max(1, options.progressPeriodScans);
-  for (int scan = 1;; ++scan) {
-    machine.Tick();
-    const O outcome = runner.Scan(run::kScanPeriodMs, run::CycleRunner::Mode::kAutomatic);
-    machine.AfterScan();
-    if (machine.halted()) {
-      result.end = DryRunEnd::kNonFinite;
-      result.faultWhere = result.nonFinite.where;
-      break;
-    }
-    if (outcome == O::kCycleEnd || outcome == O::kTargetReached) {
-      result.end = DryRunEnd::kCycleEnd;
-      break;
-    }
-    if (outcome == O::kProgramEnd) {
-      result.end = DryRunEnd::kProgramEnd;
-      break;
-    }
-    if (outcome == O::kFault) {
-      result.end = DryRunEnd::kFault;
-      result.fault = runner.fault();
-      result.faultWhere = machine.where();
-      break;
-    }
-    // A pause that takes effect: the operator is taken to start again at once.
-    if (outcome == O::kPaused) runner.Resume();
-    if (result.stepsRun > options.stepBudget) {
-      result.end = DryRunEnd::kStepBudget;
-      break;
-    }
-    if (machine.NowMs() > options.timeBudgetMs) {
-      result.end = DryRunEnd::kTimeBudget;
-      break;
-    }
-    if (result.pathBytes > options.memoryBudgetBytes) {
-      result.end = DryRunEnd::kMemoryBudget;
-      break;
-    }
-    if (options.progress && scan % progressPeriod == 0) {
-      DryRunProgress p{result.stepsRun, machine.NowMs(), result.pathBytes, 0.0};
-      auto share = [](double used, double budget) { return budget > 0 ? used / budget : 1.0; };
-      p.fraction = std::clamp(std::max({share(p.steps, options.stepBudget),
-                                        share(static_cast<double>(p.machineMs), static_cast<double>(options.timeBudgetMs)),
-                                        share(static_cast<double>(p.pathBytes),
-                                              static_cast<double>(options.memoryBudgetBytes))}),
-                              0.0, 1.0);
-      if (!options.progress(p)) {
-        result.end = DryRunEnd::kCancelled;
-        break;
+  int scan = 0;
+
+  // Scans until the cycle under way ends, each cycle with budgets of its
+  // own; a fault names its alarm and step in fault and where.
+  auto runCycle = [&](int cycle, Fault& fault, StepWhere& where) {
+    const std::uint64_t startMs = machine.NowMs();
+    const int startSteps = machine.stepsStarted();
+    for (;;) {
+      ++scan;
+      machine.Tick();
+      const O outcome = runner.Scan(run::kScanPeriodMs, run::CycleRunner::Mode::kAutomatic);
+      machine.AfterScan();
+      if (machine.halted()) {
+        where = machine.halt().where;
+        return DryRunEnd::kNonFinite;
+      }
+      if (outcome == O::kCycleEnd || outcome == O::kTargetReached) return DryRunEnd::kCycleEnd;
+      if (outcome == O::kProgramEnd) return DryRunEnd::kProgramEnd;
+      if (outcome == O::kFault) {
+        fault = runner.fault();
+        where = machine.where();
+        return DryRunEnd::kFault;
+      }
+      // A pause that takes effect: the operator is taken to start again at once.
+      if (outcome == O::kPaused) runner.Resume();
+      const int steps = machine.stepsStarted() - startSteps;
+      const std::uint64_t ms = machine.NowMs() - startMs;
+      if (steps > options.stepBudget) return DryRunEnd::kStepBudget;
+      if (ms > options.timeBudgetMs) return DryRunEnd::kTimeBudget;
+      if (result.pathBytes > options.memoryBudgetBytes) return DryRunEnd::kMemoryBudget;
+      if (options.progress && scan % progressPeriod == 0) {
+        DryRunProgress p{steps, ms, result.pathBytes, 0.0, cycle};
+        auto share = [](double used, double budget) { return budget > 0 ? used / budget : 1.0; };
+        p.fraction = std::clamp(std::max({share(p.steps, options.stepBudget),
+                                          share(static_cast<double>(ms), static_cast<double>(options.timeBudgetMs)),
+                                          share(static_cast<double>(p.pathBytes),
+                                                static_cast<double>(options.memoryBudgetBytes))}),
+                                0.0, 1.0);
+        if (!options.progress(p)) return DryRunEnd::kCancelled;
       }
     }
-  }
+  };
+
+  result.end = runCycle(1, result.fault, result.faultWhere);
   result.cycleMs = machine.NowMs();
+  if (result.end == DryRunEnd::kNonFinite) result.nonFinite = machine.halt();
+  if (result.end == DryRunEnd::kCycleEnd) {
+    // A running machine goes on with the next cycle from where this one
+    // left the axes, the variables and the outputs.
+    machine.EndRecording();
+    RepeatCycle repeat;
+    repeat.end = runCycle(2, repeat.fault, repeat.faultWhere);
+    if (repeat.end == DryRunEnd::kCycleEnd) repeat.ms = machine.NowMs() - result.cycleMs;
+    if (repeat.end == DryRunEnd::kNonFinite) repeat.nonFinite = machine.halt();
+    result.repeat = repeat;
+  }
   runner.Stop();
   machine.Finish();
   return result;

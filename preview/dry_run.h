@@ -108,6 +108,18 @@ struct DryRunProgress {
   std::size_t pathBytes = 0;
   // The largest share of a budget used so far, 0 to 1.
   double fraction = 0;
+  int cycle = 1;  // 1: the first cycle, 2: the repeating cycle; the counts are of that cycle
+};
+
+// The cycle a running machine repeats after the first: it starts where the
+// cycle before left the axes, the variables and the outputs, and runs up to
+// the next End, as the controller times it from one End to the next.
+struct RepeatCycle {
+  DryRunEnd end = DryRunEnd::kCycleEnd;
+  std::uint64_t ms = 0;     // kCycleEnd: its machine time
+  Fault fault;              // kFault: the machine's alarm and warning
+  StepWhere faultWhere;     // kFault, kNonFinite: the step that raised it
+  NonFiniteStep nonFinite;  // kNonFinite: the step and its number
 };
 
 // The answer of a file lookup: the file, no such file (the machine raises
@@ -122,7 +134,8 @@ struct DryRunOptions {
   // The files a CallFile may name; none: every called file is unknown.
   FileSource files;
   // Limits that keep a program that never ends, or one that makes an
-  // endless path, from hanging the dry run or filling the memory.
+  // endless path, from hanging the dry run or filling the memory; the
+  // repeating cycle has its own steps and time.
   int stepBudget = 200000;
   std::uint64_t timeBudgetMs = 24ull * 3600 * 1000;
   std::size_t memoryBudgetBytes = std::size_t{32} << 20;  // the segments and their points
@@ -140,7 +153,10 @@ struct DryRunResult {
   NonFiniteStep nonFinite;  // kNonFinite: the step and its number
   std::vector<Segment> segments;
   std::vector<AssumedStep> assumed;
-  std::uint64_t cycleMs = 0;  // simulated time from the start to the end
+  std::uint64_t cycleMs = 0;  // simulated time of the first cycle, from the start to its end
+  // After a first cycle that ends at End: the cycle the machine repeats.
+  // The segments, counts and assumptions are those of the first cycle.
+  std::optional<RepeatCycle> repeat;
   double spindleTurns = 0;    // turns wound by every Wind step together
   int stepsRun = 0;           // steps started, each pass counted
   // Steps started per listing line (index 0 unused): loop and jump passes.

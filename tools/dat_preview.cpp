@@ -92,15 +92,18 @@ std::string NonFiniteText(const preview::NonFiniteStep& n) {
   return text + "parameter " + std::to_string(n.parameter) + " is no finite number (" + value + ")";
 }
 
-std::string EndText(const DryRunResult& r, const preview::DryRunOptions& options) {
+// How a cycle ended: end, with the fault, its step and the step with a
+// number that is not finite where they apply.
+std::string EndText(DryRunEnd end, const preview::Fault& fault, const StepWhere& faultWhere,
+                    const preview::NonFiniteStep& nonFinite, const preview::DryRunOptions& options) {
   const int stepBudget = options.stepBudget;
-  switch (r.end) {
+  switch (end) {
     case DryRunEnd::kCycleEnd: return "the cycle ends at End";
     case DryRunEnd::kProgramEnd: return "the program runs past its last line without End; the machine stops there";
     case DryRunEnd::kFault: {
-      std::string text = "fault at " + Where(r.faultWhere) + ": alarm " + std::to_string(r.fault.alarm) + " " +
-                         std::string(alarm::AlarmText(r.fault.alarm));
-      if (r.fault.warning != 0) text += ", warning " + std::to_string(r.fault.warning);
+      std::string text = "fault at " + Where(faultWhere) + ": alarm " + std::to_string(fault.alarm) + " " +
+                         std::string(alarm::AlarmText(fault.alarm));
+      if (fault.warning != 0) text += ", warning " + std::to_string(fault.warning);
       return text + "; the machine stops here";
     }
     case DryRunEnd::kStepBudget:
@@ -113,10 +116,23 @@ std::string EndText(const DryRunResult& r, const preview::DryRunOptions& options
       return "no end before the path outgrew its " + std::to_string(options.memoryBudgetBytes >> 20) +
              " MiB; the drawing shows the path up to there";
     case DryRunEnd::kNonFinite:
-      return "fault at " + NonFiniteText(r.nonFinite) + "; the dry run cannot go past it";
+      return "fault at " + NonFiniteText(nonFinite) + "; the dry run cannot go past it";
     case DryRunEnd::kCancelled: return "cancelled; the drawing shows the path up to there";
   }
   return {};
+}
+
+std::string EndText(const DryRunResult& r, const preview::DryRunOptions& options) {
+  return EndText(r.end, r.fault, r.faultWhere, r.nonFinite, options);
+}
+
+// The cycle a running machine repeats after the first, from where that one
+// ended.
+std::string RepeatText(const DryRunResult& r, const preview::DryRunOptions& options) {
+  if (!r.repeat) return "none: the machine does not go on from the first cycle";
+  const preview::RepeatCycle& c = *r.repeat;
+  if (c.end == DryRunEnd::kCycleEnd) return Seconds(c.ms) + ", from where the cycle before ended";
+  return EndText(c.end, c.fault, c.faultWhere, c.nonFinite, options);
 }
 
 std::string FileTitle(const std::string& path, const DryRunResult& r) {
@@ -167,6 +183,7 @@ int RunDatPreview(const DatPreviewArgs& args, std::ostream& out, std::ostream& e
   const DryRunResult r = preview::DryRun(preview::StepsOf(*block), options);
 
   out << "estimated cycle time: " << Seconds(r.cycleMs) << "\n";
+  out << "repeating cycle: " << RepeatText(r, options) << "\n";
   char turns[32];
   std::snprintf(turns, sizeof turns, "%.2f", r.spindleTurns);
   out << "spindle turns: " << turns << "\n";
@@ -196,7 +213,8 @@ int RunDatPreview(const DatPreviewArgs& args, std::ostream& out, std::ostream& e
       return kExitRefused;
     }
   }
-  const bool ended = r.end == DryRunEnd::kCycleEnd || r.end == DryRunEnd::kProgramEnd;
+  const bool ended = r.end == DryRunEnd::kProgramEnd ||
+                     (r.end == DryRunEnd::kCycleEnd && r.repeat && r.repeat->end == DryRunEnd::kCycleEnd);
   return ended ? kExitOk : kExitProgramStops;
 }
 

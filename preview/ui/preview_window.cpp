@@ -57,20 +57,32 @@ QString ProgramPreviewWindow::CycleTimeText(std::uint64_t ms) {
 }
 
 QString ProgramPreviewWindow::EndText(const DryRunResult& r, int stepBudget) {
-  switch (r.end) {
+  return EndOf(r.end, r.fault, r.faultWhere, r.nonFinite, stepBudget);
+}
+
+QString ProgramPreviewWindow::RepeatText(const DryRunResult& r, int stepBudget) {
+  if (!r.repeat) return tr("沒有: 機器在第一個週期後不再繼續");
+  const RepeatCycle& c = *r.repeat;
+  if (c.end == DryRunEnd::kCycleEnd) return CycleTimeText(c.ms) + tr(", 從上一週期結束處開始");
+  return EndOf(c.end, c.fault, c.faultWhere, c.nonFinite, stepBudget);
+}
+
+QString ProgramPreviewWindow::EndOf(DryRunEnd end, const Fault& fault, const StepWhere& faultWhere,
+                                    const NonFiniteStep& nonFinite, int stepBudget) {
+  switch (end) {
     case DryRunEnd::kCycleEnd: return QStringLiteral("程序結束: 週期完成");
     case DryRunEnd::kProgramEnd: return QStringLiteral("執行到最後一行, 沒有程序結束指令: 機器在此停止");
     case DryRunEnd::kFault:
       return QStringLiteral("%1 報警 %2 %3: 機器在此停止")
-          .arg(PlaceText(r.faultWhere))
-          .arg(r.fault.alarm)
-          .arg(QString::fromUtf8(alarm::AlarmText(r.fault.alarm).data(),
-                                 static_cast<qsizetype>(alarm::AlarmText(r.fault.alarm).size())));
+          .arg(PlaceText(faultWhere))
+          .arg(fault.alarm)
+          .arg(QString::fromUtf8(alarm::AlarmText(fault.alarm).data(),
+                                 static_cast<qsizetype>(alarm::AlarmText(fault.alarm).size())));
     case DryRunEnd::kStepBudget:
       return QStringLiteral("執行 %1 步仍未結束: 程序無止境循環").arg(stepBudget) + ShownSoFar();
     case DryRunEnd::kTimeBudget: return QStringLiteral("24 小時內未結束") + ShownSoFar();
     case DryRunEnd::kMemoryBudget: return tr("路徑超出記憶體上限仍未結束") + ShownSoFar();
-    case DryRunEnd::kNonFinite: return NonFiniteText(r.nonFinite) + tr(": 預覽無法繼續");
+    case DryRunEnd::kNonFinite: return NonFiniteText(nonFinite) + tr(": 預覽無法繼續");
     case DryRunEnd::kCancelled: return tr("已取消") + ShownSoFar();
   }
   return {};
@@ -145,6 +157,7 @@ ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps,
   turns_ = ReadOnlyField(this);
   segments_ = ReadOnlyField(this);
   end_ = ReadOnlyField(this);
+  repeatTime_ = ReadOnlyField(this);
   auto* summary = new QGridLayout;
   auto addField = [this, summary](int row, const QString& caption, QLineEdit* field) {
     auto* label = new QLabel(caption, this);
@@ -156,10 +169,12 @@ ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps,
   addField(1, QStringLiteral("主軸圈數:"), turns_);
   addField(2, QStringLiteral("路徑段數:"), segments_);
   addField(3, QStringLiteral("結束:"), end_);
+  // The machine times each cycle after the first from the End before it.
+  addField(4, tr("重複週期時間:"), repeatTime_);
   parametersNote_ = new QLabel(this);
   parametersNote_->setText(inputs.parameters ? QStringLiteral("按控制器的參數估算, 起點為當前座標")
                                              : QStringLiteral("按 %1 軸出廠參數估算, 各軸從 0 開始").arg(axisCount));
-  summary->addWidget(parametersNote_, 4, 0, 1, 2);
+  summary->addWidget(parametersNote_, 5, 0, 1, 2);
 
   auto* assumedLabel = new QLabel(tr("假定或出錯的步驟:"), this);
   assumed_ = new QListWidget(this);
@@ -175,7 +190,7 @@ ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps,
   // Enter closes the window; the zoom buttons act only when pressed.
   for (QPushButton* b : {zoomIn_, zoomOut_, fit_, cancel_}) b->setAutoDefault(false);
   close_->setDefault(true);
-  for (QLineEdit* field : {cycleTime_, turns_, segments_, end_}) field->setText(tr("計算中…"));
+  for (QLineEdit* field : {cycleTime_, turns_, segments_, end_, repeatTime_}) field->setText(tr("計算中…"));
 
   // Layout: listing | views; under them the summary, the assumed steps and
   // the buttons.
@@ -262,7 +277,8 @@ void ProgramPreviewWindow::Watch() {
   if (!job_->done()) {
     const DryRunProgress p = job_->progress();
     progress_->setValue(static_cast<int>(p.fraction * kProgressSteps));
-    progress_->setFormat(tr("已計算機器時間 %1 秒").arg(p.machineMs / 1000));
+    progress_->setFormat(p.cycle == 1 ? tr("已計算機器時間 %1 秒").arg(p.machineMs / 1000)
+                                      : tr("重複週期: 已計算機器時間 %1 秒").arg(p.machineMs / 1000));
     return;
   }
   watch_->stop();
@@ -302,6 +318,11 @@ void ProgramPreviewWindow::FillSummary(int stepBudget) {
   end_->setCursorPosition(0);
   const bool stops = result_.end != DryRunEnd::kCycleEnd && result_.end != DryRunEnd::kProgramEnd;
   if (stops) end_->setStyleSheet(QStringLiteral("color: #c0201a;"));
+  repeatTime_->setText(RepeatText(result_, stepBudget));
+  repeatTime_->setCursorPosition(0);
+  if (result_.repeat && result_.repeat->end != DryRunEnd::kCycleEnd) {
+    repeatTime_->setStyleSheet(QStringLiteral("color: #c0201a;"));
+  }
 }
 
 void ProgramPreviewWindow::FillAssumed() {

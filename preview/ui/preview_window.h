@@ -1,7 +1,8 @@
 #pragma once
 // ProgramPreviewWindow: a program's dry run shown before it runs: the listing,
 // the X-Y and X-Z views of the path with the selected line's segments
-// highlighted, the estimated cycle time, the spindle turns, how the run
+// highlighted, the estimated time of the first cycle and of the cycle the
+// running machine repeats, the spindle turns, how the run
 // ends (a fault in the machine's words) and the steps whose effect is only
 // assumed or that hold a number that is not finite. Selecting a listing line
 // or a listed step highlights its segments; the views zoom and pan. The dry
@@ -66,6 +67,9 @@ class ProgramPreviewWindow final : public QDialog {
   QLineEdit* turnsField() const { return turns_; }
   QLineEdit* segmentsField() const { return segments_; }
   QLineEdit* endField() const { return end_; }
+  // The cycle a running machine repeats after the first, from where that
+  // one left the machine.
+  QLineEdit* repeatCycleField() const { return repeatTime_; }
   QLabel* parametersNote() const { return parametersNote_; }
   QProgressBar* progressBar() const { return progress_; }
   QPushButton* cancelButton() const { return cancel_; }
@@ -73,6 +77,7 @@ class ProgramPreviewWindow final : public QDialog {
   // The window's texts, shared with its tests.
   static QString CycleTimeText(std::uint64_t ms);
   static QString EndText(const DryRunResult& result, int stepBudget);
+  static QString RepeatText(const DryRunResult& result, int stepBudget);
   static QString AssumedText(const AssumedStep& step);
   static QString NonFiniteText(const NonFiniteStep& step);
 
@@ -81,6 +86,8 @@ class ProgramPreviewWindow final : public QDialog {
   void dryRunDone();
 
  private:
+  static QString EndOf(DryRunEnd end, const Fault& fault, const StepWhere& faultWhere, const NonFiniteStep& nonFinite,
+                       int stepBudget);
   // Said after a stop before the end: the drawing shows the path so far.
   static QString ShownSoFar();
   void Watch();
@@ -106,6 +113,7 @@ class ProgramPreviewWindow final : public QDialog {
   QLineEdit* turns_;
   QLineEdit* segments_;
   QLineEdit* end_;
+  QLineEdit* repeatTime_;
   QLabel* parametersNote_;
   QPushButton* zoomIn_;
   QPushButton* zoomOut_;

@@ -73,6 +73,31 @@ TEST_F(DatPreview, PrintsTimeTurnsAndSegmentsAndWritesTheDrawing) {
   EXPECT_NE(drawing.str().find("coil: "), std::string::npos);  // the title names the file
 }
 
+TEST_F(DatPreview, StatesTheRepeatingCycleFromWhereTheFirstEnded) {
+  // From X 0 to 50 and back to 20 at the factory 100 mm/s: 0.8 s; the cycle
+  // after starts at X 20: 0.3 s and 0.3 s.
+  const std::string dat = Write("two.dat", {Step(T::Move, {50, 0, 0, 0, 100, 0, 0x8000}),
+                                            Step(T::Move, {20, 0, 0, 0, 100, 0, 0x8000}), Step(T::End)});
+  const Ran r = Preview({dat});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("estimated cycle time: 0.80 s (0 min 00 s)\nrepeating cycle: 0.60 s (0 min 00 s), from where "
+                       "the cycle before ended\n"),
+            std::string::npos)
+      << r.out;
+
+  const std::string once = Write("once.dat", {Step(T::Delay, {0.5f})});  // no End: the machine stops after it
+  EXPECT_NE(Preview({once}).out.find("repeating cycle: none: the machine does not go on from the first cycle\n"),
+            std::string::npos);
+
+  // var1 counts the cycles: from the second on, line 4 divides by zero.
+  const std::string second = Write("second.dat", {Step(T::SetVariable, {1, 1, 0, 1}), Step(T::Jump, {1, 4, 1, 1, 2}),
+                                                  Step(T::End), Step(T::SetVariable, {0, 0, 3, 0}), Step(T::End)});
+  const Ran d = Preview({second});
+  EXPECT_EQ(d.code, 3);
+  EXPECT_NE(d.out.find("end: the cycle ends at End\n"), std::string::npos) << d.out;
+  EXPECT_NE(d.out.find("repeating cycle: fault at line 4: alarm "), std::string::npos) << d.out;
+}
+
 TEST_F(DatPreview, ListsTheAssumedSteps) {
   const std::string dat = Write("wait.dat", {Step(T::WaitInput, {5, -1, -1, -1, -1}), Step(T::Loop, {1, 2}),
                                              Step(T::End)});

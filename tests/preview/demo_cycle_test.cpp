@@ -4,6 +4,7 @@
 // program stops with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,27 +15,16 @@
 #include "program/program_block.h"
 #include "sim/default_flash.h"
 #include "sim/virtual_controller.h"
+#include "tests/preview/slow_parameters.h"
 #include "tests/support/records.h"
 
 namespace tolmek::preview {
 namespace {
 
 namespace c = contract;
-using params::AxisArray;
-using params::Scalar;
 
 constexpr int kAxes = 6;
 
-// The demo programs take a second or two at the factory speeds, and
-// registers 33 and 34 count whole seconds; at these slow speeds every demo
-// cycle lasts well over 20 s, so a second's truncation stays under 5 %.
-params::ParameterBlock SlowParameters() {
-  params::ParameterBlock block = params::MakeDefaultParameterBlock(kAxes, 0, 0, 0);
-  block.scalar(kAxes, Scalar::moveRefSpeed) = 0.4f;
-  block.scalar(kAxes, Scalar::wrapRefSpeed) = 0.5f;
-  block.axis(kAxes, AxisArray::maxSpeed, 3) = 60.0f;  // U: one turn a second at full speed
-  return block;
-}
 
 struct DemoCase {
   const char* name;
@@ -60,7 +50,7 @@ class OnTheController : public ::testing::Test {
     return StepsOf(*block);
   }
 
-  params::ParameterBlock parameters = SlowParameters();
+  params::ParameterBlock parameters = testing::SlowDemoParameters(kAxes);
   sim::VirtualController vc{sim::ControllerOptions{kAxes, true, 3}};
 };
 
@@ -100,6 +90,40 @@ TEST_P(DemoCycle, EstimateIsWithinFivePercentOfTheControllersCycleTime) {
       << "estimated " << estimated << " s, the controller reports " << reported << " s";
   // Both run the same steps at the same scan: the cycles agree to a scan.
   EXPECT_NEAR(static_cast<double>(estimate.cycleMs), static_cast<double>(ranMs), sim::kScanPeriodMs);
+}
+
+TEST_P(DemoCycle, RepeatingCycleIsWithinFivePercentOfTheControllersSecondCycle) {
+  const std::uint32_t id = GetParam().fileId;
+  vc.SetCurrentFile(id);
+  Post(c::kCmdReset);
+  vc.Advance(1100);
+  ASSERT_EQ(vc.Register(c::kRegSystemState) & 0xFF, c::kStateIdle);
+
+  DryRunOptions options;
+  options.settings = SettingsFor(parameters, kAxes);
+  for (int a = 0; a < kAxes; ++a) options.start[static_cast<std::size_t>(a)] = vc.Position(static_cast<std::uint32_t>(a));
+  const DryRunResult estimate = DryRun(FileSteps(id), options);
+  ASSERT_EQ(estimate.end, DryRunEnd::kCycleEnd);
+  ASSERT_TRUE(estimate.repeat.has_value());
+  ASSERT_EQ(estimate.repeat->end, DryRunEnd::kCycleEnd);
+
+  // Two cycles on the controller, scan by scan, bounded at twenty minutes;
+  // the second is timed from the first cycle's End.
+  Post(c::kCmdStart);
+  std::uint64_t ranMs = 0, firstEndMs = 0;
+  while (Production() < 2 && ranMs < 1'200'000) {
+    vc.Advance(sim::kScanPeriodMs);
+    ranMs += sim::kScanPeriodMs;
+    if (Production() == 1 && firstEndMs == 0) firstEndMs = ranMs;
+  }
+  ASSERT_EQ(Production(), 2u) << "no second cycle ended";
+  const double reported = vc.Register(c::kRegCycleMinutes) * 60.0 + vc.Register(c::kRegCycleSeconds);
+  const double estimated = static_cast<double>(estimate.repeat->ms) / 1000.0;
+  // The loop demo's second cycle finds X where it goes and takes well under
+  // a second, below what the whole seconds of the registers resolve.
+  EXPECT_LE(std::fabs(estimated - reported), std::max(0.05 * reported, 1.0))
+      << "estimated " << estimated << " s, the controller reports " << reported << " s";
+  EXPECT_NEAR(static_cast<double>(estimate.repeat->ms), static_cast<double>(ranMs - firstEndMs), sim::kScanPeriodMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, DemoCycle, ::testing::Values(DemoCase{"Winding", 1}, DemoCase{"Loops", 2}),

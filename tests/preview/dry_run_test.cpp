@@ -417,6 +417,77 @@ TEST_F(DryRunTest, ProgramWithoutEndStopsAfterItsLastLine) {
   EXPECT_NEAR(static_cast<double>(r.cycleMs), 200.0, 20.0);
 }
 
+// ---------------------------------------------------------------- the repeating cycle
+
+struct RepeatCase {
+  const char* name;
+  std::vector<StepRecord> program;
+  double firstMs, repeatMs;
+};
+
+class RepeatingCycle : public DryRunTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RepeatingCycle, StartsWhereTheCycleBeforeLeftTheMachine) {
+  const RepeatCase& rc = GetParam();
+  const auto r = Run(rc.program);
+  ASSERT_EQ(r.end, DryRunEnd::kCycleEnd);
+  EXPECT_NEAR(static_cast<double>(r.cycleMs), rc.firstMs, 20.0);
+  ASSERT_TRUE(r.repeat.has_value());
+  ASSERT_EQ(r.repeat->end, DryRunEnd::kCycleEnd);
+  EXPECT_NEAR(static_cast<double>(r.repeat->ms), rc.repeatMs, 20.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cycles, RepeatingCycle,
+    ::testing::Values(
+        // From X 0: 10 mm, then 20 mm at 100 mm/s; again from X 30: 20 mm and 20 mm.
+        RepeatCase{"AxesStayWhereTheyEnded",
+                   {Step(T::Move, {10, 0, 0, 0, 100, 0, static_cast<float>(kX)}),
+                    Step(T::Move, {30, 0, 0, 0, 100, 0, static_cast<float>(kX)}), End()},
+                   300, 400},
+        // var1 counts the cycles; the second skips the delay.
+        RepeatCase{"VariablesKeepTheirValues",
+                   {Step(T::SetVariable, {1, 1, 0, 1}), Step(T::Jump, {1, 4, 1, 1, 2}), Step(T::Delay, {1.0f}), End()},
+                   1000, 0},
+        // The path and the time of the same cycle from where it ends.
+        RepeatCase{"SameCycleFromItsOwnEnd",
+                   {Step(T::Delay, {0.5f}), Step(T::Move, {0, 0, 0, 0, 100, 0, static_cast<float>(kX)}), End()},
+                   500, 500}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DryRunTest, RepeatingCycleKeepsThePathAndCountsOfTheFirst) {
+  const auto r = Run({Step(T::Move, {10, 0, 0, 0, 100, 0, static_cast<float>(kX)}), Step(T::WaitInput, {3, -1, -1, -1, -1}),
+                      Step(T::Wind, {4, 0.5f, 0, 50, 0, 0, 2.0f}), End()});
+  ASSERT_TRUE(r.repeat.has_value());
+  EXPECT_EQ(r.segments.size(), 2u);
+  EXPECT_EQ(r.runsPerLine[1], 1);
+  EXPECT_EQ(r.stepsRun, 4);
+  ASSERT_EQ(r.assumed.size(), 1u);
+  EXPECT_EQ(r.assumed[0].times, 1);
+  EXPECT_DOUBLE_EQ(r.spindleTurns, 4.0);
+  EXPECT_NEAR(r.finalPosition[kAxisX], 12.0f, 1e-4);  // where the first cycle ended
+}
+
+TEST_F(DryRunTest, FaultInTheRepeatingCycleIsItsOwn) {
+  // A moves on by 600 each cycle: the second goes past the soft limit.
+  settings.softLimitOn.fill(true);
+  const auto r = Run({Step(T::Delay, {0.1f}), Step(T::MoveAB, {600, 0, 100, 0, static_cast<float>(0x800)}), End()});
+  ASSERT_EQ(r.end, DryRunEnd::kCycleEnd);
+  ASSERT_TRUE(r.repeat.has_value());
+  EXPECT_EQ(r.repeat->end, DryRunEnd::kFault);
+  EXPECT_EQ(r.repeat->fault.alarm, c::kAlarmSoftLimitPlusFirst + kAxisA);
+  EXPECT_EQ(r.repeat->faultWhere, (StepWhere{2, 0, 2}));
+  EXPECT_EQ(r.fault.alarm, 0);
+  EXPECT_FLOAT_EQ(r.finalPosition[kAxisA], 600.0f);
+}
+
+TEST_F(DryRunTest, NoRepeatingCycleWhenTheFirstDoesNotEndAtEnd) {
+  EXPECT_FALSE(Run({Step(T::Delay, {0.2f})}).repeat.has_value());  // past the last line: the machine stops
+  EXPECT_FALSE(Run({Step(T::Jump, {0, 9}), End()}).repeat.has_value());
+  options.stepBudget = 300;
+  EXPECT_FALSE(Run({Step(T::Delay, {0.01f}), Step(T::Jump, {0, 1}), End()}).repeat.has_value());
+}
+
 // ---------------------------------------------------------------- what is assumed
 
 TEST_F(DryRunTest, WaitInputTakesItsInputsAsPresentAndIsMarked) {

@@ -79,6 +79,7 @@ class PreviewWindowTest : public QObject {
   void cancelStopsTheDryRunAndShowsWhatWasDrawn();
   void stepWithANumberThatIsNotFiniteHeadsTheList();
   void closingWhileComputingEndsTheDryRun();
+  void repeatingCycleIsStated();
 };
 
 void PreviewWindowTest::demoListsEveryStepAndSummarises() {
@@ -210,6 +211,7 @@ void PreviewWindowTest::fieldsAndViewsReadThroughTheAccessibilityTree() {
   QCOMPARE(BuddyLabel(&w, w.turnsField())->text(), QStringLiteral("主軸圈數:"));
   QCOMPARE(BuddyLabel(&w, w.segmentsField())->text(), QStringLiteral("路徑段數:"));
   QCOMPARE(BuddyLabel(&w, w.endField())->text(), QStringLiteral("結束:"));
+  QCOMPARE(BuddyLabel(&w, w.repeatCycleField())->text(), QStringLiteral("重複週期時間:"));
   QCOMPARE(BuddyLabel(&w, w.listing())->text(), QStringLiteral("程序列表:"));
   QCOMPARE(BuddyLabel(&w, w.assumedList())->text(), QStringLiteral("假定或出錯的步驟:"));
   QCOMPARE(w.xyView()->accessibleName(), QStringLiteral("X-Y 路徑圖"));
@@ -305,6 +307,30 @@ void PreviewWindowTest::closingWhileComputingEndsTheDryRun() {
   QVERIFY(w->computing());
   Button(w, QStringLiteral("關閉"))->click();
   QTRY_VERIFY(w.isNull());  // deleted, its dry run cancelled and its thread joined
+}
+
+void PreviewWindowTest::repeatingCycleIsStated() {
+  // From X 0 to 50 and back to 20 at the factory 100 mm/s: 0.8 s; each
+  // cycle after starts at X 20: 0.6 s.
+  ProgramPreviewWindow w({Step(T::Move, {50, 0, 0, 0, 100, 0, 0x8000}), Step(T::Move, {20, 0, 0, 0, 100, 0, 0x8000}),
+                          Step(T::End)},
+                         6, PreviewInputs{});
+  QVERIFY(Computed(w));
+  QCOMPARE(w.cycleTimeField()->text(), QStringLiteral("0.80 秒 (0分00秒)"));
+  QCOMPARE(w.repeatCycleField()->text(), QStringLiteral("0.60 秒 (0分00秒), 從上一週期結束處開始"));
+
+  ProgramPreviewWindow once({Step(T::Delay, {0.5f})}, 6, PreviewInputs{});
+  QVERIFY(Computed(once));
+  QCOMPARE(once.repeatCycleField()->text(), QStringLiteral("沒有: 機器在第一個週期後不再繼續"));
+
+  // From the second cycle on, line 4 divides by zero.
+  ProgramPreviewWindow second({Step(T::SetVariable, {1, 1, 0, 1}), Step(T::Jump, {1, 4, 1, 1, 2}), Step(T::End),
+                               Step(T::SetVariable, {0, 0, 3, 0}), Step(T::End)},
+                              6, PreviewInputs{});
+  QVERIFY(Computed(second));
+  QCOMPARE(second.endField()->text(), QStringLiteral("程序結束: 週期完成"));
+  QVERIFY(second.repeatCycleField()->text().startsWith(QStringLiteral("第 4 行 報警 ")));
+  QVERIFY(second.repeatCycleField()->text().endsWith(QStringLiteral(": 機器在此停止")));
 }
 
 QTEST_MAIN(PreviewWindowTest)
