@@ -72,7 +72,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   connection_->RefreshPortList();
   connectBar_->addressSelector()->setEditText(QStringLiteral("127.0.0.1"));
 
-  manualPage_ = new ManualPage(manualDuty_, commands, client_);
+  manualPage_ = new ManualPage(manualDuty_, commands, dialogs_, client_);
   runPage_ = new RunPage(client_);
   runPage_->Attach(commands, state, runDuty_, state.ioNames, dialogs_);
   ioTest_ = new IoTestDialog(session_, ioTestDuty_, dialogs_, client_);

@@ -58,10 +58,9 @@ ManualSetpoints ParseSetpoints(const std::array<std::string, kAxes>& positions, 
                                int spindleItem) {
   ManualSetpoints values;
   for (int axis = 0; axis < kAxes; ++axis) {
-    values.positions[static_cast<std::size_t>(axis)] =
-        static_cast<float>(text::ReadLeadingNumber(positions[static_cast<std::size_t>(axis)]));
+    values.positions[static_cast<std::size_t>(axis)] = text::ReadLeadingNumber(positions[static_cast<std::size_t>(axis)]);
   }
-  values.speed = static_cast<float>(text::ReadLeadingNumber(speed));
+  values.speed = text::ReadLeadingNumber(speed);
   values.spindleItem = spindleItem;
   return values;
 }

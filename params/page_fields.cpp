@@ -52,6 +52,13 @@ std::string NotAWholeNumberMessage(std::string_view subject) {
   return out;
 }
 
+std::string BeyondFloatRangeMessage(std::string_view subject) {
+  while (!subject.empty() && subject.back() == ':') subject.remove_suffix(1);
+  std::string out(subject);
+  out += "：數值超出範圍。";
+  return out;
+}
+
 std::string OutOfRangeMessage(std::string_view subject, std::int64_t minimum, std::int64_t maximum) {
   std::string out(subject);
   text::AppendFormat(out, "：請輸入一個介於 %lld 和 %lld 之間的整數。", static_cast<long long>(minimum),
@@ -127,9 +134,12 @@ std::optional<std::string> StoreField(const FieldInfo& field, const FieldValue& 
                                       int axisCount, int axis, std::string_view subject) {
   float& stored = block[field.slot.Index(axisCount, axis)];
   switch (field.kind) {
-    case FieldKind::Decimal:
-      if (const auto number = text::ScanLeadingNumber(value.text)) stored = static_cast<float>(*number);
+    case FieldKind::Decimal: {
+      const text::LeadingNumber number = text::ScanLeadingNumber(value.text);
+      if (number.kind == text::NumberKind::BeyondFloat) return BeyondFloatRangeMessage(subject);
+      if (number.ok()) stored = number.value;
       return std::nullopt;
+    }
     case FieldKind::Whole: {
       const auto number = ReadWholeNumber(value.text, field.minimum < 0);
       if (!number) return NotAWholeNumberMessage(subject);

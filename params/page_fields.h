@@ -52,7 +52,8 @@ constexpr Slot AtServoAlarmLevel() { return {Area::ServoAlarm, 0}; }
 
 enum class FieldKind : std::uint8_t {
   // Text in the field's printf format. Stored as the text's leading number;
-  // a text without one leaves the block entry as it is.
+  // a text without one leaves the block entry as it is, and one beyond the
+  // float range is refused with a message and leaves it too.
   Decimal,
   // A whole number shown truncated toward zero. Stored only when the text is
   // a whole number inside [minimum, maximum]; otherwise the entry is refused
@@ -108,8 +109,9 @@ bool FieldPresent(const FieldInfo& field, int axisCount, int layoutVersion, int 
 // the block at once.
 void LoadField(const FieldInfo& field, ParameterBlock& block, int axisCount, int axis, FieldValue& value);
 
-// Writes value into the block. A refused whole number leaves the block as it
-// is and returns the message for the operator (subject names the field).
+// Writes value into the block. A refused whole number or decimal leaves the
+// block as it is and returns the message for the operator (subject names the
+// field).
 std::optional<std::string> StoreField(const FieldInfo& field, const FieldValue& value, ParameterBlock& block,
                                       int axisCount, int axis, std::string_view subject);
 
@@ -124,6 +126,8 @@ std::int64_t TruncateToWhole(float value);
 // The operator's messages for a refused whole number.
 std::string NotAWholeNumberMessage(std::string_view subject);
 std::string OutOfRangeMessage(std::string_view subject, std::int64_t minimum, std::int64_t maximum);
+// The message for a number beyond the float range ("X(mm):" -> "X(mm)：數值超出範圍。").
+std::string BeyondFloatRangeMessage(std::string_view subject);
 
 // Values of a table's fields, one per axis row (single fields use row 0),
 // with loading and storing of every present field in table order.

@@ -203,12 +203,23 @@ void WorkpieceZeroForm::LoadFromBlock(const ParameterBlock& block, int axisCount
   }
 }
 
-void WorkpieceZeroForm::StoreToBlock(ParameterBlock& block, int axisCount) const {
+void WorkpieceZeroForm::StoreToBlock(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const {
   for (int a = 0; a < axisCount && a < kAxisRows; ++a) {
-    if (const auto v = text::ScanLeadingNumber(zero_[static_cast<std::size_t>(a)])) {
-      block.axis(axisCount, AxisArray::workpieceZero, a) = static_cast<float>(*v);
+    const text::LeadingNumber v = text::ScanLeadingNumber(zero_[static_cast<std::size_t>(a)]);
+    if (v.kind == text::NumberKind::BeyondFloat) {
+      messages.push_back(BeyondFloatRangeMessage(kZeroLabels[static_cast<std::size_t>(a)]));
+    } else if (v.ok()) {
+      block.axis(axisCount, AxisArray::workpieceZero, a) = v.value;
     }
   }
+}
+
+std::optional<std::string> WorkpieceZeroForm::CheckPositioning() const {
+  for (int a = 0; a < kAxisRows; ++a) {
+    if (text::BeyondFloatRange(zero_[static_cast<std::size_t>(a)]))
+      return BeyondFloatRangeMessage(kZeroLabels[static_cast<std::size_t>(a)]);
+  }
+  return std::nullopt;
 }
 
 void WorkpieceZeroForm::SetCoordinates(const float* values, int count) {
@@ -218,8 +229,8 @@ void WorkpieceZeroForm::SetCoordinates(const float* values, int count) {
 }
 
 bool UWorkpieceZeroInRange(std::string_view text) {
-  const double u = text::ReadLeadingNumber(text);
-  return u >= 0.0 && u < 360.0;
+  const float u = text::ReadLeadingNumber(text);
+  return u >= 0.0f && u < 360.0f;
 }
 
 // ---- Reset inputs.
@@ -264,7 +275,7 @@ void ParameterForms::StoreToBlock(ParameterBlock& block, int axisCount, std::vec
   axes.StoreToBlock(block, axisCount, messages);
   limits.StoreToBlock(block, axisCount, messages);
   other.StoreToBlock(block, axisCount, messages);
-  workpieceZero.StoreToBlock(block, axisCount);
+  workpieceZero.StoreToBlock(block, axisCount, messages);
   passwords.StoreToBlock(block, axisCount, messages);
   resetInputs.StoreToBlock(block, axisCount);
 }

@@ -5,6 +5,7 @@
 // block's layout version. The Qt pages show these values and hand the
 // operator's edits back before a store.
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -107,7 +108,12 @@ class WorkpieceZeroForm {
   // Only the entries: the coordinates and the teach speed come from the
   // controller (WorkpieceZeroLink).
   void LoadFromBlock(const ParameterBlock& block, int axisCount);
-  void StoreToBlock(ParameterBlock& block, int axisCount) const;
+  // An entry beyond the float range is refused: its message is appended and
+  // its block entry stays.
+  void StoreToBlock(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const;
+  // The message of the first entry beyond the float range, which stops
+  // "定位"; nothing when every entry can be sent.
+  std::optional<std::string> CheckPositioning() const;
 
   std::string& zero(int axis) { return zero_[static_cast<std::size_t>(axis)]; }
   const std::string& zero(int axis) const { return zero_[static_cast<std::size_t>(axis)]; }

@@ -52,7 +52,7 @@ SaveOutcome SaveParameters(link::ControllerLink& link, const ParameterForms& for
 std::array<float, kAxisRows> PositioningTargets(const WorkpieceZeroForm& form) {
   std::array<float, kAxisRows> targets{};
   for (int a = 0; a < kAxisRows; ++a) {
-    targets[static_cast<std::size_t>(a)] = static_cast<float>(text::ReadLeadingNumber(form.zero(a)));
+    targets[static_cast<std::size_t>(a)] = text::ReadLeadingNumber(form.zero(a));
   }
   return targets;
 }

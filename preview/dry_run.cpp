@@ -339,10 +339,10 @@ class DryRunMachine final : public run::MachineIo, public run::StepObserver {
       for (int k = 0; k <= kEnvelopeCirclePoints; ++k) {
         const double theta = w.theta0 + direction * 2 * std::numbers::pi * k / kEnvelopeCirclePoints;
         if (w.radius > 0) {
-          p[static_cast<std::size_t>(w.a1)] = static_cast<float>(w.c1 + w.radius * std::cos(theta));
-          p[static_cast<std::size_t>(w.a2)] = static_cast<float>(w.c2 + w.radius * std::sin(theta));
+          p[static_cast<std::size_t>(w.a1)] = text::NarrowToFloat(w.c1 + w.radius * std::cos(theta));
+          p[static_cast<std::size_t>(w.a2)] = text::NarrowToFloat(w.c2 + w.radius * std::sin(theta));
         }
-        p[static_cast<std::size_t>(w.a3)] = static_cast<float>(w.start3 + level);
+        p[static_cast<std::size_t>(w.a3)] = text::NarrowToFloat(w.start3 + level);
         AddPoint(env, PointOf(p));
       }
     };

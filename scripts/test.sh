@@ -16,7 +16,7 @@ if [ "${TOLMEK_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
   CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTOLMEK_FUZZ=ON -DTOLMEK_GUI=OFF -DTOLMEK_TESTS=OFF -DTOLMEK_BENCH=OFF
   targets=(fuzz_reply_decoder fuzz_request_decoder fuzz_text_interpreter
-           fuzz_model_exchange_file fuzz_model_names_file fuzz_model_json)
+           fuzz_model_exchange_file fuzz_model_names_file fuzz_model_json fuzz_model_number)
   cmake --build "$root/build-fuzz" -j"$jobs" --target "${targets[@]}"
   for t in "${targets[@]}"; do
     bin=$(find "$root/build-fuzz/fuzz" -type f -name "$t" -perm -u+x | head -n 1)

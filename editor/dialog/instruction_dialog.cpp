@@ -174,7 +174,7 @@ void InstructionDialog::Confirm() {
     return;
   }
   // A field that refuses its text keeps the dialog open on it.
-  if (const std::optional<FieldProblem> problem = page->CheckFields()) {
+  if (const std::optional<FieldProblem> problem = page->CheckPage()) {
     host_.Inform(problem->message);
     problem->field->setFocus();
     return;

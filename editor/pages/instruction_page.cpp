@@ -6,12 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <cstdlib>
 
 #include "link/contract.h"
 #include "text/format.h"
 #include "text/number.h"
+#include "widgets/number_check.h"
 #include "widgets/typing_limit.h"
 
 namespace tolmek::editor {
@@ -24,9 +23,7 @@ QString RangeMessage(int minimum, int maximum) {
 
 QString NumberMessage() { return QStringLiteral("請輸入一個數字。"); }
 
-float ReadField(const QLineEdit* field) {
-  return static_cast<float>(text::ReadLeadingNumber(field->text().toStdString()));
-}
+float ReadField(const QLineEdit* field) { return text::ReadLeadingNumber(field->text().toStdString()); }
 
 void WriteField(QLineEdit* field, const char* format, double value) {
   field->setText(QString::fromStdString(text::FormatNumber(format, value)));
@@ -53,18 +50,7 @@ std::optional<FieldProblem> CheckWhole(QLineEdit* field, std::optional<std::pair
   return std::nullopt;
 }
 
-std::optional<double> ParseNumber(const QString& text) {
-  const std::string s = text.trimmed().toStdString();
-  if (s.empty()) return std::nullopt;
-  // Decimal numbers only: no hexadecimal, infinity or NaN spellings.
-  for (char c : s)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const double value = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || errno == ERANGE) return std::nullopt;
-  return value;
-}
+std::optional<float> ParseNumber(const QString& text) { return text::ReadWholeTextNumber(text.toStdString()); }
 
 std::optional<FieldProblem> CheckNumber(QLineEdit* field) {
   if (!ParseNumber(field->text())) return FieldProblem{field, NumberMessage()};
@@ -73,10 +59,7 @@ std::optional<FieldProblem> CheckNumber(QLineEdit* field) {
 
 void WriteNumber(QLineEdit* field, float value) { WriteField(field, "%g", value); }
 
-float ReadNumber(const QLineEdit* field) {
-  const std::optional<double> value = ParseNumber(field->text());
-  return value ? static_cast<float>(*value) : 0.0f;
-}
+float ReadNumber(const QLineEdit* field) { return ParseNumber(field->text()).value_or(0.0f); }
 
 QStringList Texts(std::initializer_list<const char*> texts) {
   QStringList list;
@@ -117,8 +100,18 @@ void InstructionPage::Open() {
   ApplyOpeningLayout();
 }
 
+std::optional<FieldProblem> InstructionPage::CheckPage() const {
+  if (std::optional<FieldProblem> problem = CheckFields()) return problem;
+  QList<QLineEdit*> shown;
+  for (QLineEdit* field : findChildren<QLineEdit*>())
+    if (field->isVisibleTo(this)) shown.append(field);
+  if (QLineEdit* field = widgets::FirstBeyondFloatRange(shown))
+    return FieldProblem{field, widgets::BeyondRangeMessage(field->accessibleName())};
+  return std::nullopt;
+}
+
 void InstructionPage::TestRun() {
-  if (const std::optional<FieldProblem> problem = CheckFields()) {
+  if (const std::optional<FieldProblem> problem = CheckPage()) {
     host_.Inform(problem->message);
     problem->field->setFocus();
     return;

@@ -42,8 +42,8 @@ void WriteWhole(QLineEdit* field, float value);
 std::optional<long long> ParseWhole(const QString& text);
 std::optional<FieldProblem> CheckWhole(QLineEdit* field, std::optional<std::pair<int, int>> range = std::nullopt);
 // Number fields (any decimal number, also with exponent): %g with 6 digits on
-// load; refused when the text is not a number.
-std::optional<double> ParseNumber(const QString& text);
+// load; refused when the text is not a number, or one beyond the float range.
+std::optional<float> ParseNumber(const QString& text);
 std::optional<FieldProblem> CheckNumber(QLineEdit* field);
 void WriteNumber(QLineEdit* field, float value);
 float ReadNumber(const QLineEdit* field);  // 0 when the text is not a number
@@ -62,8 +62,12 @@ class InstructionPage : public QWidget {
   virtual void LoadPage(const program::InstructionRecord& record) = 0;
   // The record of the fields; every parameter the page does not fill is 0.
   virtual program::InstructionRecord BuildRecord() const = 0;
-  // The first field that refuses its text; nothing when all accept.
+  // The first field that refuses its text by the page's own checks; nothing
+  // when all accept.
   virtual std::optional<FieldProblem> CheckFields() const { return std::nullopt; }
+  // The page's checks, then every shown text field whose number is beyond
+  // the float range: what OK and the page's sending buttons ask first.
+  std::optional<FieldProblem> CheckPage() const;
 
   // When the dialog opens: the IO lists are refilled from the names, the
   // test-run buttons follow the editor lock, and the page applies the layout

@@ -357,7 +357,7 @@ void WrapPinPage::LoadCentre() {
 }
 
 void WrapPinPage::SendWithCommand(int command) {
-  if (const std::optional<FieldProblem> problem = CheckFields()) {
+  if (const std::optional<FieldProblem> problem = CheckPage()) {
     host_.Inform(problem->message);
     problem->field->setFocus();
     return;

@@ -2,10 +2,15 @@
 // What the model's fuzz targets do with one input; the libFuzzer targets and
 // the short deterministic run in the test suite share it. A broken
 // invariant traps, so the fuzzer reports it.
+#include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +19,7 @@
 #include "program/exchange_file.h"
 #include "program/listing.h"
 #include "text/json.h"
+#include "text/number.h"
 
 namespace tolmek::fuzz {
 
@@ -74,6 +80,57 @@ inline void JsonInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
   bool ok = text::ParseJson(std::string_view(reinterpret_cast<const char*>(data), size), doc, error);
   Require(ok || !error.empty());
+}
+
+// Arbitrary bytes as a field's text: the leading number agrees with C's
+// strtof (in the C locale) on the characters it reads, and the reading is
+// stable.
+inline void NumberInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const text::LeadingNumber n = text::ScanLeadingNumber(text);
+  Require(n.length <= text.size());
+  const float largest = std::numeric_limits<float>::max();
+  switch (n.kind) {
+    case text::NumberKind::NoNumber: {
+      Require(n.length == 0 && n.value == 0.0f);
+      // strtof reads nothing either, or an infinity or NaN spelling (which
+      // are no decimal number).
+      const char* start = text.c_str();
+      char* end = nullptr;
+      (void)std::strtof(start, &end);
+      if (end != start) {
+        std::size_t i = 0;
+        while (i < text.size() && std::strchr(" \t\n\v\f\r", text[i]) != nullptr && text[i] != '\0') ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        Require(i < text.size() && std::strchr("iInN", text[i]) != nullptr && text[i] != '\0');
+      }
+      break;
+    }
+    case text::NumberKind::Number:
+    case text::NumberKind::BeyondFloat: {
+      Require(n.length > 0);
+      // The characters read, alone, are read whole by strtof to the same float.
+      const std::string span = text.substr(0, n.length);
+      char* end = nullptr;
+      errno = 0;
+      const float c = std::strtof(span.c_str(), &end);
+      Require(end == span.c_str() + span.size());
+      if (n.kind == text::NumberKind::Number) {
+        Require(std::isfinite(n.value));
+        Require(c == n.value && std::signbit(c) == std::signbit(n.value));
+      } else {
+        Require(std::isinf(c) && errno == ERANGE);
+        Require(n.value == (c < 0 ? -largest : largest));
+        Require(text::BeyondFloatRange(text));
+      }
+      const text::LeadingNumber again = text::ScanLeadingNumber(span);
+      Require(again.kind == n.kind && again.length == n.length);
+      Require(again.value == n.value && text::ReadLeadingNumber(text) == n.value);
+      break;
+    }
+  }
+  const std::optional<float> whole = text::ReadWholeTextNumber(text);
+  if (whole) Require(n.kind == text::NumberKind::Number && *whole == n.value);
 }
 
 }  // namespace tolmek::fuzz

@@ -14,7 +14,10 @@
 #include "link/command_channel.h"
 #include "link/contract.h"
 #include "manual/manual_control.h"
+#include "text/captions.h"
 #include "widgets/jog_button.h"
+#include "widgets/number_check.h"
+#include "widgets/user_dialogs.h"
 #include "widgets/typing_limit.h"
 
 namespace tolmek::app {
@@ -30,8 +33,9 @@ constexpr int kUEntryChars = 5;
 
 }  // namespace
 
-ManualPage::ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands, QWidget* parent)
-    : Page(parent), duty_(duty), commands_(commands) {
+ManualPage::ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands, widgets::UserDialogs& dialogs,
+                       QWidget* parent)
+    : Page(parent), duty_(duty), commands_(commands), dialogs_(dialogs) {
   positions_ = new PositionFields(QStringLiteral("工件座標"), "%.3f", this);
 
   auto* setGroup = new QGroupBox(QStringLiteral("設定位置"), this);
@@ -54,16 +58,16 @@ ManualPage::ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands,
     setpoints_[static_cast<std::size_t>(axis)] = entry;
     home_[static_cast<std::size_t>(axis)] = home;
   }
-  auto* speedLabel = new QLabel(QStringLiteral("速度(%):"), setGroup);
+  speedLabel_ = new QLabel(QStringLiteral("速度(%):"), setGroup);
   speed_ = new QLineEdit(setGroup);
   speed_->setObjectName(QStringLiteral("1037"));
-  speedLabel->setBuddy(speed_);
+  speedLabel_->setBuddy(speed_);
   auto* spindleLabel = new QLabel(QStringLiteral("主軸方向:"), setGroup);
   spindle_ = new QComboBox(setGroup);
   spindle_->setObjectName(QStringLiteral("1038"));
   spindle_->addItems({QStringLiteral("不參與"), QStringLiteral("逆時針"), QStringLiteral("順時針")});
   spindleLabel->setBuddy(spindle_);
-  setGrid->addWidget(speedLabel, 6, 0);
+  setGrid->addWidget(speedLabel_, 6, 0);
   setGrid->addWidget(speed_, 6, 1);
   setGrid->addWidget(spindleLabel, 7, 0);
   setGrid->addWidget(spindle_, 7, 1);
@@ -134,6 +138,18 @@ void ManualPage::Enter() {
 void ManualPage::Render() { teachSpeed_->Render(); }
 
 void ManualPage::PositionMove() {
+  // A number beyond the float range has no float to send: "定位" stops on
+  // that entry.
+  QList<QLineEdit*> entries(setpoints_.begin(), setpoints_.end());
+  entries.append(speed_);
+  if (QLineEdit* refused = widgets::FirstBeyondFloatRange(entries)) {
+    QString caption = refused == speed_ ? speedLabel_->text() : QString();
+    for (int axis = 0; axis < manual::kAxes; ++axis)
+      if (refused == setpoints_[static_cast<std::size_t>(axis)]) caption = setpointLabels_[static_cast<std::size_t>(axis)]->text();
+    dialogs_.Inform(this, QString::fromUtf8(text::kCaptionPrompt), widgets::BeyondRangeMessage(caption));
+    refused->setFocus();
+    return;
+  }
   std::array<std::string, manual::kAxes> texts;
   for (int axis = 0; axis < manual::kAxes; ++axis) texts[static_cast<std::size_t>(axis)] = setpoints_[static_cast<std::size_t>(axis)]->text().toStdString();
   manual::SendPositionMove(commands_, manual::ParseSetpoints(texts, speed_->text().toStdString(), spindle_->currentIndex()));

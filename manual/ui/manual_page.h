@@ -18,6 +18,7 @@ class CommandChannel;
 }
 namespace tolmek::widgets {
 class JogPad;
+class UserDialogs;
 }
 
 namespace tolmek::app {
@@ -28,7 +29,8 @@ class TeachSpeedSelector;
 class ManualPage final : public Page {
   Q_OBJECT
  public:
-  ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands, QWidget* parent);
+  ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands, widgets::UserDialogs& dialogs,
+             QWidget* parent);
 
   // A from 5 axes, B at 6: labels, entries, homing and jog buttons.
   void SetAxisCount(int axisCount);
@@ -59,9 +61,11 @@ class ManualPage final : public Page {
 
   manual::ManualDuty& duty_;
   link::CommandChannel& commands_;
+  widgets::UserDialogs& dialogs_;
   PositionFields* positions_;
   std::array<QLabel*, manual::kAxes> setpointLabels_{};
   std::array<QLineEdit*, manual::kAxes> setpoints_{};
+  QLabel* speedLabel_;
   QLineEdit* speed_;
   QComboBox* spindle_;
   std::array<QPushButton*, manual::kAxes> home_{};

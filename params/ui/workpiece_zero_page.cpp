@@ -162,6 +162,10 @@ void WorkpieceZeroPage::CheckU() {
 
 void WorkpieceZeroPage::MoveToZero() {
   Take();
+  if (const std::optional<std::string> refused = form_.CheckPositioning()) {
+    dialogs_.Inform(this, QString::fromUtf8(text::kCaptionPrompt), QString::fromStdString(*refused));
+    return;
+  }
   params::MoveToWorkpieceZero(commands_, form_);
 }
 

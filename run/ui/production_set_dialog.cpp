@@ -57,8 +57,9 @@ void ProductionSetDialog::done(int result) {
 }
 
 void ProductionSetDialog::OnSet() {
-  const double value = text::ReadLeadingNumber(field_->text().toStdString());
-  if (value < 0.0 || value > static_cast<double>(kProductionTargetMax)) {
+  // A number beyond the float range reads as the largest float: out of range too.
+  const float value = text::ReadLeadingNumber(field_->text().toStdString());
+  if (!(value >= 0.0f && value <= static_cast<float>(kProductionTargetMax))) {
     dialogs_.Inform(this, QStringLiteral("提示"), QStringLiteral("請輸入0到100000之間的數值!"));
     field_->setFocus();
     return;

@@ -1,4 +1,5 @@
 #include "sim/run/axis_move.h"
+#include "text/number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,7 @@ bool AxisMove::Tick(MachineIo& io, std::uint32_t dtMs) {
     const auto i = static_cast<std::size_t>(a);
     if ((axes_ & AxisBit(a)) == 0) continue;
     const double p = f >= 1.0 ? target_[i] : start_[i] + (static_cast<double>(target_[i]) - start_[i]) * f;
-    io.SetPosition(a, static_cast<float>(p));
+    io.SetPosition(a, text::NarrowToFloat(p));
   }
   if (f >= 1.0) active_ = false;
   return !active_;

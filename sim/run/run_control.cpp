@@ -48,7 +48,7 @@ float SpindleTarget(float now, float angle, int direction) {
   double delta = wrap(angle) - wrap(now);
   if (direction > 0 && delta < 0) delta += 360.0;
   if (direction < 0 && delta > 0) delta -= 360.0;
-  return static_cast<float>(now + delta);
+  return text::NarrowToFloat(now + delta);
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ StepExecutor::Status StepExecutor::BeginMove(const StepRecord& step) {
       double delta = Wrap360(values[i]) - Wrap360(now);
       if (dir == 1.0f && delta < 0) delta += 360.0;
       if (dir == -1.0f && delta > 0) delta -= 360.0;
-      target[i] = static_cast<float>(now + delta);
+      target[i] = text::NarrowToFloat(now + delta);
       speed[i] = AxisSpeedAtPercent(s, kAxisU, percent);
     } else {
       target[i] = values[i];
@@ -273,15 +273,15 @@ StepExecutor::Status StepExecutor::TickWind(std::uint32_t dtMs) {
       if (w.layerDir > 0) w.layerPos = 0.0;
       else w.layerPos = std::min(w.layerPos, layerTurns(w.layerIndex));
     }
-    io_.SetPosition(kAxisX, static_cast<float>(w.x0 + w.layerPos * w.wire));
+    io_.SetPosition(kAxisX, text::NarrowToFloat(w.x0 + w.layerPos * w.wire));
   }
-  io_.SetPosition(kAxisU, static_cast<float>(w.u0 + w.uSign * w.turns * 360.0));
-  io_.SetFloatRegister(c::kRegTurns, static_cast<float>(w.turns));
+  io_.SetPosition(kAxisU, text::NarrowToFloat(w.u0 + w.uSign * w.turns * 360.0));
+  io_.SetFloatRegister(c::kRegTurns, text::NarrowToFloat(w.turns));
   if (w.turns >= w.totalTurns) {
     io_.SetFloatRegister(c::kRegSpindleSpeed, 0.0f);
     return Finish();
   }
-  io_.SetFloatRegister(c::kRegSpindleSpeed, static_cast<float>(v * 60.0));
+  io_.SetFloatRegister(c::kRegSpindleSpeed, text::NarrowToFloat(v * 60.0));
   return Status::kRunning;
 }
 
@@ -333,9 +333,9 @@ StepExecutor::Status StepExecutor::TickWrapPin(std::uint32_t dtMs) {
   wrapElapsedMs_ += dtMs;
   const double f = w.durationMs <= 0 ? 1.0 : std::min(1.0, wrapElapsedMs_ / w.durationMs);
   const auto p = w.At(f, io_.Position(w.a1), io_.Position(w.a2));
-  io_.SetPosition(w.a1, static_cast<float>(p[0]));
-  io_.SetPosition(w.a2, static_cast<float>(p[1]));
-  io_.SetPosition(w.a3, static_cast<float>(p[2]));
+  io_.SetPosition(w.a1, text::NarrowToFloat(p[0]));
+  io_.SetPosition(w.a2, text::NarrowToFloat(p[1]));
+  io_.SetPosition(w.a3, text::NarrowToFloat(p[2]));
   return f >= 1.0 ? Finish() : Status::kRunning;
 }
 
@@ -448,7 +448,7 @@ StepExecutor::Status StepExecutor::BeginMoveOutput(const StepRecord& step) {
     if (!between) return Fail(kFaultMoveOutput);
   }
   AxisValues target{};
-  target[kAxisB] = static_cast<float>(t);
+  target[kAxisB] = text::NarrowToFloat(t);
   AxisValues speed{};
   speed[kAxisB] = ReferenceSpeedAtPercent(s.moveRefSpeed, step.para(F::speed));
   return StartMove(AxisBit(kAxisB), target, speed);

@@ -393,6 +393,31 @@ class ScreensTest : public QObject {
     QCOMPARE(rig.Posted(c::kCmdManualMove), 1);
   }
 
+  void manualPositionMoveRefusesANumberBeyondTheFloatRange() {
+    Rig rig;
+    QVERIFY(rig.Link());
+    rig.window->show();
+    rig.TickOn(c::kScreenManual);
+    app::ManualPage* page = rig.window->manualPage();
+    page->setpointEntry(1)->setText(QStringLiteral("-1e39"));
+    rig.controller.ClearCalls();
+    QTest::mouseClick(page->positionButton(), Qt::LeftButton);
+    QCOMPARE(rig.dialogs.Texts(), QStringList{QStringLiteral("Y(mm)：數值超出範圍。")});
+    QCOMPARE(rig.dialogs.shown.back().caption, QStringLiteral("提示"));
+    QCOMPARE(rig.Posted(c::kCmdManualMove), 0);
+    QVERIFY(rig.controller.Calls().empty());
+    page->setpointEntry(1)->setText(QStringLiteral("1.5e3"));
+    page->speedEntry()->setText(QStringLiteral("1e39"));
+    QTest::mouseClick(page->positionButton(), Qt::LeftButton);
+    QCOMPARE(rig.dialogs.Texts().back(), QStringLiteral("速度(%)：數值超出範圍。"));
+    QCOMPARE(rig.Posted(c::kCmdManualMove), 0);
+    page->speedEntry()->setText(QStringLiteral("5e1"));
+    QTest::mouseClick(page->positionButton(), Qt::LeftButton);
+    QCOMPARE(rig.controller.Float(62), 1500.0f);
+    QCOMPARE(rig.controller.Float(72), 50.0f);
+    QCOMPARE(rig.Posted(c::kCmdManualMove), 1);
+  }
+
   void manualButtonsPostTheirCommands() {
     Rig rig;
     QVERIFY(rig.Link());

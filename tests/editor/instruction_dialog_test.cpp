@@ -512,6 +512,23 @@ class InstructionDialogTest : public QObject {
     QCOMPARE(result->para(M::b), 12345.678f);
   }
 
+  void okWithANumberBeyondTheFloatRangeStaysOpen() {
+    DialogRig rig;
+    rig.Program({});
+    const auto result = rig.Open(EditMode::New, 0, 0, [&] {
+      auto* move = rig.dialog->pages().move();
+      move->tick(1)->setChecked(true);
+      move->field(1)->setText(QStringLiteral("1e39"));
+      ClickOk(*rig.dialog);
+      QVERIFY(rig.dialog->isOpen());
+      QCOMPARE(rig.dialogs.Texts(), QStringList{QStringLiteral("Y(mm)：數值超出範圍。")});
+      move->field(1)->setText(QStringLiteral("1.5e3"));
+      ClickOk(*rig.dialog);
+    });
+    QVERIFY(result.has_value());
+    QCOMPARE(result->para(program::MoveFields::y), 1500.0f);
+  }
+
   // --------------------------------------------------------------- jogging
   void jogButtonsDriveTheJogBits_data() {
     QTest::addColumn<QString>("button");

@@ -243,6 +243,62 @@ class PagesTest : public QObject {
     QCOMPARE(jump->CheckFields()->field, static_cast<QWidget*>(jump->value()));
   }
 
+  // Text fields read a decimal with its exponent, as C's "%f" scanning does.
+  void numbersReadWithTheirExponent() {
+    InstructionPagesRig rig;
+    auto* move = rig.pages->move();
+    move->field(0)->setText(QStringLiteral("1.5e3"));
+    move->speed()->setText(QStringLiteral("25E-1%"));
+    QCOMPARE(move->BuildRecord().para(program::MoveFields::x), 1500.0f);
+    QCOMPARE(move->BuildRecord().para(program::MoveFields::speed), 2.5f);
+    auto* set = rig.pages->setVariable();
+    set->kind()->setCurrentIndex(0);
+    set->direct()->setText(QStringLiteral("-2.5e-1"));
+    QVERIFY(!set->CheckPage());
+    QCOMPARE(set->BuildRecord().para(program::SetVariableFields::value), -0.25f);
+  }
+
+  // A number beyond the float range is refused with the field's message
+  // before anything is built; a field the page does not show is not asked.
+  void aNumberBeyondTheFloatRangeIsRefused() {
+    InstructionPagesRig rig;
+    struct Case {
+      const char* name;
+      InstructionPage* page;
+      QLineEdit* field;
+      const char* text;
+      QString message;
+    };
+    auto* set = rig.pages->setVariable();
+    set->kind()->setCurrentIndex(0);
+    rig.pages->tapeCheck()->LoadPage(Rec(19, {0, 1, 0, 0}));  // detection off: the pulse count is shown
+    const Case cases[] = {
+        {"move x", rig.pages->move(), rig.pages->move()->field(0), "1e39", QStringLiteral("X(mm)：數值超出範圍。")},
+        {"move speed", rig.pages->move(), rig.pages->move()->speed(), "-4e38", QStringLiteral("速度：數值超出範圍。")},
+        {"wind stop angle", rig.pages->wind(), rig.pages->wind()->stopAngle(), "9e99", QStringLiteral("停止角度：數值超出範圍。")},
+        {"delay", rig.pages->delay(), rig.pages->delay()->seconds(), "1e39", QStringLiteral("延時：數值超出範圍。")},
+        {"output delay", rig.pages->output(), rig.pages->output()->delay(2), "1e40", QStringLiteral("輸出3: 延時：數值超出範圍。")},
+        {"tape alarm pulses", rig.pages->tapeCheck(), rig.pages->tapeCheck()->alarmPulses(), "1e39",
+         QStringLiteral("报警脉冲数：數值超出範圍。")},
+        {"set variable value", set, set->direct(), "1e39", QStringLiteral("請輸入一個數字。")},
+    };
+    for (const Case& c : cases) {
+      const QString before = c.field->text();
+      c.field->setText(QString::fromLatin1(c.text));
+      const std::optional<editor::FieldProblem> problem = c.page->CheckPage();
+      QVERIFY2(problem.has_value(), c.name);
+      QCOMPARE(problem->field, static_cast<QWidget*>(c.field));
+      QCOMPARE(problem->message, c.message);
+      c.field->setText(before);
+      QVERIFY2(!c.page->CheckPage(), c.name);
+    }
+    InstructionPagesRig fourAxes(4);
+    auto* move = fourAxes.pages->move();
+    move->Open();
+    move->field(4)->setText(QStringLiteral("1e39"));  // A: not shown, not read
+    QVERIFY(!move->CheckPage());
+  }
+
   void digitsOnlyFieldsRefuseOtherKeys() {
     InstructionPagesRig rig;
     for (QLineEdit* field : {rig.pages->jump()->targetLine(), rig.pages->syncRun()->startLine(),

@@ -147,6 +147,10 @@ const Edit kEdits[] = {
     {"handwheelMode", Next(Other, "handwheelMode", 0), {82, 97, 112}, 0, 101, 2},
     {"serialServoAlarmPort", Text(Other, "serialServoAlarmPort", 0, "50"), {84, 99, 114}, 50.0f},
     {"notInPlaceTime", Text(Other, "notInPlaceTime", 0, "2.5"), {88, 103, 118}, 2.5f},
+    // Decimals with an exponent, as the C scanning reads them.
+    {"maxSpeedXExponent", Text(Axes, "maxSpeed", 0, "1.5e3"), {6, 6, 6}, 1500.0f},
+    {"softLimitPlusYExponent", Text(Limits, "softLimitPlus", 1, "-25E-1mm"), {27, 32, 37}, -2.5f},
+    {"workpieceZeroXExponent", [](ParameterForms& f) { f.workpieceZero.zero(0) = "1.25e2"; }, {42, 51, 60}, 125.0f},
     {"serialLevelX", [](ParameterForms& f) { f.other.setSerialLevel(1 - f.other.serialLevel()); }, {94, 109, 124}, 0,
      101, 2},
     // With the switch off the X parallel list is not the one stored.
@@ -384,6 +388,11 @@ const Refusal kRefusals[] = {
      "密碼設置密碼：請輸入一個介於 0 和 99999999 之間的整數。"},
     {"parameterPasswordNotANumber", Passwords, "parameterPassword", 0, "12a", "參數設置密碼：請輸入一個整數。"},
     {"programmerPasswordTop", Passwords, "programmerPassword", 0, "99999999", ""},
+    // A decimal beyond the float range has no float to become.
+    {"maxSpeedBeyondFloat", Axes, "maxSpeed", 0, "1e39", "X.左右軸 最高速度(轉/分)：數值超出範圍。"},
+    {"softLimitMinusBeyondFloat", Limits, "softLimitMinus", 3, "-4e38", "U.主軸 軟件負限位(mm)：數值超出範圍。"},
+    {"notInPlaceTimeBeyondFloat", Other, "notInPlaceTime", 0, "9999999999e30", "不到位檢測時間：數值超出範圍。"},
+    {"maxSpeedLargestFloat", Axes, "maxSpeed", 1, "3.4028234e38", ""},
 };
 
 class RefusalTest : public ::testing::TestWithParam<Refusal> {};
@@ -468,6 +477,22 @@ TEST(WorkpieceZeroTest, TheURangeCheck) {
   EXPECT_FALSE(UWorkpieceZeroInRange("360"));
   EXPECT_FALSE(UWorkpieceZeroInRange("3600"));
   EXPECT_FALSE(UWorkpieceZeroInRange("-0.01"));
+}
+
+TEST(WorkpieceZeroTest, AnEntryBeyondTheFloatRangeIsRefusedOnSaveAndStopsPositioning) {
+  const int n = 6;
+  ParameterBlock block = RichBlock(n, 104);
+  WorkpieceZeroForm page;
+  page.LoadFromBlock(block, n);
+  const ParameterBlock loaded = block;
+  EXPECT_EQ(page.CheckPositioning(), std::nullopt);
+  page.zero(1) = "-1e39";
+  page.zero(2) = "-321.25";
+  std::vector<std::string> messages;
+  page.StoreToBlock(block, n, messages);
+  EXPECT_EQ(messages, std::vector<std::string>{"Y(mm)：數值超出範圍。"});
+  EXPECT_EQ(Differences(block, loaded), std::vector<int>{AxisArrayIndex(n, AxisArray::workpieceZero, 2)});
+  EXPECT_EQ(page.CheckPositioning(), std::optional<std::string>("Y(mm)：數值超出範圍。"));
 }
 
 TEST(WorkpieceZeroTest, TakingTheCoordinatesCopiesTheirTexts) {

@@ -352,6 +352,46 @@ class ParameterDialogTest : public QObject {
     QCOMPARE(Flash(rig)[static_cast<std::size_t>(params::ScalarIndex(6, params::Scalar::headCount))], 1.0f);
   }
 
+  void anEntryBeyondTheFloatRangeIsToldAndKeepsItsBlockValue() {
+    Rig rig;
+    rig.window->show();
+    QVERIFY(rig.Link());
+    rig.TickOn(13);
+    app::ParameterDialog& dialog = Dialog(rig);
+    const std::size_t maxSpeedX = static_cast<std::size_t>(params::AxisArrayIndex(6, params::AxisArray::maxSpeed, 0));
+    const std::size_t zeroY = static_cast<std::size_t>(params::AxisArrayIndex(6, params::AxisArray::workpieceZero, 1));
+    const std::vector<float> before = Flash(rig);
+    Entry(dialog.axisParameters()->fields(), "maxSpeed", 0)->setText(QStringLiteral("1e39"));
+    Entry(dialog.axisParameters()->fields(), "maxSpeed", 1)->setText(QStringLiteral("1.5e3"));
+    dialog.workpieceZero()->zeroEntry(1)->setText(QStringLiteral("-1e39"));
+    rig.controller.ClearCalls();
+    dialog.saveButton()->click();
+    QCOMPARE(rig.dialogs.Texts(), (QStringList{QStringLiteral("X.左右軸 最高速度(轉/分)：數值超出範圍。"),
+                                               QStringLiteral("Y(mm)：數值超出範圍。")}));
+    QCOMPARE(PostedCodes(rig), QList<int>{114});
+    const std::vector<float> flash = Flash(rig);
+    QCOMPARE(flash[maxSpeedX], before[maxSpeedX]);
+    QCOMPARE(flash[maxSpeedX + 1], 1500.0f);
+    QCOMPARE(flash[zeroY], before[zeroY]);
+  }
+
+  void workpieceZeroPositioningRefusesANumberBeyondTheFloatRange() {
+    Rig rig;
+    rig.window->show();
+    QVERIFY(rig.Link());
+    rig.TickOn(13);
+    app::ParameterDialog& dialog = Dialog(rig);
+    dialog.workpieceZero()->zeroEntry(2)->setText(QStringLiteral("4e38"));
+    rig.controller.ClearCalls();
+    dialog.workpieceZero()->positionButton()->click();
+    QCOMPARE(rig.dialogs.Texts(), QStringList{QStringLiteral("Z(mm)：數值超出範圍。")});
+    QCOMPARE(PostedCodes(rig), QList<int>{});
+    dialog.workpieceZero()->zeroEntry(2)->setText(QStringLiteral("2.5e1"));
+    dialog.workpieceZero()->positionButton()->click();
+    QCOMPARE(rig.controller.Float(c::kFloatWorkpieceZero + 4), 25.0f);
+    QCOMPARE(PostedCodes(rig), QList<int>{c::kCmdWorkpieceZeroMove});
+  }
+
   void workpieceZeroButtonsAndJogBits() {
     Rig rig(5);
     rig.window->show();

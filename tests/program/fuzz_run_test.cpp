@@ -65,5 +65,28 @@ TEST(ModelFuzzRun, NamesFilesAndJson) {
   }
 }
 
+// Field texts: numbers with and without exponents, cut and mutated, among
+// letters and blanks.
+TEST(ModelFuzzRun, FieldNumbers) {
+  std::mt19937 rng(3141);
+  const char* seeds[] = {"1.5e3", "-1234.567", " +.5E-2mm", "1e39", "-4e38", "3.4028234e38", "1e-46",
+                         "0x1p3", "inf", "nan", "00012.e+0004", "9999999999999999999999999999999999999999"};
+  const std::string alphabet = "0123456789.+-eE xinfa\t";
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = seeds[rng() % std::size(seeds)];
+    if (i % 3 == 0) text.resize(rng() % (text.size() + 1));
+    const int edits = static_cast<int>(rng() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const char c = alphabet[rng() % alphabet.size()];
+      if (!text.empty() && rng() % 2) {
+        text[rng() % text.size()] = c;
+      } else {
+        text.insert(text.begin() + static_cast<std::ptrdiff_t>(rng() % (text.size() + 1)), c);
+      }
+    }
+    fuzz::NumberInput(Data(text), text.size());
+  }
+}
+
 }  // namespace
 }  // namespace tolmek

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "text/format.h"
 #include "text/gbk.h"
@@ -58,18 +60,70 @@ TEST(Format, PrintfFormats) {
   EXPECT_EQ(out.substr(out.size() - 2), "|5");
 }
 
+// The leading number as C's "%f" scanning reads it, decimal only.
 TEST(LeadingNumber, Table) {
   struct Case {
     const char* text;
-    double value;
+    float value;
+    std::size_t length;  // characters read; 0 for no number
   } cases[] = {
-      {"12.5mm", 12.5}, {"-3", -3.0}, {"+4.25", 4.25}, {"abc", 0.0}, {"", 0.0},  {".5", 0.5},
-      {"5.", 5.0},      {"-.5x", -0.5}, {"1e3", 1.0},   {"  7", 7.0}, {"-", 0.0}, {"1.2.3", 1.2},
-      {"0.000", 0.0},   {"-x", 0.0},    {".", 0.0},
+      {"12.5mm", 12.5f, 4},   {"-3", -3.0f, 2},     {"+4.25", 4.25f, 5},    {"abc", 0.0f, 0},
+      {"", 0.0f, 0},          {".5", 0.5f, 2},      {"5.", 5.0f, 2},        {"-.5x", -0.5f, 3},
+      {"1e3", 1000.0f, 3},    {"1.5e3", 1500.0f, 5}, {"1.5E+3", 1500.0f, 6}, {"25e-1", 2.5f, 5},
+      {"2e", 2.0f, 1},        {"2e+", 2.0f, 1},     {"2ex", 2.0f, 1},       {".e3", 0.0f, 0},
+      {"  7", 7.0f, 3},       {"\t\n 7", 7.0f, 4},  {"-", 0.0f, 0},         {"1.2.3", 1.2f, 3},
+      {"0.000", 0.0f, 5},     {"-x", 0.0f, 0},      {".", 0.0f, 0},         {"0x10", 0.0f, 1},
+      {"inf", 0.0f, 0},       {"nan", 0.0f, 0},     {"-infinity", 0.0f, 0}, {"+-1", 0.0f, 0},
+      {"3.4028234e38", 3.4028234e38f, 12},  // the largest float
+      {"1e-50", 0.0f, 5},     // too small to tell from 0
+      {"1e-40", 1e-40f, 5},   // a subnormal float
+      {"0e99999999999999999999", 0.0f, 22},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(ReadLeadingNumber(c.text), c.value) << c.text;
-  EXPECT_TRUE(std::isinf(ReadLeadingNumber(std::string(400, '9'))));
-  EXPECT_EQ(ReadLeadingNumber("0." + std::string(400, '0') + "1"), 0.0);
+  for (const Case& c : cases) {
+    const LeadingNumber n = ScanLeadingNumber(c.text);
+    EXPECT_EQ(n.kind, c.length == 0 ? NumberKind::NoNumber : NumberKind::Number) << c.text;
+    EXPECT_EQ(n.value, c.value) << c.text;
+    EXPECT_EQ(n.length, c.length) << c.text;
+    EXPECT_EQ(ReadLeadingNumber(c.text), c.value) << c.text;
+  }
+}
+
+TEST(LeadingNumber, BeyondTheFloatRangeIsToldApart) {
+  const std::string nines(400, '9');
+  for (const std::string text : {std::string("1e39"), std::string("-1e39"), std::string("3.5e38"), nines,
+                                 std::string("0.0001e43"), std::string("1e99999999999999999999"), "-" + nines + "mm"}) {
+    const LeadingNumber n = ScanLeadingNumber(text);
+    EXPECT_EQ(n.kind, NumberKind::BeyondFloat) << text;
+    EXPECT_TRUE(BeyondFloatRange(text)) << text;
+    // Read anyway, it is the largest float of its sign, never infinite.
+    const float largest = std::numeric_limits<float>::max();
+    EXPECT_EQ(ReadLeadingNumber(text), text[0] == '-' ? -largest : largest) << text;
+    EXPECT_EQ(ReadWholeTextNumber(text), std::nullopt) << text;
+  }
+  EXPECT_FALSE(BeyondFloatRange("3.4028234e38"));
+  EXPECT_FALSE(BeyondFloatRange("1e-99999"));
+  EXPECT_FALSE(BeyondFloatRange("0." + std::string(400, '0') + "1"));
+  EXPECT_EQ(ReadLeadingNumber("0." + std::string(400, '0') + "1"), 0.0f);
+}
+
+TEST(LeadingNumber, WholeTextIsOneNumberAndNothingElse) {
+  EXPECT_EQ(ReadWholeTextNumber(" 1.5e3 "), std::optional<float>(1500.0f));
+  EXPECT_EQ(ReadWholeTextNumber("-.5"), std::optional<float>(-0.5f));
+  for (const char* text : {"", " ", "1,5", "1e", "1.5mm", "0x10", "inf", "nan", "--1", "1 2"})
+    EXPECT_EQ(ReadWholeTextNumber(text), std::nullopt) << text;
+}
+
+TEST(NarrowToFloat, RoundsAsIeeeWithoutAnOutOfRangeConversion) {
+  const float largest = std::numeric_limits<float>::max();
+  const float infinity = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(NarrowToFloat(1.5), 1.5f);
+  EXPECT_EQ(NarrowToFloat(-1e300), -infinity);
+  EXPECT_EQ(NarrowToFloat(1e39), infinity);
+  EXPECT_EQ(NarrowToFloat(3.4028235e38), largest);   // within half a step of the largest float
+  EXPECT_EQ(NarrowToFloat(-3.4028235e38), -largest);
+  EXPECT_EQ(NarrowToFloat(340282356779733661637539395458142568448.0), infinity);  // half way: to even
+  EXPECT_TRUE(std::isnan(NarrowToFloat(std::numeric_limits<double>::quiet_NaN())));
+  EXPECT_EQ(NarrowToFloat(std::numeric_limits<double>::infinity()), infinity);
 }
 
 TEST(Truncate, TowardZeroAndSafeAtTheEdges) {
@@ -91,13 +145,10 @@ TEST(Truncate, InRangeGivesNothingBeyondTheIntRange) {
 }
 
 TEST(NumberTest, ScanTellsATextWithoutANumberFromZero) {
-  EXPECT_EQ(ScanLeadingNumber("  12.5mm"), std::optional<double>(12.5));
-  EXPECT_EQ(ScanLeadingNumber("0"), std::optional<double>(0.0));
-  EXPECT_EQ(ScanLeadingNumber("-.5"), std::optional<double>(-0.5));
-  EXPECT_EQ(ScanLeadingNumber(""), std::nullopt);
-  EXPECT_EQ(ScanLeadingNumber("abc"), std::nullopt);
-  EXPECT_EQ(ScanLeadingNumber("-"), std::nullopt);
-  EXPECT_EQ(ScanLeadingNumber("."), std::nullopt);
+  EXPECT_EQ(ScanLeadingNumber("  12.5mm").value, 12.5f);
+  EXPECT_TRUE(ScanLeadingNumber("0").ok());
+  EXPECT_EQ(ScanLeadingNumber("-.5").value, -0.5f);
+  for (const char* text : {"", "abc", "-", ".", "e5"}) EXPECT_EQ(ScanLeadingNumber(text).kind, NumberKind::NoNumber) << text;
 }
 
 }  // namespace
