@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStatusBar>
 
 #include "access/password_dialog.h"
 #include "app/about_dialog.h"
@@ -30,6 +31,8 @@
 #include "io/io_names_storage.h"
 #include "params/parameter_store.h"
 #include "program/ui/exchange_ui.h"
+#include "production/estimated_cycle.h"
+#include "production/ui/production_window.h"
 #include "text/gbk.h"
 #include "widgets/jog_button.h"
 #include "widgets/user_dialogs.h"
@@ -48,6 +51,9 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
     : QMainWindow(parent), session_(library), dialogs_(dialogs), options_(options) {
   SharedState& state = session_.state();
   link::CommandChannel& commands = session_.commands();
+  production::WriterOptions record;
+  record.path = options_.productionRecordPath;
+  production_ = std::make_unique<production::ProductionFeed>(std::move(record));
   tapeWire_ = std::make_unique<TapeWireDialog>(commands, state.openDialogFlags, this);
   warning_ = std::make_unique<WarningDialog>(commands, state.openDialogFlags, this);
   confirm_ = std::make_unique<ConfirmDialog>(commands, state.openDialogFlags, this);
@@ -75,6 +81,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   manualPage_ = new ManualPage(manualDuty_, commands, dialogs_, client_);
   runPage_ = new RunPage(client_);
   runPage_->Attach(commands, state, runDuty_, state.ioNames, dialogs_);
+  connect(runPage_, &RunPage::productionRecordRequested, this, &MainWindow::OpenProductionRecord);
   ioTest_ = new IoTestDialog(session_, ioTestDuty_, dialogs_, client_);
   parameterDialog_ = new ParameterDialog(session_, parameterDuty_, dialogs_, client_);
   fileManager_ = new FileManagerPage(client_);
@@ -113,6 +120,14 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   // opened straight from the slot would stop the poll for as long as it is
   // open; this way the timer keeps firing inside the prompt's event loop.
   connect(&pollTimer_, &QTimer::timeout, this, &MainWindow::PollTick, Qt::QueuedConnection);
+  // The record's file is looked after off the tick; its trouble shows here
+  // whether or not a link is open.
+  productionStatus_ = new QLabel(this);
+  productionStatus_->setObjectName(QStringLiteral("productionStatus"));
+  statusBar()->addWidget(productionStatus_, 1);
+  productionStatusTimer_.setInterval(1000);
+  connect(&productionStatusTimer_, &QTimer::timeout, this, &MainWindow::ShowProductionTrouble);
+  productionStatusTimer_.start();
   ShowScreen();
   io::LoadIoNames(state.ioNames, state.axisCount);
   ioTest_->ShowNames();
@@ -188,6 +203,7 @@ link::Status MainWindow::ConnectSetup() {
 }
 
 void MainWindow::LinkLost() {
+  production_->LinkLost();
   SetLinkState(LinkState::Lost);
   ShowScreen();
 }
@@ -250,7 +266,39 @@ void MainWindow::ShowScreen() {
   }
 }
 
+void MainWindow::OpenProductionRecord() {
+  if (productionWindow_ == nullptr) {
+    productionWindow_ = new production::ProductionWindow(
+        production_->path(), [this] { return production::EstimatedCycleSeconds(session_.state()); }, dialogs_,
+        this);
+  }
+  productionWindow_->show();
+  productionWindow_->raise();
+  productionWindow_->activateWindow();
+}
+
+void MainWindow::ShowProductionTrouble() {
+  const production::WriterState record = production_->writer().state();
+  if (record.serial == productionTroubleSerial_) return;
+  productionTroubleSerial_ = record.serial;
+  const QString detail = QString::fromStdString(record.detail);
+  QString text;
+  switch (record.trouble) {
+    case production::Trouble::kNone: break;
+    case production::Trouble::kCannotOpen: text = tr("生產記錄無法打開: %1").arg(detail); break;
+    case production::Trouble::kLocked: text = tr("生產記錄被其他程序鎖定, 稍後再試"); break;
+    case production::Trouble::kReadOnly: text = tr("生產記錄文件不可寫入, 稍後再試"); break;
+    case production::Trouble::kFull: text = tr("磁盤已滿, 生產記錄暫停"); break;
+    case production::Trouble::kDamaged: text = tr("生產記錄文件損壞, 已另存為 %1, 新記錄已開始").arg(detail); break;
+    case production::Trouble::kOther: text = tr("生產記錄出錯: %1").arg(detail); break;
+  }
+  productionStatus_->setText(text);
+}
+
 void MainWindow::TickRead() {
+  // The record takes what this tick's duties read; it only queues rows.
+  production_->Tick(session_, runDuty_, alarmDuty_);
+  ShowProductionTrouble();
   const SharedState& state = session_.state();
   const float* positions = state.positionCache.data();
   warningKept_ = false;

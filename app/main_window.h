@@ -20,6 +20,7 @@
 #include "session/shared_state.h"
 #include "link/controller_link.h"
 #include "manual/manual_control.h"
+#include "production/production_feed.h"
 
 class QLabel;
 class QPushButton;
@@ -33,6 +34,9 @@ class PasswordDialog;
 
 namespace tolmek::editor {
 class InstructionDialog;
+}
+namespace tolmek::production {
+class ProductionWindow;
 }
 
 namespace tolmek::app {
@@ -53,9 +57,12 @@ class WarningDialog;
 inline constexpr int kPollPeriodMs = contract::kPollPeriodMs;
 
 struct MainWindowOptions {
+  MainWindowOptions(bool pollTimer = true) : pollTimer(pollTimer) {}  // NOLINT: MainWindowOptions{false} reads well
   // Start the 600 ms poll timer when a link is set up. Tests that drive the
   // ticks themselves turn it off.
   bool pollTimer = true;
+  // The production record's file; empty: $XDG_DATA_HOME/tolmek/production.sqlite.
+  std::string productionRecordPath;
 };
 
 class MainWindow final : public QMainWindow, public ConnectionHost, public session::SessionView {
@@ -100,6 +107,15 @@ class MainWindow final : public QMainWindow, public ConnectionHost, public sessi
   InputWaitPage* inputWaitPage() const { return inputWait_; }
   editor::InstructionDialog* instructionDialog() const { return instructionDialog_.get(); }
   QList<QWidget*> Pages() const;
+
+  production::ProductionFeed& production() { return *production_; }
+  // The "生產記錄" window, made when the run page first asks for it.
+  production::ProductionWindow* productionWindow() const { return productionWindow_; }
+  void OpenProductionRecord();
+  // The status area's line about the production record's file (empty while it is fine).
+  QLabel* productionStatus() const { return productionStatus_; }
+  // Shows the record writer's trouble in the status line when it changed.
+  void ShowProductionTrouble();
 
  signals:
   // A modal prompt is about to open over the pages.
@@ -170,6 +186,13 @@ class MainWindow final : public QMainWindow, public ConnectionHost, public sessi
   std::unique_ptr<editor::InstructionDialog> instructionDialog_;
 
   QTimer pollTimer_;
+
+  // The record of production: the feed with its writer thread, the window, the status line.
+  std::unique_ptr<production::ProductionFeed> production_;
+  production::ProductionWindow* productionWindow_ = nullptr;
+  QLabel* productionStatus_ = nullptr;
+  std::uint64_t productionTroubleSerial_ = 0;
+  QTimer productionStatusTimer_;
 };
 
 }  // namespace tolmek::app

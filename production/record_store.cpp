@@ -109,9 +109,9 @@ bool RecordStore::StillAtPath() const {
   return db_.is_open() && stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
 }
 
-Status RecordStore::OpenForReading(const std::string& path, int busyTimeoutMs) {
+Status RecordStore::OpenForReading(const std::string& path, int busyTimeoutMs, bool writable) {
   Close();
-  Status status = db_.Open(path, sqlite::kOpenReadOnly);
+  Status status = db_.Open(path, writable ? sqlite::kOpenReadWrite : sqlite::kOpenReadOnly);
   if (status.ok()) status = db_.SetBusyTimeout(busyTimeoutMs);
   if (!status.ok()) Close();
   return status;

@@ -42,8 +42,9 @@ class RecordStore {
   // Opens (creating the folder and the file) for writing: WAL, the tables,
   // the busy timeout. A file that is not a sound database gives kDamaged.
   sqlite::Status OpenForWriting(const std::string& path, int busyTimeoutMs);
-  // Opens an existing file for reading only.
-  sqlite::Status OpenForReading(const std::string& path, int busyTimeoutMs);
+  // Opens an existing file as it is, for reading only unless writable (the
+  // window stores the retention setting so).
+  sqlite::Status OpenForReading(const std::string& path, int busyTimeoutMs, bool writable = false);
   bool is_open() const { return db_.is_open(); }
   // Whether the path still names the file that was opened: a file deleted
   // or moved away goes on taking writes that nobody will ever read.

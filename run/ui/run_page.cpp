@@ -145,6 +145,10 @@ void RunPage::BuildLayout() {
   reservation->addWidget(waitReservation_, 0, 0);
   reservation->addWidget(reservationDone_, 0, 0);
   buttons->addLayout(reservation);
+  productionRecord_ = new QPushButton(tr("生產記錄"), this);
+  productionRecord_->setObjectName(QStringLiteral("productionRecord"));
+  connect(productionRecord_, &QPushButton::clicked, this, &RunPage::productionRecordRequested);
+  buttons->addWidget(productionRecord_);
   buttons->addStretch(1);
   ShowReservation(false);
   grid->addLayout(buttons, 1, 2, 2, 1);

@@ -58,11 +58,18 @@ class RunPage final : public Page {
   // Index of the program list's first visible line (0 when it is empty).
   int FirstVisibleLine() const;
 
+ signals:
+  void productionRecordRequested();
+
+ public:
+
   PositionFields* positions() const { return positions_; }
   QLabel* controllerText() const { return controllerText_; }
   QListWidget* programList() const { return programList_; }
   RunListing* listing() const { return listing_.get(); }
   ProductionSetDialog* productionSetDialog() const { return productionSet_; }
+  // "生產記錄": asks for the production record window (the main window owns it).
+  QPushButton* productionRecordButton() const { return productionRecord_; }
   // The counts shown: the run duty's last good read of the run block.
   std::uint32_t production() const;
   std::uint32_t productionTarget() const;
@@ -99,6 +106,7 @@ class RunPage final : public Page {
   QPushButton* waitReservation_;  // 1252
   QPushButton* reservationDone_;  // 1253
   QPushButton* setButton_;        // 1010
+  QPushButton* productionRecord_ = nullptr;
 
   QString stateText_;
 };

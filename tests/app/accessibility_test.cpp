@@ -3,6 +3,8 @@
 // has a name (its own text, its buddy label or an accessible name), and
 // list items and table cells carry their texts.
 #include <QAbstractButton>
+#include <QChartView>
+#include <QPushButton>
 #include <QApplication>
 #include <QAccessible>
 #include <QComboBox>
@@ -27,6 +29,8 @@
 #include "editor/dialog/instruction_dialog.h"
 #include "editor/ui/program_editor_page.h"
 #include "link/contract.h"
+#include "production/ui/production_window.h"
+#include "run/ui/run_page.h"
 #include "sim/default_flash.h"
 #include "preview/ui/preview_window.h"
 
@@ -158,6 +162,24 @@ class AccessibilityTest : public QObject {
     ShowScreen(rig, screen);
     const QStringList problems = Check(rig.window.get());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+  }
+
+  void productionRecordWindowReads() {
+    Rig rig;
+    rig.window->show();
+    QVERIFY(rig.Link());
+    ShowScreen(rig, c::kScreenRun);
+    rig.window->runPage()->productionRecordButton()->click();
+    production::ProductionWindow* record = rig.window->productionWindow();
+    QVERIFY(record != nullptr && record->isVisible());
+    for (int t = 0; t < record->tables()->count(); ++t) {
+      record->tables()->setCurrentIndex(t);
+      const QStringList problems = Check(record);
+      QVERIFY2(problems.isEmpty(), qPrintable(record->tables()->tabText(t) + QStringLiteral(":\n") + problems.join('\n')));
+    }
+    // The summary line and the charts tell their values.
+    QVERIFY(!AccessibleName(record->summaryLabel()).isEmpty());
+    QVERIFY(!record->cycleChartView()->accessibleDescription().isEmpty());
   }
 
   void everyIoTestTabReads() {

@@ -18,6 +18,7 @@ void UseTestSerialDirectory(const TempDir& dir) {
   qputenv("TOLMEK_COM_PATTERN", dir.File("com%d").c_str());
   QDir().mkpath(QString::fromStdString(dir.File("config")));
   qputenv("XDG_CONFIG_HOME", dir.File("config").c_str());
+  qputenv("XDG_DATA_HOME", dir.File("data").c_str());
 }
 
 void AddSerialDevice(const TempDir& dir, int port) {
@@ -31,6 +32,7 @@ Rig::Rig(int axes, bool machineProgram, bool pollTimer)
   controller.flashForSetup().Write(contract::kBlockParameters, params::kBlockFloats, block.data());
   app::MainWindowOptions options;
   options.pollTimer = pollTimer;
+  options.productionRecordPath = recordDir / "production.sqlite";
   window = std::make_unique<app::MainWindow>(library, dialogs, options);
 }
 

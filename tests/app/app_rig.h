@@ -33,6 +33,7 @@ struct Rig {
   int ReadsOf(sim::CallKind kind, std::uint32_t start) const;
   int QueriesOf(const std::string& command) const;
 
+  TempDir recordDir;  // the production record's file
   sim::VirtualController controller;
   sim::InProcessLibrary library{controller};
   widgets::ScriptedDialogs dialogs;

@@ -14,6 +14,7 @@ EndToEndRig::EndToEndRig() {
   if (!dir_.valid()) return;
   QDir().mkpath(QString::fromStdString(dir_.File("config")));
   qputenv("XDG_CONFIG_HOME", dir_.File("config").c_str());
+  qputenv("XDG_DATA_HOME", dir_.File("data").c_str());
   qputenv("TOLMEK_COM_PATTERN", dir_.File("com%d").c_str());
 }
 

@@ -1,0 +1,25 @@
+#include "production/estimated_cycle.h"
+
+#include "preview/dry_run.h"
+#include "session/positions.h"
+#include "session/shared_state.h"
+
+namespace tolmek::production {
+
+std::optional<double> EstimatedCycleSeconds(const app::SharedState& state) {
+  const std::vector<preview::StepRecord> steps = preview::StepsOf(state.currentProgram.block);
+  if (steps.empty()) return std::nullopt;
+  preview::DryRunOptions options;
+  options.settings = preview::SettingsFor(state.parameterBlock, state.axisCount);
+  for (std::size_t axis = 0; axis < options.start.size() && axis < state.positionCache.size(); ++axis) {
+    const float position = state.positionCache[axis];
+    options.start[axis] = position == app::kPositionReadFailed ? 0.0f : position;
+  }
+  options.stepBudget = 20000;
+  options.memoryBudgetBytes = std::size_t{4} << 20;
+  const preview::DryRunResult result = preview::DryRun(steps, options);
+  if (result.end != preview::DryRunEnd::kCycleEnd) return std::nullopt;
+  return static_cast<double>(result.cycleMs) / 1000.0;
+}
+
+}  // namespace tolmek::production

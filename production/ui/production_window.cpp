@@ -1,0 +1,429 @@
+#include "production/ui/production_window.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <fstream>
+
+#include <sys/stat.h>
+
+#include "production/iso_time.h"
+#include "production/record_store.h"
+#include "production/ui/record_table_model.h"
+#include "widgets/user_dialogs.h"
+
+namespace tolmek::production {
+
+namespace {
+
+constexpr std::int64_t kHourMs = 3600000;
+constexpr std::int64_t kDayMs = 24 * kHourMs;
+// Up to this many hours the pieces per hour are bars, one an hour; a longer
+// stretch is a line with a point an hour.
+constexpr int kMaxHourBars = 72;
+
+void ClearChart(QChart* chart) {
+  chart->removeAllSeries();
+  for (QAbstractAxis* axis : chart->axes()) {
+    chart->removeAxis(axis);
+    delete axis;
+  }
+}
+
+QChartView* MakeView(QChart* chart, const QString& name, QWidget* parent) {
+  auto* view = new QChartView(chart, parent);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMinimumSize(280, 220);
+  view->setAccessibleName(name);
+  // The drawing area takes the keyboard: it carries the name too.
+  view->viewport()->setAccessibleName(name);
+  return view;
+}
+
+// What a chart shows, told to a screen reader by the view and its drawing area.
+void Describe(QChartView* view, const QString& description) {
+  view->setAccessibleDescription(description);
+  view->viewport()->setAccessibleDescription(description);
+}
+
+QTableView* MakeTable(RecordTableModel* model, const QString& name, QWidget* parent) {
+  auto* table = new QTableView(parent);
+  table->setModel(model);
+  table->setAccessibleName(name);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->verticalHeader()->setVisible(false);
+  table->horizontalHeader()->setStretchLastSection(true);
+  return table;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+QString Seconds(double value) { return QString::number(value, 'f', value == static_cast<int>(value) ? 0 : 1); }
+
+}  // namespace
+
+ProductionWindow::ProductionWindow(std::string path, Estimate estimate, widgets::UserDialogs& dialogs,
+                                   QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      path_(std::move(path)),
+      estimate_(std::move(estimate)),
+      dialogs_(dialogs),
+      clock_([] { return NowMs(); }) {
+  setWindowTitle(tr("生產記錄"));
+  setObjectName(QStringLiteral("productionRecord"));
+  range_ = new QComboBox(this);
+  range_->addItems({tr("最近8小時"), tr("最近24小時"), tr("最近7天"), tr("最近30天"), tr("全部")});
+  range_->setCurrentIndex(static_cast<int>(RecordRangeChoice::kHours24));
+  refresh_ = new QPushButton(tr("刷新"), this);
+  retention_ = new QSpinBox(this);
+  retention_->setRange(1, 3650);
+  retention_->setValue(kDefaultRetentionDays);
+  retention_->setSuffix(tr(" 天"));
+  export_ = new QPushButton(tr("導出CSV"), this);
+  summary_ = new QLabel(this);
+  summary_->setWordWrap(true);
+  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  cycleChart_ = new QChart;
+  cycleChart_->setTitle(tr("週期時間"));
+  hourChart_ = new QChart;
+  hourChart_->setTitle(tr("每小時產量"));
+  alarmChart_ = new QChart;
+  alarmChart_->setTitle(tr("報警次數 (按類型)"));
+  cycleView_ = MakeView(cycleChart_, tr("週期時間圖表"), this);
+  hourView_ = MakeView(hourChart_, tr("每小時產量圖表"), this);
+  alarmView_ = MakeView(alarmChart_, tr("報警次數圖表"), this);
+
+  cycleModel_ = new RecordTableModel(RecordTableModel::Kind::kCycles, this);
+  alarmModel_ = new RecordTableModel(RecordTableModel::Kind::kAlarms, this);
+  eventModel_ = new RecordTableModel(RecordTableModel::Kind::kEvents, this);
+  tables_ = new QTabWidget(this);
+  cycleTable_ = MakeTable(cycleModel_, tr("週期記錄"), tables_);
+  alarmTable_ = MakeTable(alarmModel_, tr("報警記錄"), tables_);
+  eventTable_ = MakeTable(eventModel_, tr("運行事件記錄"), tables_);
+  tables_->addTab(cycleTable_, tr("週期"));
+  tables_->addTab(alarmTable_, tr("報警"));
+  tables_->addTab(eventTable_, tr("運行事件"));
+  tables_->tabBar()->setAccessibleName(tr("記錄表"));
+  BuildLayout();
+
+  connect(range_, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
+  connect(refresh_, &QPushButton::clicked, this, &ProductionWindow::Refresh);
+  connect(export_, &QPushButton::clicked, this, &ProductionWindow::ExportCsv);
+  connect(retention_, &QSpinBox::editingFinished, this, [this] { StoreRetention(retention_->value()); });
+  resize(1100, 760);
+}
+
+ProductionWindow::~ProductionWindow() {
+  // The models point at rows_; the views go first.
+  cycleModel_->SetRows(nullptr);
+  alarmModel_->SetRows(nullptr);
+  eventModel_->SetRows(nullptr);
+}
+
+void ProductionWindow::BuildLayout() {
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout;
+  auto* rangeLabel = new QLabel(tr("時間範圍:"), this);
+  rangeLabel->setBuddy(range_);
+  auto* retentionLabel = new QLabel(tr("保留:"), this);
+  retentionLabel->setBuddy(retention_);
+  retention_->setAccessibleName(tr("保留天數"));
+  if (auto* edit = retention_->findChild<QLineEdit*>()) edit->setAccessibleName(tr("保留天數"));
+  bar->addWidget(rangeLabel);
+  bar->addWidget(range_);
+  bar->addWidget(refresh_);
+  bar->addSpacing(24);
+  bar->addWidget(retentionLabel);
+  bar->addWidget(retention_);
+  bar->addStretch(1);
+  bar->addWidget(export_);
+  layout->addLayout(bar);
+  layout->addWidget(summary_);
+  auto* charts = new QGridLayout;
+  charts->addWidget(cycleView_, 0, 0);
+  charts->addWidget(hourView_, 0, 1);
+  charts->addWidget(alarmView_, 0, 2);
+  layout->addLayout(charts, 3);
+  layout->addWidget(tables_, 2);
+}
+
+void ProductionWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Refresh();
+}
+
+void ProductionWindow::SetRange(RecordRangeChoice choice) { range_->setCurrentIndex(static_cast<int>(choice)); }
+
+RecordRange ProductionWindow::Range() const {
+  const std::int64_t now = clock_();
+  RecordRange range;
+  switch (static_cast<RecordRangeChoice>(range_->currentIndex())) {
+    case RecordRangeChoice::kHours8: range.sinceMs = now - 8 * kHourMs; break;
+    case RecordRangeChoice::kHours24: range.sinceMs = now - kDayMs; break;
+    case RecordRangeChoice::kDays7: range.sinceMs = now - 7 * kDayMs; break;
+    case RecordRangeChoice::kDays30: range.sinceMs = now - 30 * kDayMs; break;
+    case RecordRangeChoice::kAll: break;
+  }
+  return range;
+}
+
+void ProductionWindow::Refresh() {
+  cycleModel_->SetRows(nullptr);
+  alarmModel_->SetRows(nullptr);
+  eventModel_->SetRows(nullptr);
+  rows_ = {};
+  QString trouble;
+  if (!FileExists(path_)) {
+    trouble = tr("尚無生產記錄");
+  } else {
+    RecordStore store;
+    sqlite::Status status = store.OpenForReading(path_, 1000);
+    if (status.ok()) status = LoadRecord(store.database(), Range(), rows_);
+    if (!status.ok()) {
+      rows_ = {};
+      trouble = tr("讀取生產記錄失敗: %1").arg(QString::fromStdString(status.message));
+    }
+    int days = kDefaultRetentionDays;
+    if (status.ok() && store.RetentionDays(days).ok()) {
+      const QSignalBlocker block(retention_);
+      retention_->setValue(days);
+    }
+  }
+  estimated_ = estimate_ ? estimate_() : std::nullopt;
+  cycleModel_->SetRows(&rows_);
+  alarmModel_->SetRows(&rows_);
+  eventModel_->SetRows(&rows_);
+  DrawCycles();
+  DrawHours();
+  DrawAlarms();
+  ShowSummary(trouble);
+}
+
+void ProductionWindow::DrawCycles() {
+  ClearChart(cycleChart_);
+  auto* measured = new QLineSeries;
+  measured->setName(tr("週期時間 (秒)"));
+  std::vector<const CycleRecord*> timed;
+  timed.reserve(rows_.cycles.size());
+  for (const CycleRecord& c : rows_.cycles) {
+    if (c.seconds) timed.push_back(&c);
+  }
+  int slowest = 0;
+  if (static_cast<int>(timed.size()) <= kMaxChartPoints) {
+    for (const CycleRecord* c : timed) {
+      measured->append(static_cast<qreal>(c->endedAtMs), *c->seconds);
+      slowest = std::max(slowest, *c->seconds);
+    }
+  } else {
+    // The fastest and the slowest cycle of each stretch, in their order, so
+    // that a slow cycle still shows as a spike.
+    const int buckets = kMaxChartPoints / 2;
+    const std::int64_t first = timed.front()->endedAtMs;
+    const std::int64_t span = std::max<std::int64_t>(1, timed.back()->endedAtMs - first + 1);
+    std::size_t i = 0;
+    for (int b = 0; b < buckets && i < timed.size(); ++b) {
+      const std::int64_t end = first + span * (b + 1) / buckets;
+      const CycleRecord* low = nullptr;
+      const CycleRecord* high = nullptr;
+      for (; i < timed.size() && (timed[i]->endedAtMs < end || b == buckets - 1); ++i) {
+        if (low == nullptr || *timed[i]->seconds < *low->seconds) low = timed[i];
+        if (high == nullptr || *timed[i]->seconds > *high->seconds) high = timed[i];
+      }
+      if (low == nullptr) continue;
+      const CycleRecord* a = low->endedAtMs <= high->endedAtMs ? low : high;
+      const CycleRecord* z = a == low ? high : low;
+      measured->append(static_cast<qreal>(a->endedAtMs), *a->seconds);
+      if (z != a) measured->append(static_cast<qreal>(z->endedAtMs), *z->seconds);
+      slowest = std::max(slowest, *high->seconds);
+    }
+  }
+  cycleChart_->addSeries(measured);
+
+  std::int64_t from = timed.empty() ? clock_() - kHourMs : timed.front()->endedAtMs;
+  std::int64_t to = timed.empty() ? clock_() : timed.back()->endedAtMs;
+  if (to - from < 60000) {
+    from -= 30000;
+    to += 30000;
+  }
+  QLineSeries* estimate = nullptr;
+  if (estimated_) {
+    estimate = new QLineSeries;
+    estimate->setName(tr("預估週期 %1 秒").arg(Seconds(*estimated_)));
+    estimate->append(static_cast<qreal>(from), *estimated_);
+    estimate->append(static_cast<qreal>(to), *estimated_);
+    QPen pen(Qt::darkGreen);
+    pen.setStyle(Qt::DashLine);
+    pen.setWidth(2);
+    estimate->setPen(pen);
+    cycleChart_->addSeries(estimate);
+  }
+
+  auto* time = new QDateTimeAxis;
+  time->setFormat(to - from > 2 * kDayMs ? QStringLiteral("MM-dd") : QStringLiteral("HH:mm"));
+  time->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
+  time->setTickCount(5);
+  auto* seconds = new QValueAxis;
+  seconds->setTitleText(tr("秒"));
+  const double top = std::max<double>(slowest, estimated_.value_or(0));
+  seconds->setRange(0, top > 0 ? top * 1.15 : 10);
+  seconds->setLabelFormat(QStringLiteral("%d"));
+  cycleChart_->addAxis(time, Qt::AlignBottom);
+  cycleChart_->addAxis(seconds, Qt::AlignLeft);
+  for (QAbstractSeries* series : cycleChart_->series()) {
+    series->attachAxis(time);
+    series->attachAxis(seconds);
+  }
+
+  QString description = tr("%1 個週期有週期時間").arg(timed.size());
+  if (estimated_) description += tr(", 預估週期 %1 秒").arg(Seconds(*estimated_));
+  Describe(cycleView_, description);
+}
+
+void ProductionWindow::DrawHours() {
+  ClearChart(hourChart_);
+  const std::map<std::int64_t, std::int64_t> hours = PiecesPerHour(rows_.cycles);
+  std::int64_t most = 0;
+  for (const auto& [start, pieces] : hours) most = std::max(most, pieces);
+  auto* pieces = new QValueAxis;
+  pieces->setTitleText(tr("個"));
+  pieces->setRange(0, most > 0 ? static_cast<double>(most) * 1.15 : 10);
+  pieces->setLabelFormat(QStringLiteral("%d"));
+  const std::int64_t first = hours.empty() ? 0 : hours.begin()->first;
+  const std::int64_t last = hours.empty() ? 0 : hours.rbegin()->first;
+  const std::int64_t count = hours.empty() ? 0 : (last - first) / kHourMs + 1;
+  if (count <= kMaxHourBars) {
+    auto* set = new QBarSet(tr("每小時產量"));
+    QStringList categories;
+    for (std::int64_t h = 0; h < count; ++h) {
+      const std::int64_t start = first + h * kHourMs;
+      const auto found = hours.find(start);
+      *set << static_cast<qreal>(found == hours.end() ? 0 : found->second);
+      categories << QDateTime::fromMSecsSinceEpoch(start).toString(QStringLiteral("MM-dd HH:00"));
+    }
+    auto* series = new QBarSeries;
+    series->append(set);
+    hourChart_->addSeries(series);
+    auto* axis = new QBarCategoryAxis;
+    axis->append(categories);
+    hourChart_->addAxis(axis, Qt::AlignBottom);
+    hourChart_->addAxis(pieces, Qt::AlignLeft);
+    series->attachAxis(axis);
+    series->attachAxis(pieces);
+  } else {
+    auto* series = new QLineSeries;
+    series->setName(tr("每小時產量"));
+    for (std::int64_t h = 0; h < count; ++h) {
+      const std::int64_t start = first + h * kHourMs;
+      const auto found = hours.find(start);
+      series->append(static_cast<qreal>(start), static_cast<qreal>(found == hours.end() ? 0 : found->second));
+    }
+    hourChart_->addSeries(series);
+    auto* time = new QDateTimeAxis;
+    time->setFormat(QStringLiteral("MM-dd"));
+    time->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
+    hourChart_->addAxis(time, Qt::AlignBottom);
+    hourChart_->addAxis(pieces, Qt::AlignLeft);
+    series->attachAxis(time);
+    series->attachAxis(pieces);
+  }
+  Describe(hourView_, tr("%1 小時有產量, 最多 %2 個/小時").arg(hours.size()).arg(most));
+}
+
+void ProductionWindow::DrawAlarms() {
+  ClearChart(alarmChart_);
+  std::map<int, int> byCoil;
+  std::map<int, QString> texts;
+  for (const AlarmRecord& a : rows_.alarms) {
+    ++byCoil[a.coil];
+    texts[a.coil] = QString::fromStdString(a.text);
+  }
+  auto* set = new QBarSet(tr("報警次數"));
+  QStringList categories;
+  int most = 0;
+  QStringList described;
+  for (const auto& [coil, count] : byCoil) {
+    *set << count;
+    const QString name = QStringLiteral("%1 %2").arg(coil, 3, 10, QLatin1Char('0')).arg(texts[coil]).trimmed();
+    categories << name;
+    described << tr("%1: %2 次").arg(name).arg(count);
+    most = std::max(most, count);
+  }
+  auto* series = new QHorizontalBarSeries;
+  series->append(set);
+  alarmChart_->addSeries(series);
+  auto* coils = new QBarCategoryAxis;
+  coils->append(categories);
+  auto* counts = new QValueAxis;
+  counts->setRange(0, most > 0 ? most + 1 : 1);
+  counts->setLabelFormat(QStringLiteral("%d"));
+  alarmChart_->addAxis(coils, Qt::AlignLeft);
+  alarmChart_->addAxis(counts, Qt::AlignBottom);
+  series->attachAxis(coils);
+  series->attachAxis(counts);
+  Describe(alarmView_, described.isEmpty() ? tr("沒有報警") : described.join(tr(", ")));
+}
+
+void ProductionWindow::ShowSummary(const QString& trouble) {
+  if (!trouble.isEmpty()) {
+    summary_->setText(trouble);
+    return;
+  }
+  const CycleSummary s = Summarize(rows_);
+  int alarms = 0;
+  for (const auto& [coil, count] : s.alarmsByCoil) alarms += count;
+  QString text = tr("週期: %1  產量: %2 個  報警: %3").arg(s.cycles).arg(s.pieces).arg(alarms);
+  if (s.timedCycles > 0) {
+    text += tr("  週期時間中位數: %1 秒 (四分位 %2 至 %3 秒, 最快 %4 秒, 最慢 %5 秒)")
+                .arg(Seconds(s.median), Seconds(s.lowerQuartile), Seconds(s.upperQuartile))
+                .arg(s.fastest)
+                .arg(s.slowest);
+  }
+  if (estimated_) text += tr("  預估週期: %1 秒").arg(Seconds(*estimated_));
+  summary_->setText(text);
+}
+
+void ProductionWindow::ExportCsv() {
+  const QString file = dialogs_.AskSaveFile(this, tr("CSV文件(*.csv)|*.csv"), QStringLiteral("csv"));
+  if (file.isEmpty()) return;
+  std::ofstream out(file.toStdString(), std::ios::binary | std::ios::trunc);
+  // A byte order mark, so that spreadsheets read the Chinese texts as UTF-8.
+  if (out) out << "\xEF\xBB\xBF";
+  if (out) WriteCsv(out, rows_);
+  out.close();
+  if (!out) dialogs_.Inform(this, tr("提示"), tr("無法寫入文件 %1").arg(file));
+}
+
+void ProductionWindow::StoreRetention(int days) {
+  RecordStore store;
+  sqlite::Status status = store.OpenForReading(path_, 1000, true);
+  if (status.ok()) status = store.SetRetentionDays(days);
+  if (!status.ok()) {
+    summary_->setText(tr("保留天數未能保存: %1").arg(QString::fromStdString(status.message)));
+  }
+}
+
+}  // namespace tolmek::production

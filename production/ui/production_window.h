@@ -1,0 +1,110 @@
+#pragma once
+// ProductionWindow ("生產記錄"): the production record of a time range as
+// charts (cycle times with the dry run's estimated cycle as a line, pieces
+// per hour, alarms by coil), as tables of its rows, and as a CSV export.
+// It reads the file through a connection of its own, read-only, so the
+// recording goes on while it is open.
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "production/record_query.h"
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+class QTabWidget;
+
+namespace tolmek::widgets {
+class UserDialogs;
+}
+
+namespace tolmek::production {
+
+class RecordTableModel;
+
+// The choices of the time range, in the order of the selector.
+enum class RecordRangeChoice { kHours8, kHours24, kDays7, kDays30, kAll };
+
+class ProductionWindow final : public QWidget {
+  Q_OBJECT
+ public:
+  using Estimate = std::function<std::optional<double>()>;
+  using Clock = std::function<std::int64_t()>;
+
+  ProductionWindow(std::string path, Estimate estimate, widgets::UserDialogs& dialogs, QWidget* parent = nullptr);
+  ~ProductionWindow() override;
+
+  // Reads the chosen range again and redraws everything.
+  void Refresh();
+  void SetRange(RecordRangeChoice choice);
+  // The time the range counts back from (the wall clock unless set).
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+  const RecordRows& rows() const { return rows_; }
+  std::optional<double> estimatedSeconds() const { return estimated_; }
+  QComboBox* rangeSelector() const { return range_; }
+  QPushButton* refreshButton() const { return refresh_; }
+  QPushButton* exportButton() const { return export_; }
+  QSpinBox* retentionBox() const { return retention_; }
+  QLabel* summaryLabel() const { return summary_; }
+  QChart* cycleChart() const { return cycleChart_; }
+  QChart* hourChart() const { return hourChart_; }
+  QChart* alarmChart() const { return alarmChart_; }
+  QChartView* cycleChartView() const { return cycleView_; }
+  QTabWidget* tables() const { return tables_; }
+  QTableView* cycleTable() const { return cycleTable_; }
+  QTableView* alarmTable() const { return alarmTable_; }
+  QTableView* eventTable() const { return eventTable_; }
+
+  // Points the cycle chart draws at most; more cycles are drawn as the
+  // fastest and slowest of each stretch of time.
+  static constexpr int kMaxChartPoints = 2000;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildLayout();
+  RecordRange Range() const;
+  void DrawCycles();
+  void DrawHours();
+  void DrawAlarms();
+  void ShowSummary(const QString& trouble);
+  void ExportCsv();
+  void ReadRetention();
+  void StoreRetention(int days);
+
+  std::string path_;
+  Estimate estimate_;
+  widgets::UserDialogs& dialogs_;
+  Clock clock_;
+  RecordRows rows_;
+  std::optional<double> estimated_;
+
+  QComboBox* range_;
+  QPushButton* refresh_;
+  QPushButton* export_;
+  QSpinBox* retention_;
+  QLabel* summary_;
+  QChart* cycleChart_;
+  QChart* hourChart_;
+  QChart* alarmChart_;
+  QChartView* cycleView_;
+  QChartView* hourView_;
+  QChartView* alarmView_;
+  QTabWidget* tables_;
+  QTableView* cycleTable_;
+  QTableView* alarmTable_;
+  QTableView* eventTable_;
+  RecordTableModel* cycleModel_;
+  RecordTableModel* alarmModel_;
+  RecordTableModel* eventModel_;
+};
+
+}  // namespace tolmek::production
