@@ -16,6 +16,8 @@
 #include "link/wire_client.h"
 
 #include "tools/dat_command.h"
+#include "tools/production_command.h"
+#include "production/iso_time.h"
 
 namespace {
 
@@ -264,7 +266,8 @@ int Search(WireClientLibrary& library) {
 
 int main(int argc, char** argv) {
   CLI::App app{"A command-line client of the coil-winding machine's controller, for engineers and scripts: "
-               "the commands that need a link take --eth or --com; dat works on program files without a link.",
+               "the commands that need a link take --eth or --com; dat works on program files and production on the "
+               "production record without a link.",
                "tolmekctl"};
   cli::Describe(app, "tolmekctl");
   app.set_help_all_flag("--help-all", "Print the help of every command and exit");
@@ -288,9 +291,14 @@ int main(int argc, char** argv) {
   });
   tolmek::tools::DatCommand dat;
   tolmek::tools::AddDatCommands(app, dat);
+  tolmek::tools::ProductionCommand production;
+  tolmek::tools::AddProductionCommand(app, production);
 
   if (const auto exit = cli::Parse(app, argc, argv, std::cout, std::cerr)) return *exit;
   if (dat.chosen) return tolmek::tools::RunDatCommand(dat, std::cout, std::cerr);
+  if (production.chosen) {
+    return tolmek::tools::RunProductionCommand(production, std::cout, std::cerr, tolmek::production::NowMs());
+  }
   WireClientLibrary library;
   if (search) {
     if (ethOption->count() + comOption->count() != 0) {

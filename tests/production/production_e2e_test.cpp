@@ -1,0 +1,145 @@
+// The production record end to end: the operator program's window linked to
+// tolmek-sim running the demo records one row per cycle with the cycle time
+// the controller reports, and the alarm it raised with its raise and clear
+// times; the record window shows them.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <utility>
+#include <vector>
+
+#include "alarm/ui/alarm_page.h"
+#include "production/record_query.h"
+#include "production/ui/production_window.h"
+#include "run/ui/run_page.h"
+#include "sqlite/database.h"
+#include "tests/app/e2e_rig.h"
+
+using namespace tolmek;
+
+namespace {
+
+constexpr int kTickWaitMs = 50;  // wall time between ticks (a quarter of a second of machine time at speed 5)
+constexpr int kMaxTicks = 600;   // bound of every wait below
+
+// The number of "ok N", or -1.
+int OkNumber(const std::string& reply) { return reply.rfind("ok ", 0) == 0 ? std::stoi(reply.substr(3)) : -1; }
+
+}  // namespace
+
+class ProductionEndToEndTest : public testing::EndToEndTest {
+  Q_OBJECT
+ private slots:
+  void recordsEveryCycleAndTheAlarm() {
+    QVERIFY2(rig_->LinkOverTcp(), rig_->problem().c_str());
+    QVERIFY(TickUntil([&] { return page().isVisible() && page().programList()->count() > 0; }));
+    button(1026)->click();  // 復位
+    QVERIFY(TickUntil([&] { return field(1021) == QStringLiteral("待機"); }));
+    button(1029)->click();  // 啟動
+    QVERIFY(TickUntil([&] { return field(1021) == QStringLiteral("運行"); }));
+
+    // Every change of the count the run page shows, with the cycle time the
+    // controller holds in registers 33 and 34 right then.
+    std::vector<std::pair<unsigned, int>> cycles;
+    unsigned last = field(1006).toUInt();
+    const auto follow = [&] {
+      if (!page().isVisible()) return;
+      const unsigned count = field(1006).toUInt();
+      if (count == last) return;
+      const int minutes = OkNumber(Console("reg 33"));
+      const int seconds = OkNumber(Console("reg 34"));
+      cycles.emplace_back(count, minutes * 60 + seconds);
+      last = count;
+    };
+    QVERIFY(TickUntil([&] {
+      follow();
+      return cycles.size() >= 3;
+    }));
+
+    // The wire-break alarm, raised and cleared from the controller's side.
+    QVERIFY(Console("alarm 363 1").rfind("ok", 0) == 0);
+    QVERIFY(TickUntil([&] { return window().alarmPage()->isVisible(); }));
+    for (int i = 0; i < 3; ++i) Tick();
+    QVERIFY(Console("alarm 363 0").rfind("ok", 0) == 0);
+    QPushButton* exit = testing::ButtonWithText(window().alarmPage(), QStringLiteral("退出報警"));
+    QVERIFY(exit != nullptr);
+    exit->click();
+    QVERIFY(TickUntil([&] {
+      follow();
+      return page().isVisible();
+    }));
+    for (int i = 0; i < 5; ++i) {
+      Tick();
+      follow();
+    }
+    QVERIFY(window().production().writer().Flush());
+
+    sqlite::Database db;
+    QVERIFY(db.Open(window().production().path(), sqlite::kOpenReadOnly).ok());
+    production::RecordRows rows;
+    QVERIFY(production::LoadRecord(db, {}, rows).ok());
+    QCOMPARE(rows.cycles.size(), cycles.size());
+    for (std::size_t i = 0; i < cycles.size(); ++i) {
+      const production::CycleRecord& row = rows.cycles[i];
+      QVERIFY2(row.seenSingly, qPrintable(QStringLiteral("cycle %1 was not seen by itself").arg(i)));
+      QCOMPARE(row.count, static_cast<std::int64_t>(cycles[i].first));
+      QVERIFY(row.seconds.has_value());
+      QCOMPARE(*row.seconds, cycles[i].second);
+      QVERIFY(*row.seconds > 0);
+      QCOMPARE(row.fileId, 1);
+      QCOMPARE(row.fileName, std::string("DEMO"));
+    }
+    QCOMPARE(rows.alarms.size(), std::size_t{1});
+    QCOMPARE(rows.alarms[0].coil, 363);
+    QCOMPARE(rows.alarms[0].text, std::string("斷線報警"));
+    QVERIFY(rows.alarms[0].clearedAt.has_value());
+    QVERIFY(rows.alarms[0].raisedAt < *rows.alarms[0].clearedAt);
+    bool started = false;
+    for (const production::RunEventRecord& e : rows.events) started = started || e.event == "start";
+    QVERIFY(started);
+
+    // The window from the run page's button shows the same rows.
+    page().productionRecordButton()->click();
+    production::ProductionWindow* record = window().productionWindow();
+    QVERIFY(record != nullptr && record->isVisible());
+    QCOMPARE(record->cycleTable()->model()->rowCount(), static_cast<int>(cycles.size()));
+    QCOMPARE(record->alarmTable()->model()->rowCount(), 1);
+    QVERIFY(record->estimatedSeconds().has_value());
+    // The picture in docs/ (scripts/production-screenshot.sh).
+    if (qEnvironmentVariableIsSet("TOLMEK_RECORD_SHOT")) {
+      record->resize(1100, 760);
+      QTest::qWait(1000);
+      QVERIFY(record->grab().save(qEnvironmentVariable("TOLMEK_RECORD_SHOT")));
+    }
+  }
+
+ private:
+  // Slow enough that a tick delayed by a busy machine still sees every
+  // cycle by itself.
+  void Start() override {
+    QVERIFY2(rig_->StartSimulator({"--speed", "5", "--seed", "1"}), rig_->problem().c_str());
+    rig_->OpenWindow(app::MainWindowOptions{false});
+  }
+  app::MainWindow& window() { return rig_->window(); }
+  app::RunPage& page() { return *window().runPage(); }
+  QString field(int number) { return page().findChild<QLineEdit*>(QString::number(number))->text(); }
+  QPushButton* button(int number) { return page().findChild<QPushButton*>(QString::number(number)); }
+  void Tick() {
+    QTest::qWait(kTickWaitMs);
+    window().PollTick();
+  }
+  bool TickUntil(const std::function<bool()>& done) {
+    for (int tick = 0; tick < kMaxTicks; ++tick) {
+      Tick();
+      if (!window().controllerLink().linked()) return false;
+      if (done()) return true;
+    }
+    return false;
+  }
+};
+
+QTEST_MAIN(ProductionEndToEndTest)
+#include "production_e2e_test.moc"
