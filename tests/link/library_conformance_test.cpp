@@ -224,6 +224,10 @@ const std::vector<ArgumentCase>& ArgumentCases() {
        [](ClientLibrary& l, ControllerHandle h) {
          return l.MC_SetBits(h, 0, static_cast<std::uint32_t>(checks::kMaxWriteBits + 1), manyBits.data());
        }},
+      {"SetBitsWithinCountZero", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_SetBitsWithin(h, 0, 0, gBits, 200); }},
+      {"SetBitsWithinNull", ERR_BAD_ARGUMENT,
+       [](ClientLibrary& l, ControllerHandle h) { return l.MC_SetBitsWithin(h, 0, 1, nullptr, 200); }},
       {"FlashReadMaximumZero", ERR_BAD_ARGUMENT,
        [](ClientLibrary& l, ControllerHandle h) { return l.MC_FlashReadFloats(h, 1, 0, gFloats, &gCount); }},
       {"FlashReadNullFloats", ERR_BAD_ARGUMENT,
@@ -356,6 +360,17 @@ TEST_P(LibraryContract, BitsBeyondTheCountReadAsZero) {
   EXPECT_EQ(untouched, 0x5A);
 }
 
+// The write with its own wait writes what MC_SetBits writes.
+TEST_P(LibraryContract, BitsWrittenWithAWaitOfTheirOwnArriveAsAPlainWriteDoes) {
+  const std::uint8_t bits[2] = {0b01011010, 0b10};
+  EXPECT_EQ(lib().MC_SetBitsWithin(handle, 304, 10, bits, 200), kOk);
+  std::uint8_t back[2] = {0, 0};
+  EXPECT_EQ(lib().MC_GetBits(handle, 304, 10, back), kOk);
+  EXPECT_EQ(back[0], bits[0]);
+  EXPECT_EQ(back[1], bits[1]);
+  EXPECT_EQ(lib().MC_SetBitsWithin(handle, 65530, 7, bits, 200), ERR_RANGE);
+}
+
 TEST_P(LibraryContract, FlashReadDeliversWithStatus0And20030AndNothingOnFailure) {
   std::vector<float> block(40);
   for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<float>(i) - 3.5f;
@@ -486,6 +501,7 @@ TEST_P(LibraryContract, ClosedUnknownAndNullHandlesAreRefused) {
     EXPECT_EQ(lib().MC_SetRegisters(h, 0, 1, &w), ERR_BAD_HANDLE);
     EXPECT_EQ(lib().MC_GetBits(h, 0, 1, &b), ERR_BAD_HANDLE);
     EXPECT_EQ(lib().MC_SetBits(h, 0, 1, &b), ERR_BAD_HANDLE);
+    EXPECT_EQ(lib().MC_SetBitsWithin(h, 0, 1, &b, 200), ERR_BAD_HANDLE);
     EXPECT_EQ(lib().MC_FlashReadFloats(h, 0, 1, &f, &n), ERR_BAD_HANDLE);
     EXPECT_EQ(lib().MC_FlashWriteFloats(h, 0, 1, &f), ERR_BAD_HANDLE);
     EXPECT_EQ(lib().MC_GetOutput(h, 0, &n), ERR_BAD_HANDLE);
