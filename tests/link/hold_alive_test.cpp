@@ -2,10 +2,12 @@
 // the virtual controller's endpoints: what a link set is cleared when that
 // link closes, and when it has sent nothing for the hold-alive time; a link
 // that keeps polling keeps them, and other bits are never touched. Spoken
-// through the wire client over loopback TCP.
+// through the wire client over loopback TCP and over the pseudo-terminal
+// line, which has no close: there only the silence counts.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "sim/endpoints/endpoints.h"
 #include "sim/virtual_controller.h"
 #include "tests/support/case_name.h"
+#include "tests/support/temp_dir.h"
 
 namespace tolmek {
 namespace {
@@ -147,6 +150,37 @@ TEST_F(HoldAlive, APollingLinkKeepsItsBitsAndASilentOneLosesThem) {
   EXPECT_TRUE(Eventually([&] { return !controller_.Bit(304) && !controller_.Bit(250); }));
   EXPECT_EQ(Poll(handle), kOk);  // the link itself stays open
   EXPECT_EQ(library_.MC_Close(handle), kOk);
+}
+
+TEST(HoldAliveLine, ASerialLinkKeepsItsBitsWhilePollingAndLosesThemInSilence) {
+  testing::TempDir dir;
+  ASSERT_TRUE(dir.valid());
+  sim::VirtualController controller{sim::ControllerOptions{6, false, 0}};
+  sim::Endpoints endpoints{controller};
+  sim::EndpointOptions options;
+  options.ptyPath = dir / "com3";
+  std::string error;
+  ASSERT_EQ(endpoints.Start(options, &error), kOk) << error;
+  ::setenv("TOLMEK_COM_PATTERN", (dir / "com%d").c_str(), 1);
+  link::WireClientLibrary library;
+  ControllerHandle handle = nullptr;
+  ASSERT_EQ(library.MC_OpenCom(3, &handle), kOk);
+  ::unsetenv("TOLMEK_COM_PATTERN");
+  const std::uint8_t skip = 0x02;
+  ASSERT_EQ(library.MC_SetBits(handle, c::kBitInputExclude, 2, &skip), kOk);
+  const std::uint8_t uLeft = 1;
+  ASSERT_EQ(library.MC_SetBits(handle, c::JogBit(c::kIndexU, true), 1, &uLeft), kOk);
+  const auto pollUntil = Clock::now() + 2 * std::chrono::milliseconds(c::kHoldAliveMs);
+  while (Clock::now() < pollUntil) {
+    std::uint16_t word = 0;
+    ASSERT_EQ(library.MC_GetRegisters(handle, c::kRegScreenCode, 1, &word), kOk);
+    ASSERT_TRUE(controller.Bit(251));
+    ASSERT_TRUE(controller.Bit(311));
+    std::this_thread::sleep_for(std::chrono::milliseconds(c::kPollPeriodMs));
+  }
+  ASSERT_EQ(library.MC_Close(handle), kOk);
+  EXPECT_TRUE(Eventually([&] { return !controller.Bit(251) && !controller.Bit(311); }));
+  endpoints.Stop();
 }
 
 }  // namespace
