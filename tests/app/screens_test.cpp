@@ -238,6 +238,33 @@ class ScreensTest : public QObject {
     }
   }
 
+  // The hold of "排除" or "跳過" ends, and both coils go to 0, when a
+  // prompt opens over the page and when the controller leaves the screen.
+  void inputWaitHoldEndsWhenAPromptOpensOrTheScreenIsLeft() {
+    Rig rig;
+    QVERIFY(rig.Link());
+    rig.window->show();
+    rig.TickOn(c::kScreenInputWait);
+    app::InputWaitPage* page = rig.window->inputWaitPage();
+    Hold(page->excludeButton());
+    QVERIFY(rig.controller.Bit(250));
+    rig.controller.SetRegister(c::kRegWarningNumber, 4);
+    rig.controller.SetRegister(c::kRegPromptRequest, c::kPromptWarning);
+    testing::WhileOpen([&] { rig.window->PollTick(); },
+                       [&] {
+                         QVERIFY(!page->excludeButton()->held());
+                         QVERIFY(!rig.controller.Bit(250));
+                         rig.window->warningDialog().reject();
+                       });
+    rig.controller.SetRegister(c::kRegPromptRequest, c::kPromptNone);
+    Hold(page->skipButton());
+    QVERIFY(rig.controller.Bit(251));
+    rig.TickOn(c::kScreenRun);
+    QVERIFY(!page->isVisible());
+    QVERIFY(!page->skipButton()->held());
+    QVERIFY(!rig.controller.Bit(251));
+  }
+
   // A coil left at 1 has the machine take a missing input as present: a
   // release that fails is written again until it goes through, and a new
   // press takes over from it.
