@@ -1,5 +1,7 @@
 #include "sqlite/database.h"
 
+#include <cstring>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -163,6 +165,27 @@ Status Database::Open(const std::string& path, int flags) {
   }
   sqlite3_extended_result_codes(opened, 1);
   database_ = opened;
+  return Status{};
+}
+
+Status Database::OpenImage(std::span<const std::uint8_t> bytes) {
+  Status status = Open(":memory:", kOpenReadWrite);
+  if (!status.ok()) return status;
+  // SQLite owns the copy and frees it with the connection.
+  const sqlite3_int64 size = static_cast<sqlite3_int64>(bytes.size());
+  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.empty() ? 1 : bytes.size()));
+  if (copy == nullptr) {
+    Close();
+    return Status{kNoMem, "out of memory for the database image"};
+  }
+  if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
+  const int code = sqlite3_deserialize(database_, "main", copy, size, size,
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+  if (code != SQLITE_OK) {
+    status = Status{code, sqlite3_errmsg(database_)};
+    Close();
+    return status;
+  }
   return Status{};
 }
 

@@ -128,6 +128,9 @@ class Database {
   // flags above. An open connection is closed first. Extended result codes
   // are on.
   Status Open(const std::string& path, int flags);
+  // Opens a read-only in-memory database over a copy of a database file's
+  // bytes, for checking a file's content without a file.
+  Status OpenImage(std::span<const std::uint8_t> bytes);
   Status Close();
   bool is_open() const { return database_ != nullptr; }
 

@@ -15,6 +15,10 @@
 #include "link/status.h"
 #include "link/wire_client.h"
 
+#include <unistd.h>
+
+#include "link/controller_link.h"
+#include "tools/backup_command.h"
 #include "tools/dat_command.h"
 #include "tools/production_command.h"
 #include "production/iso_time.h"
@@ -293,6 +297,8 @@ int main(int argc, char** argv) {
   tolmek::tools::AddDatCommands(app, dat);
   tolmek::tools::ProductionCommand production;
   tolmek::tools::AddProductionCommand(app, production);
+  tolmek::tools::BackupCommand backup;
+  tolmek::tools::AddBackupCommands(app, backup);
 
   if (const auto exit = cli::Parse(app, argc, argv, std::cout, std::cerr)) return *exit;
   if (dat.chosen) return tolmek::tools::RunDatCommand(dat, std::cout, std::cerr);
@@ -307,7 +313,7 @@ int main(int argc, char** argv) {
     }
     return Search(library);
   }
-  if (!linkCommand) return kExitUsage;
+  if (!linkCommand && !backup.chosen) return kExitUsage;
   if (ethOption->count() + comOption->count() == 0) {
     std::cerr << "tolmekctl: " << app.get_subcommands().front()->get_name() << " needs --eth ADDR or --com N\n"
               << app.help();
@@ -325,6 +331,13 @@ int main(int argc, char** argv) {
     status = library.MC_OpenCom(com, &handle);
   }
   if (status != tolmek::link::kOk) return Result(status);
+  if (backup.chosen) {
+    tolmek::link::ControllerLink link(library);
+    link.Adopt(handle);
+    const int code = tolmek::tools::RunBackupCommand(backup, link, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
+    link.Close();
+    return code;
+  }
   const int code = RunLinkRequest(library, handle, request);
   library.MC_Close(handle);
   return code;

@@ -1,0 +1,74 @@
+#pragma once
+// The restore of a backup: the plan, block by block, of what differs from the
+// controller, and its writing, each block read back and compared before the
+// next one is written.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backup/controller_image.h"
+#include "backup/controller_reader.h"
+#include "link/controller_link.h"
+
+namespace tolmek::backup {
+
+enum class Action {
+  kUnchanged,  // the controller holds the backup's floats already
+  kChanged,    // the controller holds other floats: rewritten
+  kNew,        // the block is empty on the controller: written
+  kErase,      // a program file the backup does not hold (with prune): erased
+};
+const char* ActionName(Action action);
+
+struct PlanStep {
+  std::uint32_t block = 0;
+  Action action = Action::kUnchanged;
+  BlockKind kind = BlockKind::kOther;  // of the backup's block; of the controller's for an erase
+  std::string name;                    // program name (UTF-8), empty for other blocks
+};
+
+struct RestorePlan {
+  int backupAxes = 0;
+  int controllerAxes = 0;
+  std::vector<PlanStep> steps;  // ascending blocks, the unchanged ones included
+
+  int Count(Action action) const;
+  int Writes() const;  // the steps that write
+};
+
+// Compares the backup with what the controller holds. prune: the program
+// files on the controller that the backup does not hold are erased as the
+// file manager's delete erases them.
+RestorePlan MakePlan(const ControllerImage& backup, const ControllerImage& controller, bool prune);
+// One line a step ("  12  program   WIND-A    changed") and a count line.
+std::vector<std::string> PlanLines(const RestorePlan& plan);
+
+// The refusal of a backup made for another axis count, naming both counts;
+// nothing when the counts agree or force is set.
+std::optional<std::string> AxisRefusal(const RestorePlan& plan, bool force);
+
+struct RestoreOutcome {
+  link::Status status = link::kOk;
+  std::vector<std::uint32_t> written;  // written and read back equal, in order
+  // The block whose write was under way when the link failed: it is either
+  // as it was or as in the backup, since the controller replaces a block
+  // whole.
+  std::optional<std::uint32_t> inDoubt;
+  bool parametersReloaded = false;       // block 0 written and the reload posted
+  std::vector<int> programFilesWritten;  // ids 1 to 200 among written
+  std::string message;                   // what failed; empty on success
+};
+
+// The floats an erase writes: a header of zeros, no magic.
+std::vector<float> ErasedBlock();
+
+// Writes the plan's changed, new and erased blocks in order, each read back
+// and compared before the next; after block 0 the parameter-reload command
+// is posted. Stops at the first failure.
+RestoreOutcome Restore(link::ControllerLink& link, const RestorePlan& plan, const ControllerImage& backup,
+                       const Progress& progress = {});
+// "blocks 0, 1, 7 written; block 9 as it was or as in the backup"
+std::string WrittenSummary(const RestoreOutcome& outcome);
+
+}  // namespace tolmek::backup
