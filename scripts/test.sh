@@ -16,7 +16,8 @@ if [ "${TOLMEK_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
   CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTOLMEK_FUZZ=ON -DTOLMEK_GUI=OFF -DTOLMEK_TESTS=OFF -DTOLMEK_BENCH=OFF
   targets=(fuzz_reply_decoder fuzz_request_decoder fuzz_text_interpreter
-           fuzz_model_exchange_file fuzz_model_names_file fuzz_model_json fuzz_model_number)
+           fuzz_model_exchange_file fuzz_model_names_file fuzz_model_json fuzz_model_number
+           fuzz_backup_file)
   cmake --build "$root/build-fuzz" -j"$jobs" --target "${targets[@]}"
   for t in "${targets[@]}"; do
     bin=$(find "$root/build-fuzz/fuzz" -type f -name "$t" -perm -u+x | head -n 1)
@@ -24,6 +25,9 @@ if [ "${TOLMEK_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
     echo "fuzz: $t"
     max_len=4096
     [ "$t" = fuzz_model_exchange_file ] && max_len=44100  # the whole-program file is 44048 bytes
+    # The backup reader starts from a small sound backup: random bytes alone
+    # seldom get past SQLite's header.
+    [ "$t" = fuzz_backup_file ] && cp "$root"/fuzz/backup/corpus/* "$corpus"/
     "$bin" -max_total_time=10 -max_len="$max_len" "$corpus" 2>&1 | tail -n 1
     rm -rf "$corpus"
   done

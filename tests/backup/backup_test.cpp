@@ -257,6 +257,17 @@ TEST_P(RefusedFile, IsRefusedWithAMessageAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Damage, RefusedFile, ::testing::ValuesIn(kDamage),
                          [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
+// The fuzz target's seed stays a sound backup, or the fuzzer would start
+// from bytes the reader refuses at the first check.
+TEST(BackupFile, TheFuzzSeedIsASoundBackup) {
+  ControllerImage image;
+  std::string error;
+  ASSERT_TRUE(ReadBackupFile(std::string(TOLMEK_SOURCE_DIR) + "/fuzz/backup/corpus/seed.tbk", &image, &error))
+      << error;
+  ASSERT_EQ(image.blocks.size(), 2u);
+  EXPECT_EQ(ProgramName(image.blocks[0].block, image.blocks[0].floats), "EMPTY");
+}
+
 // ---- The plan and the writing ----
 
 TEST(Restore, ADryRunPrintsThePlanAndWritesNothing) {
@@ -373,8 +384,12 @@ TEST(Restore, ALinkLostInTheMiddleLeavesEveryBlockAsItWasOrAsInTheBackup) {
     const std::vector<float> now = target.Block(block);
     const std::vector<float> saved = source.Block(block);
     EXPECT_TRUE(SameBits(now, before[k]) || SameBits(now, saved)) << "block " << block;
-    if (block < kDropAt) EXPECT_TRUE(SameBits(now, saved)) << "block " << block;
-    if (block > kDropAt) EXPECT_TRUE(SameBits(now, before[k])) << "block " << block;
+    if (block < kDropAt) {
+      EXPECT_TRUE(SameBits(now, saved)) << "block " << block;
+    }
+    if (block > kDropAt) {
+      EXPECT_TRUE(SameBits(now, before[k])) << "block " << block;
+    }
     ++k;
   }
 }
