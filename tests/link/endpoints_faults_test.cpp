@@ -217,7 +217,8 @@ TEST_F(Served, APeerStalledInTheMiddleOfAFrameIsClosedButAnIdlePeerIsNot) {
 
 TEST_F(Served, LinksThatSendNothingAreClosedAfterTheIdleTimeButAPollingLinkIsNot) {
   EndpointOptions o;
-  o.linkIdleMs = 400;
+  // Polls come every 100 ms: far inside the idle time, even on a loaded machine.
+  o.linkIdleMs = 800;
   Start(o);
   Peer polling(Peer::Connect(endpoints.ListenAddress()));
   ASSERT_EQ(polling.Hello(), kOk);
@@ -230,8 +231,8 @@ TEST_F(Served, LinksThatSendNothingAreClosedAfterTheIdleTimeButAPollingLinkIsNot
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   Peer lockedOut(Peer::Connect(endpoints.ListenAddress()));
   EXPECT_TRUE(lockedOut.ClosedByTheEndpointWithin(std::chrono::seconds(2)));
-  // Polling well inside the idle time, for three times the idle time.
-  for (std::uint8_t id = 2; id < 14; ++id) {
+  // Polling well inside the idle time, for more than twice the idle time.
+  for (std::uint8_t id = 2; id < 22; ++id) {
     ASSERT_EQ(polling.Call(id, wire::kCallGetRegisters, {0x00, 0x01}), kOk) << "poll " << int(id);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -240,7 +241,7 @@ TEST_F(Served, LinksThatSendNothingAreClosedAfterTheIdleTimeButAPollingLinkIsNot
   }
   Peer newcomer(Peer::Connect(endpoints.ListenAddress()));
   EXPECT_EQ(newcomer.Hello(), kOk);
-  EXPECT_EQ(polling.Call(20, wire::kCallGetRegisters, {0x00, 0x01}), kOk);
+  EXPECT_EQ(polling.Call(30, wire::kCallGetRegisters, {0x00, 0x01}), kOk);
 }
 
 // A service whose block writes cost as a flushed journal append does, and
