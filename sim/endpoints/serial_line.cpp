@@ -38,6 +38,7 @@ void SerialLine::Close() {
 
 void SerialLine::ResetInput() {
   decoder_.Reset();
+  framesWaiting_ = false;
   arrived_.clear();
   held_.clear();
   heldStart_ = 0;
@@ -56,6 +57,8 @@ short SerialLine::Events(Clock::time_point now) const {
 }
 
 SerialLine::Clock::time_point SerialLine::NextDue() const {
+  // Requests left from the last turn are served in the next one at once.
+  if (framesWaiting_) return Clock::time_point::min();
   auto due = Clock::time_point::max();
   if (options_.baud != 0 && !out_.empty()) due = std::min(due, txLineFree_);
   if (!arrived_.empty()) {
@@ -69,12 +72,22 @@ SerialLine::Clock::time_point SerialLine::NextDue() const {
 
 void SerialLine::Service(Clock::time_point now, const FrameHandler& onFrame) {
   if (!open()) return;
-  Receive(now);
-  Release(now, onFrame);
+  servedThisTurn_ = 0;
+  turnStart_ = Clock::now();
+  if (framesWaiting_) {
+    framesWaiting_ = false;
+    Drain(onFrame);
+  }
+  if (!framesWaiting_) {
+    Receive(now);
+    Release(now, onFrame);
+  }
   // Nothing more came for a while and a frame is still incomplete: it was
   // noise, or a frame that lost bytes. What came after its start byte may
   // still hold whole requests.
-  if (arrived_.empty() && decoder_.buffered() != 0 && now - lastByte_ >= options_.gap) Resynchronise(onFrame);
+  if (!framesWaiting_ && arrived_.empty() && decoder_.buffered() != 0 && now - lastByte_ >= options_.gap) {
+    Resynchronise(onFrame);
+  }
   Transmit(now);
 }
 
@@ -114,6 +127,8 @@ void SerialLine::Release(Clock::time_point now, const FrameHandler& onFrame) {
     chunk.used += take;
     if (chunk.used < chunk.size) return;
     arrived_.pop_front();
+    // The turn's budget is spent: the rest waits for the next turn.
+    if (framesWaiting_) return;
   }
 }
 
@@ -122,13 +137,23 @@ void SerialLine::Decode(const std::uint8_t* data, std::size_t size, const FrameH
   Drain(onFrame);
 }
 
+bool SerialLine::TurnSpent() const {
+  return servedThisTurn_ != 0 &&
+         (servedThisTurn_ >= options_.requestsPerTurn || Clock::now() - turnStart_ >= options_.turnBudget);
+}
+
 void SerialLine::Drain(const FrameHandler& onFrame) {
   for (;;) {
+    if (TurnSpent()) {
+      framesWaiting_ = true;
+      return;
+    }
     w::Frame frame;
     const w::DecodeResult result = decoder_.Next(&frame);
     if (result == w::DecodeResult::kNeedMore) break;
     if (result == w::DecodeResult::kBadFrame) continue;  // noise: the decoder resynchronises
     onFrame(frame);
+    ++servedThisTurn_;
   }
 }
 
@@ -145,6 +170,7 @@ void SerialLine::Resynchronise(const FrameHandler& onFrame) {
     }
     decoder_.DropPartialFrame();
     Drain(onFrame);
+    if (framesWaiting_) break;  // the rest is looked at in the next turn
   }
 }
 

@@ -37,6 +37,11 @@ class SerialLine {
     std::uint32_t baud = 0;                          // 0: no pacing
     Clock::duration gap = std::chrono::milliseconds(kLineGapMs);  // a pause this long inside a frame ends it
     std::size_t maxQueued = 1u << 20;                // unread replies beyond this are discarded
+    // Each Service hands on at most this many requests, and no more once
+    // those took turnBudget (at least one): the rest wait in the decoder for
+    // the next turn, so that a flood on the line waits behind other links.
+    std::uint32_t requestsPerTurn = 8;
+    Clock::duration turnBudget = std::chrono::microseconds(2000);
   };
 
   SerialLine() = default;
@@ -53,9 +58,9 @@ class SerialLine {
   short Events(Clock::time_point now) const;
   // When Service must run next without an event; Clock::time_point::max() for never.
   Clock::time_point NextDue() const;
-  // Reads what arrived, hands every whole frame whose bytes the line has
-  // carried to onFrame, drops a partial frame after a pause, and writes what
-  // the line may carry now.
+  // Reads what arrived, hands the whole frames whose bytes the line has
+  // carried to onFrame (at most one turn's budget of them), drops a partial
+  // frame after a pause, and writes what the line may carry now.
   void Service(Clock::time_point now, const FrameHandler& onFrame);
   // Queues a reply. A queue past its bound means nobody reads the line: the
   // unread bytes are discarded, as a line with no listener loses them.
@@ -78,8 +83,10 @@ class SerialLine {
   void Receive(Clock::time_point now);
   void Release(Clock::time_point now, const FrameHandler& onFrame);
   void Decode(const std::uint8_t* data, std::size_t size, const FrameHandler& onFrame);
-  // Hands every whole frame the decoder holds to onFrame.
+  // Hands the whole frames the decoder holds to onFrame, until the turn's
+  // budget is spent (framesWaiting_ then tells that more may wait).
   void Drain(const FrameHandler& onFrame);
+  bool TurnSpent() const;
   void Resynchronise(const FrameHandler& onFrame);
   void Transmit(Clock::time_point now);
 
@@ -94,6 +101,9 @@ class SerialLine {
   OutQueue out_{1u << 20};
   Clock::time_point txLineFree_{};
   std::uint64_t discardedReplies_ = 0;
+  bool framesWaiting_ = false;            // the last turn ended on its budget
+  std::uint32_t servedThisTurn_ = 0;
+  Clock::time_point turnStart_{};
 };
 
 }  // namespace tolmek::sim

@@ -267,10 +267,13 @@ class CostlyWrites : public FakeService {
 };
 
 // A link that sends block writes of 16384 zeros as fast as the endpoint
-// takes them, and reads and drops the replies, until told to stop.
+// takes them, and reads and drops the replies, until told to stop: over TCP
+// or on a serial line.
 class Flood {
  public:
-  Flood(const std::string& address, bool packed) : peer_(Peer::Connect(address)) {
+  Flood(const std::string& address, bool packed) : Flood(Peer::Connect(address), true, packed) {}
+  Flood(int fd, bool socket, bool packed) : peer_(fd, socket), socket_(socket) {
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     std::vector<std::uint8_t> hello = kHelloPayload;
     hello.push_back(static_cast<std::uint8_t>(wire::kFeaturePackedFloats));
     ok_ = peer_.fd() >= 0 && peer_.Call(1, wire::kCallHello, hello) == kOk;
@@ -304,11 +307,13 @@ class Flood {
       pollfd p{peer_.fd(), POLLIN | POLLOUT, 0};
       if (::poll(&p, 1, 10) <= 0) continue;
       if (p.revents & POLLIN) {
-        const ssize_t n = ::recv(peer_.fd(), sink.data(), sink.size(), 0);
+        const ssize_t n = socket_ ? ::recv(peer_.fd(), sink.data(), sink.size(), 0)
+                                  : ::read(peer_.fd(), sink.data(), sink.size());
         if (n == 0) return;
       }
       if (p.revents & POLLOUT) {
-        const ssize_t n = ::send(peer_.fd(), batch_.data() + sent, batch_.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = socket_ ? ::send(peer_.fd(), batch_.data() + sent, batch_.size() - sent, MSG_NOSIGNAL)
+                                  : ::write(peer_.fd(), batch_.data() + sent, batch_.size() - sent);
         if (n > 0) sent = (sent + static_cast<std::size_t>(n)) % batch_.size();
       }
       if (p.revents & (POLLHUP | POLLERR)) return;
@@ -316,6 +321,7 @@ class Flood {
   }
 
   Peer peer_;
+  bool socket_;
   bool ok_ = false;
   std::vector<std::uint8_t> batch_;
   std::atomic<bool> stop_{false};
@@ -326,6 +332,7 @@ struct FloodCase {
   const char* name;
   int links;
   bool packed;
+  bool serial = false;  // one flood on the serial line instead of TCP links
 };
 
 void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
@@ -338,17 +345,25 @@ class FloodingLinks : public ::testing::TestWithParam<FloodCase> {};
 // bytes instead, a flood of packed writes (10 bytes a frame) gets a whole
 // 16 kB read, some 1600 writes, served before the poll is looked at.
 TEST_P(FloodingLinks, AreServedByTurnsAndDoNotHoldUpAPoll) {
+  TempDir dir;
   CostlyWrites service;
   Endpoints endpoints(service);
   EndpointOptions o;
   o.listen = "127.0.0.1:0";
+  if (GetParam().serial) o.ptyPath = dir / "com1";
   std::string error;
   ASSERT_EQ(endpoints.Start(o, &error), kOk) << error;
   Peer poller(Peer::Connect(endpoints.ListenAddress()));
   ASSERT_EQ(poller.Hello(), kOk);
   std::vector<std::unique_ptr<Flood>> floods;
   for (int i = 0; i < GetParam().links; ++i) {
-    floods.push_back(std::make_unique<Flood>(endpoints.ListenAddress(), GetParam().packed));
+    if (GetParam().serial) {
+      int fd = -1;
+      ASSERT_EQ(transport::OpenSerial(o.ptyPath, transport::LineSettings{}, &fd), kOk);
+      floods.push_back(std::make_unique<Flood>(fd, false, GetParam().packed));
+    } else {
+      floods.push_back(std::make_unique<Flood>(endpoints.ListenAddress(), GetParam().packed));
+    }
     ASSERT_TRUE(floods.back()->ok()) << "flood " << i;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -372,7 +387,8 @@ TEST_P(FloodingLinks, AreServedByTurnsAndDoNotHoldUpAPoll) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FloodingLinks,
                          ::testing::Values(FloodCase{"OneLinkPacked", 1, true}, FloodCase{"ThreeLinksPacked", 3, true},
-                                           FloodCase{"ThreeLinksPlain", 3, false}),
+                                           FloodCase{"ThreeLinksPlain", 3, false},
+                                           FloodCase{"TheSerialLinePacked", 1, true, true}),
                          [](const ::testing::TestParamInfo<FloodCase>& info) { return std::string(info.param.name); });
 
 // Descriptors run out in a child process of its own, so that the limit
