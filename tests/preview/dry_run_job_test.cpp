@@ -76,6 +76,8 @@ TEST(DryRunJob, ProgressGrowsWhileItRuns) {
     seen = job.progress();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  EXPECT_GT(seen.machineMs, 0u);
+  job.Cancel();  // what was seen is enough; the day of machine time need not run out
   ASSERT_TRUE(Done(job));
   const DryRunProgress last = job.progress();
   EXPECT_LE(seen.machineMs, last.machineMs);
