@@ -1,5 +1,6 @@
 #include "access/password_dialog.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include "link/contract.h"
 #include "link/command_channel.h"
 #include "link/register_words.h"
+#include "text/captions.h"
 #include "widgets/user_dialogs.h"
 
 namespace tolmek::access {
@@ -32,17 +34,17 @@ bool ParsePassword(const QString& text, std::uint32_t& value) {
 
 QString PasswordPrompt(int kind) {
   switch (kind) {
-    case contract::kPasswordKindParameters: return QStringLiteral("請輸入參數設置密碼");
-    case contract::kPasswordKindPasswordSettings: return QStringLiteral("請輸入密碼設置密碼");
-    case contract::kPasswordKindFileManager: return QStringLiteral("請輸入文件管理密碼");
-    default: return QStringLiteral("請輸入密碼");
+    case contract::kPasswordKindParameters: return QCoreApplication::translate("tolmek::access::PasswordDialog", "請輸入參數設置密碼");
+    case contract::kPasswordKindPasswordSettings: return QCoreApplication::translate("tolmek::access::PasswordDialog", "請輸入密碼設置密碼");
+    case contract::kPasswordKindFileManager: return QCoreApplication::translate("tolmek::access::PasswordDialog", "請輸入文件管理密碼");
+    default: return QCoreApplication::translate("tolmek::access::PasswordDialog", "請輸入密碼");
   }
 }
 
 PasswordDialog::PasswordDialog(link::CommandChannel& link, widgets::UserDialogs& dialogs,
                                std::uint16_t& openDialogFlags, QWidget* parent)
     : PromptDialog(openDialogFlags, kPasswordDialogFlag, parent), link_(link), dialogs_(dialogs) {
-  setWindowTitle(QStringLiteral("密碼輸入"));
+  setWindowTitle(tr("密碼輸入"));
   prompt_ = new QLineEdit(this);
   prompt_->setReadOnly(true);
   prompt_->setObjectName(QStringLiteral("prompt"));
@@ -50,9 +52,9 @@ PasswordDialog::PasswordDialog(link::CommandChannel& link, widgets::UserDialogs&
   entry_ = new QLineEdit(this);
   entry_->setEchoMode(QLineEdit::Password);
   entry_->setObjectName(QStringLiteral("entry"));
-  ok_ = new QPushButton(QStringLiteral("確定"), this);
+  ok_ = new QPushButton(tr("確定"), this);
   ok_->setDefault(true);
-  cancel_ = new QPushButton(QStringLiteral("取消"), this);
+  cancel_ = new QPushButton(tr("取消"), this);
   auto* grid = new QGridLayout(this);
   grid->addWidget(prompt_, 0, 0, 1, 2);
   grid->addWidget(entry_, 1, 0, 1, 2);
@@ -86,7 +88,7 @@ void PasswordDialog::accept() {
   std::uint32_t entered = 0;
   if (!ParsePassword(entry_->text(), entered)) {
     // The dialog stays open and nothing is sent until a valid number is typed.
-    dialogs_.Inform(this, QStringLiteral("提示"), QStringLiteral("請輸入0到99999999之間的整數。"));
+    dialogs_.Inform(this, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), tr("請輸入0到99999999之間的整數。"));
     entry_->selectAll();
     entry_->setFocus();
     return;

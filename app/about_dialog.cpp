@@ -9,11 +9,11 @@
 namespace tolmek::app {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("关于 Tolmek"));
+  setWindowTitle(tr("关于 Tolmek"));
   auto* icon = new QLabel(this);
   icon->setPixmap(ApplicationIcon().pixmap(32, 32));
-  auto* text = new QLabel(QStringLiteral("Tolmek 1.0 版"), this);
-  auto* ok = new QPushButton(QStringLiteral("确定"), this);
+  auto* text = new QLabel(tr("Tolmek 1.0 版"), this);
+  auto* ok = new QPushButton(tr("确定"), this);
   ok->setDefault(true);
   auto* grid = new QGridLayout(this);
   grid->addWidget(icon, 0, 0);

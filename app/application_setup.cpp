@@ -3,11 +3,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <csignal>
 
 #include "text/captions.h"
+#include "text/translation.h"
 #include "widgets/user_dialogs.h"
 
 namespace tolmek::app {
@@ -17,9 +16,21 @@ QStringList TraditionalChineseFontFamilies() {
           QStringLiteral("Noto Serif CJK TC"), QStringLiteral("AR PL UMing TW"), QStringLiteral("AR PL UKai TW")};
 }
 
-QString UseTraditionalChineseFont() {
+QStringList SimplifiedChineseFontFamilies() {
+  return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"), QStringLiteral("Source Han Sans SC"),
+          QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UKai CN")};
+}
+
+QString UseTraditionalChineseFont() { return UseFontFamily(TraditionalChineseFontFamilies()); }
+
+QString UseFontFor(Language language) {
+  return UseFontFamily(language == Language::SimplifiedChinese ? SimplifiedChineseFontFamilies()
+                                                               : TraditionalChineseFontFamilies());
+}
+
+QString UseFontFamily(const QStringList& families) {
   QString chosen;
-  for (const QString& family : TraditionalChineseFontFamilies()) {
+  for (const QString& family : families) {
     if (QFontDatabase::hasFamily(family)) {
       chosen = family;
       break;
@@ -27,27 +38,19 @@ QString UseTraditionalChineseFont() {
   }
   if (chosen.isEmpty()) return {};
   QFont font = QApplication::font();
-  QStringList families = font.families();
-  if (families.isEmpty()) families << font.family();
-  families.removeAll(chosen);
-  families.prepend(chosen);
-  font.setFamilies(families);
+  QStringList order = font.families();
+  if (order.isEmpty()) order << font.family();
+  order.removeAll(chosen);
+  order.prepend(chosen);
+  font.setFamilies(order);
   QApplication::setFont(font);
   return chosen;
 }
 
-bool InstallQtTranslation(QApplication& application) {
-  auto* translator = new QTranslator(&application);
-  if (!translator->load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete translator;
-    return false;
-  }
-  return QApplication::installTranslator(translator);
-}
-
 bool StartSocketLayer(widgets::UserDialogs& dialogs, bool (*start)()) {
   if (start()) return true;
-  dialogs.Inform(nullptr, QString::fromUtf8(text::kCaptionPrompt), QStringLiteral("Windows 通信端口初始化失败。"));
+  dialogs.Inform(nullptr, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)),
+                 QCoreApplication::translate("ApplicationSetup", "Windows 通信端口初始化失败。"));
   return false;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// What the operator program sets up before its first window: Traditional
-// Chinese glyphs for every text, Qt's own Traditional Chinese texts (file
-// dialogs, standard buttons) and the socket layer.
+// What the operator program sets up before its first window: Chinese
+// glyphs of the window's language for every text (its translations are
+// app/language.h's) and the socket layer.
 #include <QString>
 #include <QStringList>
+
+#include "app/language.h"
 
 class QApplication;
 
@@ -18,14 +20,18 @@ namespace tolmek::app {
 // first, often one with Japanese glyph shapes.
 QStringList TraditionalChineseFontFamilies();
 
-// Puts the first installed family of that list before the application
+// The same for Simplified Chinese, whose glyphs differ in shape again.
+QStringList SimplifiedChineseFontFamilies();
+
+// Puts the first installed family of families before the application
 // font's own; returns it, or an empty text when none is installed. The
 // application must exist.
+QString UseFontFamily(const QStringList& families);
+// UseFontFamily with the Traditional Chinese families.
 QString UseTraditionalChineseFont();
-
-// Loads and installs Qt's Traditional Chinese translation (qtbase_zh_TW)
-// from Qt's translations folder; false when it is not installed.
-bool InstallQtTranslation(QApplication& application);
+// The Simplified Chinese families for Simplified Chinese, the Traditional
+// ones otherwise (English texts sit beside Chinese program and IO names).
+QString UseFontFor(Language language);
 
 // The socket layer's start-up; when start() fails, the operator is told
 // "Windows 通信端口初始化失败。" (caption "提示") and false comes back.

@@ -37,16 +37,16 @@ ConnectBar::ConnectBar(QWidget* parent) : QWidget(parent) {
   ports_ = new RefreshingComboBox(this);
   ports_->setObjectName(QStringLiteral("1000"));
   ports_->setMinimumContentsLength(6);
-  serialLink_ = new QPushButton(QStringLiteral("鏈接"), this);
+  serialLink_ = new QPushButton(tr("鏈接"), this);
   serialLink_->setObjectName(QStringLiteral("1001"));
-  autoLink_ = new QPushButton(QStringLiteral("自動鏈接"), this);
+  autoLink_ = new QPushButton(tr("自動鏈接"), this);
   autoLink_->setObjectName(QStringLiteral("1002"));
-  closeLink_ = new QPushButton(QStringLiteral("關閉鏈接"), this);
+  closeLink_ = new QPushButton(tr("關閉鏈接"), this);
   closeLink_->setObjectName(QStringLiteral("1005"));
   addresses_ = new RefreshingComboBox(this);
   addresses_->setObjectName(QStringLiteral("1004"));
   addresses_->setMinimumContentsLength(16);
-  ethernetLink_ = new QPushButton(QStringLiteral("IP鏈接"), this);
+  ethernetLink_ = new QPushButton(tr("IP鏈接"), this);
   ethernetLink_->setObjectName(QStringLiteral("1003"));
 
   auto* row = new QHBoxLayout(this);

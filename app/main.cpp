@@ -7,6 +7,7 @@
 #include "app/application_setup.h"
 #include "app/captions.h"
 #include "app/command_line.h"
+#include "app/language.h"
 #include "app/main_window.h"
 #include "link/wire_client.h"
 #include "widgets/user_dialogs.h"
@@ -19,8 +20,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(tolmek::app::ApplicationTitle());
   QApplication::setWindowIcon(tolmek::app::ApplicationIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("tolmek"));  // the installed desktop entry
-  tolmek::app::UseTraditionalChineseFont();
-  tolmek::app::InstallQtTranslation(application);
+  const tolmek::app::Language language = tolmek::app::LanguageOfLocale(tolmek::app::MessagesLocaleName());
+  tolmek::app::UseFontFor(language);
+  tolmek::app::InstallLanguage(application, language);
   tolmek::widgets::PlatformDialogs dialogs;
   if (!tolmek::app::StartSocketLayer(dialogs, &tolmek::app::IgnoreBrokenPipes)) return 1;
   tolmek::link::WireClientLibrary library;

@@ -67,7 +67,7 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   }
 
   // The About item: on this platform an entry of the window's menu bar.
-  aboutAction_ = menuBar()->addAction(QStringLiteral("关于 Tolmek(&A)..."));
+  aboutAction_ = menuBar()->addAction(tr("关于 Tolmek(&A)..."));
   connect(aboutAction_, &QAction::triggered, this, &MainWindow::ShowAbout);
   setWindowIcon(ApplicationIcon());
 
@@ -140,10 +140,10 @@ void MainWindow::BuildControls() {
   setCentralWidget(client_);
   connectBar_ = new ConnectBar(client_);
   connection_ = std::make_unique<ConnectionManager>(*connectBar_, session_.link(), dialogs_, *this);
-  openFile_ = new QPushButton(QStringLiteral("打開文件"), client_);
+  openFile_ = new QPushButton(tr("打開文件"), client_);
   connect(openFile_, &QPushButton::clicked, this,
           [this] { program::ViewFile(this, dialogs_, state().axisCount, state().ioNames); });
-  welcome_ = new QLabel(QStringLiteral("歡迎使用Varnis全自動繞線系統"), client_);
+  welcome_ = new QLabel(tr("歡迎使用Varnis全自動繞線系統"), client_);
   QFont font = welcome_->font();
   font.setPixelSize(kWelcomePixelHeight);
   welcome_->setFont(font);

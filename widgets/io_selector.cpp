@@ -72,7 +72,7 @@ IoSelector::IoSelector(IoSelectorKind kind, bool withNumberBox, QWidget* parent)
 
 void IoSelector::SetCaption(const QString& caption) {
   list_->setAccessibleName(caption);
-  if (box_ != nullptr) box_->setAccessibleName(caption + QStringLiteral(" 編號"));
+  if (box_ != nullptr) box_->setAccessibleName(caption + tr(" 編號"));
 }
 
 void IoSelector::Refill(const io::IoNameTable& names) {

@@ -111,7 +111,7 @@ JogButton::JogButton(int axis, JogArrow arrow, BitWriter writer, QWidget* parent
       writer_(std::move(writer)),
       retry_([this] { return WriteRelease(); }) {
   setIcon(style()->standardIcon(arrow == JogArrow::Left ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
-  setAccessibleName(AxisLetter(axis) + (arrow == JogArrow::Left ? QStringLiteral(" 左箭頭") : QStringLiteral(" 右箭頭")));
+  setAccessibleName(AxisLetter(axis) + (arrow == JogArrow::Left ? tr(" 左箭頭") : tr(" 右箭頭")));
 }
 
 // The base destructor runs after our members are gone: end the hold here.

@@ -4,8 +4,8 @@ namespace tolmek::app {
 
 TeachSpeedSelector::TeachSpeedSelector(QWidget* parent) : QComboBox(parent) {
   setObjectName(QStringLiteral("1036"));
-  setAccessibleName(QStringLiteral("示教速度"));
-  addItems({QStringLiteral("低速"), QStringLiteral("中速"), QStringLiteral("高速")});
+  setAccessibleName(tr("示教速度"));
+  addItems({tr("低速"), tr("中速"), tr("高速")});
   setCurrentIndex(0);
   connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (rendering_ || choice_ == nullptr || index < 0) return;

@@ -1,6 +1,7 @@
 #include "widgets/user_dialogs.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -43,10 +44,10 @@ QMessageBox::StandardButton RunBox(QWidget* parent, QMessageBox::Icon icon, cons
 
 QString ButtonText(QMessageBox::StandardButton button) {
   switch (button) {
-    case QMessageBox::Ok: return QStringLiteral("確定");
-    case QMessageBox::Cancel: return QStringLiteral("取消");
-    case QMessageBox::Yes: return QStringLiteral("是");
-    case QMessageBox::No: return QStringLiteral("否");
+    case QMessageBox::Ok: return QCoreApplication::translate("tolmek::widgets::UserDialogs", "確定");
+    case QMessageBox::Cancel: return QCoreApplication::translate("tolmek::widgets::UserDialogs", "取消");
+    case QMessageBox::Yes: return QCoreApplication::translate("tolmek::widgets::UserDialogs", "是");
+    case QMessageBox::No: return QCoreApplication::translate("tolmek::widgets::UserDialogs", "否");
     default: return {};
   }
 }

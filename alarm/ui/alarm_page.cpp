@@ -44,25 +44,25 @@ class ListRows final : public alarm::AlarmRows {
 
 AlarmPage::AlarmPage(alarm::AlarmDuty& duty, link::CommandChannel& commands, QWidget* parent)
     : Page(parent), duty_(duty), commands_(commands) {
-  auto* listGroup = new QGroupBox(QStringLiteral("報警列表"), this);
+  auto* listGroup = new QGroupBox(tr("報警列表"), this);
   list_ = new QTreeWidget(listGroup);
   list_->setColumnCount(2);
-  list_->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("報警類型")});
+  list_->setHeaderLabels({QStringLiteral("ID"), tr("報警類型")});
   list_->setRootIsDecorated(false);
-  list_->setAccessibleName(QStringLiteral("報警列表"));
+  list_->setAccessibleName(tr("報警列表"));
   list_->header()->setStretchLastSection(true);
   list_->viewport()->installEventFilter(this);
   auto* listLayout = new QVBoxLayout(listGroup);
   listLayout->addWidget(list_);
 
-  leave_ = new QPushButton(QStringLiteral("退出報警"), this);
+  leave_ = new QPushButton(tr("退出報警"), this);
   leave_->setObjectName(QStringLiteral("1343"));
   connect(leave_, &QPushButton::clicked, this, [this] { commands_.PostCommand(contract::kCmdLeaveAlarm); });
 
   auto* speedRow = new QWidget(this);
   auto* speedLayout = new QHBoxLayout(speedRow);
   speedLayout->setContentsMargins(0, 0, 0, 0);
-  auto* speedLabel = new QLabel(QStringLiteral("示教速度:"), speedRow);
+  auto* speedLabel = new QLabel(tr("示教速度:"), speedRow);
   teachSpeed_ = new TeachSpeedSelector(speedRow);
   teachSpeed_->Bind(duty_.teachSpeed());
   speedLabel->setBuddy(teachSpeed_);
@@ -70,7 +70,7 @@ AlarmPage::AlarmPage(alarm::AlarmDuty& duty, link::CommandChannel& commands, QWi
   speedLayout->addWidget(teachSpeed_);
   speedLayout->addStretch(1);
 
-  positions_ = new PositionFields(QStringLiteral("工件座標"), "%.3f", this);
+  positions_ = new PositionFields(tr("工件座標"), "%.3f", this);
   jogPad_ = new widgets::JogPad([this](std::uint32_t bit, bool on) { return commands_.SetBit(bit, on) == link::kOk; }, this);
 
   auto* right = new QVBoxLayout;

@@ -15,18 +15,18 @@ namespace tolmek::app {
 
 InputWaitPage::InputWaitPage(alarm::InputWaitDuty& duty, link::CommandChannel& commands, QWidget* parent)
     : Page(parent), duty_(duty), commands_(commands) {
-  auto* group = new QGroupBox(QStringLiteral("輸入信號未到位"), this);
-  auto* label = new QLabel(QStringLiteral("未到位輸入點:"), group);
+  auto* group = new QGroupBox(tr("輸入信號未到位"), this);
+  auto* label = new QLabel(tr("未到位輸入點:"), group);
   number_ = new QLineEdit(group);
   number_->setObjectName(QStringLiteral("1348"));
   number_->setReadOnly(true);
   label->setBuddy(number_);
   name_ = new QLabel(group);
   name_->setObjectName(QStringLiteral("1416"));
-  name_->setAccessibleName(QStringLiteral("輸入名稱"));
-  exclude_ = new widgets::HoldButton(QStringLiteral("排除"), group);
+  name_->setAccessibleName(tr("輸入名稱"));
+  exclude_ = new widgets::HoldButton(tr("排除"), group);
   exclude_->setObjectName(QStringLiteral("1349"));
-  skip_ = new widgets::HoldButton(QStringLiteral("跳過"), group);
+  skip_ = new widgets::HoldButton(tr("跳過"), group);
   skip_->setObjectName(QStringLiteral("1350"));
   // Each press and release writes both coils in one request. A release
   // that fails is written again until it goes through: a coil left at 1

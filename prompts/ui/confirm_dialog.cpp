@@ -12,12 +12,12 @@ namespace tolmek::app {
 
 ConfirmDialog::ConfirmDialog(link::CommandChannel& link, std::uint16_t& openDialogFlags, QWidget* parent)
     : PromptDialog(openDialogFlags, kDialogConfirm, parent), link_(link) {
-  setWindowTitle(QStringLiteral("產量清零"));
+  setWindowTitle(tr("產量清零"));
   label_ = new QLabel(this);
   label_->setObjectName(QStringLiteral("1267"));
-  ok_ = new QPushButton(QStringLiteral("確定"), this);
+  ok_ = new QPushButton(tr("確定"), this);
   ok_->setDefault(true);
-  cancel_ = new QPushButton(QStringLiteral("取消"), this);
+  cancel_ = new QPushButton(tr("取消"), this);
   auto* grid = new QGridLayout(this);
   grid->addWidget(label_, 0, 0, 1, 2);
   grid->addWidget(ok_, 1, 0);

@@ -1,5 +1,7 @@
 #include "prompts/ui/prompt_dispatcher.h"
 
+#include <QCoreApplication>
+
 #include "access/password_dialog.h"
 #include "prompts/ui/confirm_dialog.h"
 #include "prompts/ui/tape_wire_dialog.h"
@@ -10,8 +12,12 @@
 namespace tolmek::app {
 namespace {
 
-QString ProductionClearQuestion() { return QStringLiteral("產量確定要清零嗎?"); }
-QString DeleteFileQuestion() { return QStringLiteral("確定要刪除當前選擇文件嗎?"); }
+QString ProductionClearQuestion() {
+  return QCoreApplication::translate("tolmek::app::PromptDispatcher", "產量確定要清零嗎?");
+}
+QString DeleteFileQuestion() {
+  return QCoreApplication::translate("tolmek::app::PromptDispatcher", "確定要刪除當前選擇文件嗎?");
+}
 
 }  // namespace
 

@@ -45,7 +45,7 @@ void Lamp::paintEvent(QPaintEvent*) {
 
 TapeWireDialog::TapeWireDialog(link::CommandChannel& link, std::uint16_t& openDialogFlags, QWidget* parent)
     : PromptDialog(openDialogFlags, kDialogTapeWire, parent), link_(link) {
-  setWindowTitle(QStringLiteral("漏包膠&斷線提示  燈亮紅色表示漏包膠"));
+  setWindowTitle(tr("漏包膠&斷線提示  燈亮紅色表示漏包膠"));
   auto* grid = new QGridLayout(this);
   for (int k = 0; k < kChannels; ++k) {
     const int row = k < 8 ? 0 : 3;
@@ -65,12 +65,12 @@ TapeWireDialog::TapeWireDialog(link::CommandChannel& link, std::uint16_t& openDi
     counts_[static_cast<std::size_t>(k)] = count;
     lamps_[static_cast<std::size_t>(k)] = lamp;
   }
-  grid->addWidget(new QLabel(QStringLiteral("斷線檢測報警燈:"), this), 6, 0, 1, 3);
+  grid->addWidget(new QLabel(tr("斷線檢測報警燈:"), this), 6, 0, 1, 3);
   wireBreak_ = new Lamp(this);
   wireBreak_->setObjectName(QString::number(kWireBreakLampControl));
-  wireBreak_->setAccessibleName(QStringLiteral("斷線檢測報警燈"));
+  wireBreak_->setAccessibleName(tr("斷線檢測報警燈"));
   grid->addWidget(wireBreak_, 6, 3);
-  exit_ = new QPushButton(QStringLiteral("退 出"), this);
+  exit_ = new QPushButton(tr("退 出"), this);
   grid->addWidget(exit_, 6, 6, 1, 2);
   connect(exit_, &QPushButton::clicked, this, &TapeWireDialog::reject);
 }

@@ -18,14 +18,14 @@ namespace tolmek::app {
 ProductionSetDialog::ProductionSetDialog(link::CommandChannel& link, SharedState& state,
                                          widgets::UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent), link_(link), state_(state), dialogs_(dialogs) {
-  setWindowTitle(QStringLiteral("產量設定"));
-  auto* label = new QLabel(QStringLiteral("設定產量:"), this);
+  setWindowTitle(tr("產量設定"));
+  auto* label = new QLabel(tr("設定產量:"), this);
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("1007"));
-  setButton_ = new QPushButton(QStringLiteral("設定"), this);
+  setButton_ = new QPushButton(tr("設定"), this);
   setButton_->setObjectName(QStringLiteral("IDOK"));
   setButton_->setDefault(true);
-  cancelButton_ = new QPushButton(QStringLiteral("取消"), this);
+  cancelButton_ = new QPushButton(tr("取消"), this);
   cancelButton_->setObjectName(QStringLiteral("IDCANCEL"));
 
   label->setBuddy(field_);
@@ -60,7 +60,7 @@ void ProductionSetDialog::OnSet() {
   // A number beyond the float range reads as the largest float: out of range too.
   const float value = text::ReadLeadingNumber(field_->text().toStdString());
   if (!(value >= 0.0f && value <= static_cast<float>(kProductionTargetMax))) {
-    dialogs_.Inform(this, QStringLiteral("提示"), QStringLiteral("請輸入0到100000之間的數值!"));
+    dialogs_.Inform(this, tr("提示"), tr("請輸入0到100000之間的數值!"));
     field_->setFocus();
     return;
   }

@@ -1,5 +1,6 @@
 #include "run/ui/run_page.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +26,22 @@ namespace {
 using namespace tolmek::contract;
 
 constexpr int kStateTextCount = 12;
-constexpr const char* kStateTexts[kStateTextCount] = {
-    "正常", "待機", "復位", "運行", "手動", "暫停", "編輯文件", "參數設置", "文件管理", "回零", "軟限位", "正常",
+constexpr struct {
+  const char* source;
+  const char* comment;
+} kStateTexts[kStateTextCount] = {
+    QT_TRANSLATE_NOOP3("tolmek::app::RunPage", "正常", "system state"),
+    QT_TRANSLATE_NOOP3("tolmek::app::RunPage", "待機", "system state"),
+    QT_TRANSLATE_NOOP3("tolmek::app::RunPage", "復位", "system state"),
+    QT_TRANSLATE_NOOP3("tolmek::app::RunPage", "運行", "system state"),
+    QT_TRANSLATE_NOOP3("tolmek::app::RunPage", "手動", "system state"),
+    QT_TRANSLATE_NOOP3("tolmek::app::RunPage", "暫停", "system state"),
+    QT_TRANSLATE_NOOP3("tolmek::app::RunPage", "編輯文件", "system state"),
+    QT_TRANSLATE_NOOP3("tolmek::app::RunPage", "參數設置", "system state"),
+    QT_TRANSLATE_NOOP3("tolmek::app::RunPage", "文件管理", "system state"),
+    QT_TRANSLATE_NOOP3("tolmek::app::RunPage", "回零", "system state"),
+    QT_TRANSLATE_NOOP3("tolmek::app::RunPage", "軟限位", "system state"),
+    QT_TRANSLATE_NOOP3("tolmek::app::RunPage", "正常", "system state"),
 };
 
 
@@ -41,17 +56,14 @@ QLineEdit* ReadOnlyField(int number, QWidget* parent) {
 
 QString SystemStateText(int state) {
   if (state < 0 || state >= kStateTextCount) return {};
-  // Converted once; every tick shows one of them, shared rather than copied.
-  static const std::array<QString, kStateTextCount> texts = [] {
-    std::array<QString, kStateTextCount> converted;
-    for (int i = 0; i < kStateTextCount; ++i) converted[static_cast<std::size_t>(i)] = QString::fromUtf8(kStateTexts[i]);
-    return converted;
-  }();
-  return texts[static_cast<std::size_t>(state)];
+  return QCoreApplication::translate("tolmek::app::RunPage", kStateTexts[state].source, kStateTexts[state].comment);
 }
 
 RunPage::RunPage(QWidget* parent) : Page(parent) {
-  positions_ = new PositionFields(QStringLiteral("工件座標"), "%.3f", this);
+  // Converted once; every tick shows one of them, shared rather than copied.
+  for (int i = 0; i < kStateTextCount; ++i) stateTexts_[static_cast<std::size_t>(i)] = SystemStateText(i);
+  cycleFormat_ = tr("單次%02d個  耗時%03d分%02d秒").toUtf8();
+  positions_ = new PositionFields(tr("工件座標"), "%.3f", this);
   controllerText_ = new QLabel(this);
   controllerText_->setObjectName(QStringLiteral("1435"));
   spindleSpeed_ = ReadOnlyField(1017, this);
@@ -59,13 +71,13 @@ RunPage::RunPage(QWidget* parent) : Page(parent) {
   stateField_ = ReadOnlyField(1021, this);
   targetField_ = ReadOnlyField(1007, this);
   productionField_ = ReadOnlyField(1006, this);
-  cycleLabel_ = new QLabel(QStringLiteral("單次  個  耗時  分 秒"), this);
+  cycleLabel_ = new QLabel(tr("單次  個  耗時  分 秒"), this);
   cycleLabel_->setObjectName(QStringLiteral("1260"));
-  headerLabel_ = new QLabel(QStringLiteral("文件號 文件名     指令數"), this);
+  headerLabel_ = new QLabel(tr("文件號 文件名     指令數"), this);
   headerLabel_->setObjectName(QStringLiteral("1261"));
   programList_ = new QListWidget(this);
   programList_->setObjectName(QStringLiteral("1262"));
-  programList_->setAccessibleName(QStringLiteral("程序列表"));
+  programList_->setAccessibleName(tr("程序列表"));
   QFont listFont = programList_->font();
   listFont.setPixelSize(kListingFontPixels);
   programList_->setFont(listFont);
@@ -95,20 +107,20 @@ void RunPage::BuildLayout() {
 
   auto* info = new QGridLayout;
   const auto addRow = [&](int row, const char* caption, QLineEdit* field) {
-    auto* label = new QLabel(QString::fromUtf8(caption), this);
+    auto* label = new QLabel(tr(caption), this);
     label->setBuddy(field);
     info->addWidget(label, row, 0);
     info->addWidget(field, row, 1);
   };
-  addRow(0, "主軸轉數:", spindleSpeed_);
-  addRow(1, "繞線圈數:", turns_);
-  addRow(2, "系统狀態:", stateField_);
-  addRow(3, "設定產量:", targetField_);
-  addRow(4, "當前產量:", productionField_);
-  setButton_ = AddButton(QStringLiteral("設定"), 1010);
+  addRow(0, QT_TR_NOOP("主軸轉數:"), spindleSpeed_);
+  addRow(1, QT_TR_NOOP("繞線圈數:"), turns_);
+  addRow(2, QT_TR_NOOP("系统狀態:"), stateField_);
+  addRow(3, QT_TR_NOOP("設定產量:"), targetField_);
+  addRow(4, QT_TR_NOOP("當前產量:"), productionField_);
+  setButton_ = AddButton(tr("設定"), 1010);
   connect(setButton_, &QPushButton::clicked, this, &RunPage::OpenProductionSet);
   info->addWidget(setButton_, 3, 2);
-  AddCommandButton(QStringLiteral("產量清零"), 1008, kCmdClearProduction);
+  AddCommandButton(tr("產量清零"), 1008, kCmdClearProduction);
   info->addWidget(findChild<QPushButton*>(QStringLiteral("1008")), 4, 2);
   info->addWidget(cycleLabel_, 5, 0, 1, 3);
   grid->addLayout(info, 0, 1, Qt::AlignTop);
@@ -118,24 +130,24 @@ void RunPage::BuildLayout() {
   grid->addWidget(programList_, 2, 0, 1, 2);
 
   auto* buttons = new QVBoxLayout;
-  AddCommandButton(QStringLiteral("復位"), 1026, kCmdReset);
-  AddCommandButton(QStringLiteral("啟動"), 1029, kCmdStart);
-  AddCommandButton(QStringLiteral("暫停"), 1027, kCmdPause);
-  AddCommandButton(QStringLiteral("停止"), 1050, kCmdStop);
-  AddCommandButton(QStringLiteral("回零"), 1030, kCmdHome);
-  AddCommandButton(QStringLiteral("自動"), 1025, kCmdStepMode);
+  AddCommandButton(tr("復位"), 1026, kCmdReset);
+  AddCommandButton(tr("啟動"), 1029, kCmdStart);
+  AddCommandButton(tr("暫停"), 1027, kCmdPause);
+  AddCommandButton(tr("停止"), 1050, kCmdStop);
+  AddCommandButton(tr("回零"), 1030, kCmdHome);
+  AddCommandButton(tr("自動"), 1025, kCmdStepMode);
   stepModeButton_ = findChild<QPushButton*>(QStringLiteral("1025"));
-  AddCommandButton(QStringLiteral("手動操作"), 1022, kCmdManual);
-  AddCommandButton(QStringLiteral("I/O測試"), 1023, kCmdIoTest);
-  AddCommandButton(QStringLiteral("參數設置"), 1024, kCmdParameters);
-  QPushButton* fileManager = AddButton(QStringLiteral("文件管理"), 1028);
+  AddCommandButton(tr("手動操作"), 1022, kCmdManual);
+  AddCommandButton(tr("I/O測試"), 1023, kCmdIoTest);
+  AddCommandButton(tr("參數設置"), 1024, kCmdParameters);
+  QPushButton* fileManager = AddButton(tr("文件管理"), 1028);
   connect(fileManager, &QPushButton::clicked, this,
           [this] { PostFileCommand(kCmdFileManager, kCmdFileManagerAlt); });
-  QPushButton* fileEdit = AddButton(QStringLiteral("文件编辑"), 1277);
+  QPushButton* fileEdit = AddButton(tr("文件编辑"), 1277);
   connect(fileEdit, &QPushButton::clicked, this, [this] { PostFileCommand(kCmdEditFile, kCmdEditFileAlt); });
-  waitReservation_ = AddButton(QStringLiteral("等待預約"), 1252);
+  waitReservation_ = AddButton(tr("等待預約"), 1252);
   connect(waitReservation_, &QPushButton::clicked, this, [this] { WriteReservation(true); });
-  reservationDone_ = AddButton(QStringLiteral("預約成功"), 1253);
+  reservationDone_ = AddButton(tr("預約成功"), 1253);
   connect(reservationDone_, &QPushButton::clicked, this, [this] { WriteReservation(false); });
   for (const int number : {1026, 1029, 1027, 1050, 1030, 1025, 1022, 1023, 1024, 1028, 1277}) {
     buttons->addWidget(findChild<QPushButton*>(QString::number(number)));
@@ -181,20 +193,19 @@ void RunPage::Render() {
 void RunPage::RenderRunStatus() {
   const session::RunStatus& status = duty_->status();
   if (status.bitsRead) {
-    stepModeButton_->setText(status.singleStep ? QStringLiteral("單步") : QStringLiteral("自動"));
+    stepModeButton_->setText(status.singleStep ? tr("單步") : tr("自動"));
     ShowReservation(status.reserved);
   }
   if (status.blockRead) {
-    char text[96];
-    std::snprintf(text, sizeof text, "單次%02d個  耗時%03d分%02d秒", status.cyclePieces, status.cycleMinutes,
-                  status.cycleSeconds);
-    cycleLabel_->setText(QString::fromUtf8(text));
+    std::string cycle;
+    text::AppendFormat(cycle, cycleFormat_.constData(), status.cyclePieces, status.cycleMinutes, status.cycleSeconds);
+    cycleLabel_->setText(QString::fromStdString(cycle));
     spindleSpeed_->setText(QString::fromStdString(text::FormatNumber("%.1f", status.spindleSpeed)));
     turns_->setText(QString::fromStdString(text::FormatNumber("%.1f", status.turns)));
     if (status.highlightRow >= 0 && status.highlightRow < programList_->count()) {
       programList_->setCurrentRow(status.highlightRow);
     }
-    if (status.systemState < kStateTextCount) stateText_ = SystemStateText(status.systemState);
+    if (status.systemState < kStateTextCount) stateText_ = stateTexts_[status.systemState];
   }
   productionField_->setText(QString::number(status.production));
   targetField_->setText(QString::number(status.productionTarget));

@@ -2,7 +2,9 @@
 // RunPage: the production screen (screen 11). The poll writes the positions
 // into it and runs its refresh and its listing each tick; every button only
 // posts a command code to the controller or writes one coil.
+#include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -109,6 +111,9 @@ class RunPage final : public Page {
   QPushButton* productionRecord_ = nullptr;
 
   QString stateText_;
+  std::array<QString, 12> stateTexts_;
+  // The format of the cycle line, in the window's language.
+  QByteArray cycleFormat_;
 };
 
 }  // namespace tolmek::app

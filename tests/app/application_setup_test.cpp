@@ -82,7 +82,8 @@ class ApplicationSetupTest : public QObject {
 
   void qtTranslationIsTraditionalChinese() {
     auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
-    QVERIFY2(app::InstallQtTranslation(application), "qt6-translations-l10n (qtbase_zh_TW) is not installed");
+    QVERIFY2(app::InstallLanguage(application, app::Language::TraditionalChinese),
+             "qt6-translations-l10n (qtbase_zh_TW) is not installed");
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("開啟"));
   }
 
@@ -111,6 +112,15 @@ class ApplicationSetupTest : public QObject {
 
     seen = WhileBoxOpen(QStringLiteral("確定"), [&] { dialogs.Inform(nullptr, QStringLiteral("提示"), QStringLiteral("好")); });
     QCOMPARE(seen.buttons, QStringList{QStringLiteral("確定")});
+  }
+
+  void simplifiedChineseHasItsOwnGlyphs() {
+    QCOMPARE(app::UseFontFor(app::Language::SimplifiedChinese), QStringLiteral("Noto Sans CJK SC"));
+    QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Noto Sans CJK SC"));
+    QCOMPARE(QApplication::font().families().count(QStringLiteral("Noto Sans CJK TC")), 1);
+    QVERIFY(Draw(QWidget().font()) != Draw(QFont(QStringLiteral("Noto Sans CJK TC"))));
+    QCOMPARE(app::UseFontFor(app::Language::English), QStringLiteral("Noto Sans CJK TC"));
+    QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Noto Sans CJK TC"));
   }
 
   void socketLayerFailureIsCaptionedPrompt() {

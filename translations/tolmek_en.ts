@@ -1,0 +1,413 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_TW">
+<context>
+    <name>ApplicationSetup</name>
+    <message>
+        <source>Windows 通信端口初始化失败。</source>
+        <translation>Windows socket initialisation failed.</translation>
+    </message>
+</context>
+<context>
+    <name>Captions</name>
+    <message>
+        <source>繞線控制系統新IO—V2.0(20180305)-鏈接成功</source>
+        <translation>Winding control system new IO—V2.0(20180305)-linked</translation>
+    </message>
+    <message>
+        <source>繞線控制系統新IO—V2.0(20180305)-鏈接失敗</source>
+        <translation>Winding control system new IO—V2.0(20180305)-link failed</translation>
+    </message>
+    <message>
+        <source>繞線控制系統新IO—V2.0(20180305)-鏈接出錯</source>
+        <translation>Winding control system new IO—V2.0(20180305)-link error</translation>
+    </message>
+    <message>
+        <source>繞線控制系統新IO—V2.0(20180305)-未鏈接</source>
+        <translation>Winding control system new IO—V2.0(20180305)-not linked</translation>
+    </message>
+    <message>
+        <source>鏈接失敗</source>
+        <translation>Link failed</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::access::PasswordDialog</name>
+    <message>
+        <source>請輸入參數設置密碼</source>
+        <translation>Enter the parameter settings password</translation>
+    </message>
+    <message>
+        <source>請輸入密碼設置密碼</source>
+        <translation>Enter the password settings password</translation>
+    </message>
+    <message>
+        <source>請輸入文件管理密碼</source>
+        <translation>Enter the file manager password</translation>
+    </message>
+    <message>
+        <source>請輸入密碼</source>
+        <translation>Enter the password</translation>
+    </message>
+    <message>
+        <source>密碼輸入</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>請輸入0到99999999之間的整數。</source>
+        <translation>Enter a whole number from 0 to 99999999.</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::AboutDialog</name>
+    <message>
+        <source>关于 Tolmek</source>
+        <translation>About Tolmek</translation>
+    </message>
+    <message>
+        <source>Tolmek 1.0 版</source>
+        <translation>Tolmek version 1.0</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::AlarmPage</name>
+    <message>
+        <source>報警列表</source>
+        <translation>Alarm list</translation>
+    </message>
+    <message>
+        <source>報警類型</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>退出報警</source>
+        <translation>Leave alarm</translation>
+    </message>
+    <message>
+        <source>示教速度:</source>
+        <translation>Teach speed:</translation>
+    </message>
+    <message>
+        <source>工件座標</source>
+        <translation>Workpiece coordinates</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::ConnectBar</name>
+    <message>
+        <source>鏈接</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>自動鏈接</source>
+        <translation>Auto link</translation>
+    </message>
+    <message>
+        <source>關閉鏈接</source>
+        <translation>Close link</translation>
+    </message>
+    <message>
+        <source>IP鏈接</source>
+        <translation>IP link</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::InputWaitPage</name>
+    <message>
+        <source>輸入信號未到位</source>
+        <translation>Input signal not reached</translation>
+    </message>
+    <message>
+        <source>未到位輸入點:</source>
+        <translation>Input not reached:</translation>
+    </message>
+    <message>
+        <source>輸入名稱</source>
+        <translation>Input name</translation>
+    </message>
+    <message>
+        <source>排除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>跳過</source>
+        <translation>Skip</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::MainWindow</name>
+    <message>
+        <source>关于 Tolmek(&amp;A)...</source>
+        <translation>About Tolmek(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>打開文件</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>歡迎使用Varnis全自動繞線系統</source>
+        <translation>Welcome to the Varnis automatic winding system</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::ProductionSetDialog</name>
+    <message>
+        <source>產量設定</source>
+        <translation>Production target</translation>
+    </message>
+    <message>
+        <source>設定產量:</source>
+        <translation>Target:</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>請輸入0到100000之間的數值!</source>
+        <translation>Enter a number from 0 to 100000!</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::RunPage</name>
+    <message>
+        <source>復位</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>參數設置</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>文件管理</source>
+        <translation>File manager</translation>
+    </message>
+    <message>
+        <source>回零</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>工件座標</source>
+        <translation>Workpiece coordinates</translation>
+    </message>
+    <message>
+        <source>單次  個  耗時  分 秒</source>
+        <translation>Cycle    pcs  time    min   s</translation>
+    </message>
+    <message>
+        <source>文件號 文件名     指令數</source>
+        <translation>File Name       Steps</translation>
+    </message>
+    <message>
+        <source>程序列表</source>
+        <translation>Program list</translation>
+    </message>
+    <message>
+        <source>主軸轉數:</source>
+        <translation>Spindle speed:</translation>
+    </message>
+    <message>
+        <source>繞線圈數:</source>
+        <translation>Turns wound:</translation>
+    </message>
+    <message>
+        <source>系统狀態:</source>
+        <translation>System state:</translation>
+    </message>
+    <message>
+        <source>設定產量:</source>
+        <translation>Target:</translation>
+    </message>
+    <message>
+        <source>當前產量:</source>
+        <translation>Production:</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>產量清零</source>
+        <translation>Clear production</translation>
+    </message>
+    <message>
+        <source>啟動</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>自動</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>手動操作</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>I/O測試</source>
+        <translation>I/O test</translation>
+    </message>
+    <message>
+        <source>文件编辑</source>
+        <translation>Edit file</translation>
+    </message>
+    <message>
+        <source>等待預約</source>
+        <translation>Wait to book</translation>
+    </message>
+    <message>
+        <source>預約成功</source>
+        <translation>Booked</translation>
+    </message>
+    <message>
+        <source>單步</source>
+        <translation>Single step</translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <comment>system state</comment>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>待機</source>
+        <comment>system state</comment>
+        <translation>Standby</translation>
+    </message>
+    <message>
+        <source>復位</source>
+        <comment>system state</comment>
+        <translation>Resetting</translation>
+    </message>
+    <message>
+        <source>運行</source>
+        <comment>system state</comment>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>手動</source>
+        <comment>system state</comment>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <comment>system state</comment>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>編輯文件</source>
+        <comment>system state</comment>
+        <translation>Editing file</translation>
+    </message>
+    <message>
+        <source>參數設置</source>
+        <comment>system state</comment>
+        <translation>Parameter settings</translation>
+    </message>
+    <message>
+        <source>文件管理</source>
+        <comment>system state</comment>
+        <translation>File manager</translation>
+    </message>
+    <message>
+        <source>回零</source>
+        <comment>system state</comment>
+        <translation>Homing</translation>
+    </message>
+    <message>
+        <source>軟限位</source>
+        <comment>system state</comment>
+        <translation>Soft limit</translation>
+    </message>
+    <message>
+        <source>單次%02d個  耗時%03d分%02d秒</source>
+        <translation>Cycle %02d pcs  time %03d min %02d s</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::TeachSpeedSelector</name>
+    <message>
+        <source>示教速度</source>
+        <translation>Teach speed</translation>
+    </message>
+    <message>
+        <source>低速</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>中速</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>高速</source>
+        <translation>High</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::widgets::IoSelector</name>
+    <message>
+        <source> 編號</source>
+        <translation> number</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::widgets::JogButton</name>
+    <message>
+        <source> 左箭頭</source>
+        <translation> left arrow</translation>
+    </message>
+    <message>
+        <source> 右箭頭</source>
+        <translation> right arrow</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::widgets::UserDialogs</name>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+</context>
+</TS>

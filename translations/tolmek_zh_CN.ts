@@ -1,0 +1,413 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="zh_TW">
+<context>
+    <name>ApplicationSetup</name>
+    <message>
+        <source>Windows 通信端口初始化失败。</source>
+        <translation>Windows 通信端口初始化失败。</translation>
+    </message>
+</context>
+<context>
+    <name>Captions</name>
+    <message>
+        <source>繞線控制系統新IO—V2.0(20180305)-鏈接成功</source>
+        <translation>绕线控制系统新IO—V2.0(20180305)-链接成功</translation>
+    </message>
+    <message>
+        <source>繞線控制系統新IO—V2.0(20180305)-鏈接失敗</source>
+        <translation>绕线控制系统新IO—V2.0(20180305)-链接失败</translation>
+    </message>
+    <message>
+        <source>繞線控制系統新IO—V2.0(20180305)-鏈接出錯</source>
+        <translation>绕线控制系统新IO—V2.0(20180305)-链接出错</translation>
+    </message>
+    <message>
+        <source>繞線控制系統新IO—V2.0(20180305)-未鏈接</source>
+        <translation>绕线控制系统新IO—V2.0(20180305)-未链接</translation>
+    </message>
+    <message>
+        <source>鏈接失敗</source>
+        <translation>链接失败</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::access::PasswordDialog</name>
+    <message>
+        <source>請輸入參數設置密碼</source>
+        <translation>请输入参数设置密码</translation>
+    </message>
+    <message>
+        <source>請輸入密碼設置密碼</source>
+        <translation>请输入密码设置密码</translation>
+    </message>
+    <message>
+        <source>請輸入文件管理密碼</source>
+        <translation>请输入文件管理密码</translation>
+    </message>
+    <message>
+        <source>請輸入密碼</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>密碼輸入</source>
+        <translation>密码输入</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>請輸入0到99999999之間的整數。</source>
+        <translation>请输入0到99999999之间的整数。</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::AboutDialog</name>
+    <message>
+        <source>关于 Tolmek</source>
+        <translation>关于 Tolmek</translation>
+    </message>
+    <message>
+        <source>Tolmek 1.0 版</source>
+        <translation>Tolmek 1.0 版</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::AlarmPage</name>
+    <message>
+        <source>報警列表</source>
+        <translation>报警列表</translation>
+    </message>
+    <message>
+        <source>報警類型</source>
+        <translation>报警类型</translation>
+    </message>
+    <message>
+        <source>退出報警</source>
+        <translation>退出报警</translation>
+    </message>
+    <message>
+        <source>示教速度:</source>
+        <translation>示教速度:</translation>
+    </message>
+    <message>
+        <source>工件座標</source>
+        <translation>工件坐标</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::ConnectBar</name>
+    <message>
+        <source>鏈接</source>
+        <translation>链接</translation>
+    </message>
+    <message>
+        <source>自動鏈接</source>
+        <translation>自动链接</translation>
+    </message>
+    <message>
+        <source>關閉鏈接</source>
+        <translation>关闭链接</translation>
+    </message>
+    <message>
+        <source>IP鏈接</source>
+        <translation>IP链接</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::InputWaitPage</name>
+    <message>
+        <source>輸入信號未到位</source>
+        <translation>输入信号未到位</translation>
+    </message>
+    <message>
+        <source>未到位輸入點:</source>
+        <translation>未到位输入点:</translation>
+    </message>
+    <message>
+        <source>輸入名稱</source>
+        <translation>输入名称</translation>
+    </message>
+    <message>
+        <source>排除</source>
+        <translation>排除</translation>
+    </message>
+    <message>
+        <source>跳過</source>
+        <translation>跳过</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::MainWindow</name>
+    <message>
+        <source>关于 Tolmek(&amp;A)...</source>
+        <translation>关于 Tolmek(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>打開文件</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>歡迎使用Varnis全自動繞線系統</source>
+        <translation>欢迎使用Varnis全自动绕线系统</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::ProductionSetDialog</name>
+    <message>
+        <source>產量設定</source>
+        <translation>产量设定</translation>
+    </message>
+    <message>
+        <source>設定產量:</source>
+        <translation>设定产量:</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>设定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>請輸入0到100000之間的數值!</source>
+        <translation>请输入0到100000之间的数值!</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::RunPage</name>
+    <message>
+        <source>復位</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>參數設置</source>
+        <translation>参数设置</translation>
+    </message>
+    <message>
+        <source>文件管理</source>
+        <translation>文件管理</translation>
+    </message>
+    <message>
+        <source>回零</source>
+        <translation>回零</translation>
+    </message>
+    <message>
+        <source>工件座標</source>
+        <translation>工件坐标</translation>
+    </message>
+    <message>
+        <source>單次  個  耗時  分 秒</source>
+        <translation>单次  个  耗时  分 秒</translation>
+    </message>
+    <message>
+        <source>文件號 文件名     指令數</source>
+        <translation>文件号 文件名     指令数</translation>
+    </message>
+    <message>
+        <source>程序列表</source>
+        <translation>程序列表</translation>
+    </message>
+    <message>
+        <source>主軸轉數:</source>
+        <translation>主轴转数:</translation>
+    </message>
+    <message>
+        <source>繞線圈數:</source>
+        <translation>绕线圈数:</translation>
+    </message>
+    <message>
+        <source>系统狀態:</source>
+        <translation>系统状态:</translation>
+    </message>
+    <message>
+        <source>設定產量:</source>
+        <translation>设定产量:</translation>
+    </message>
+    <message>
+        <source>當前產量:</source>
+        <translation>当前产量:</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>设定</translation>
+    </message>
+    <message>
+        <source>產量清零</source>
+        <translation>产量清零</translation>
+    </message>
+    <message>
+        <source>啟動</source>
+        <translation>启动</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>自動</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>手動操作</source>
+        <translation>手动操作</translation>
+    </message>
+    <message>
+        <source>I/O測試</source>
+        <translation>I/O测试</translation>
+    </message>
+    <message>
+        <source>文件编辑</source>
+        <translation>文件编辑</translation>
+    </message>
+    <message>
+        <source>等待預約</source>
+        <translation>等待预约</translation>
+    </message>
+    <message>
+        <source>預約成功</source>
+        <translation>预约成功</translation>
+    </message>
+    <message>
+        <source>單步</source>
+        <translation>单步</translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <comment>system state</comment>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>待機</source>
+        <comment>system state</comment>
+        <translation>待机</translation>
+    </message>
+    <message>
+        <source>復位</source>
+        <comment>system state</comment>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>運行</source>
+        <comment>system state</comment>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>手動</source>
+        <comment>system state</comment>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <comment>system state</comment>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>編輯文件</source>
+        <comment>system state</comment>
+        <translation>编辑文件</translation>
+    </message>
+    <message>
+        <source>參數設置</source>
+        <comment>system state</comment>
+        <translation>参数设置</translation>
+    </message>
+    <message>
+        <source>文件管理</source>
+        <comment>system state</comment>
+        <translation>文件管理</translation>
+    </message>
+    <message>
+        <source>回零</source>
+        <comment>system state</comment>
+        <translation>回零</translation>
+    </message>
+    <message>
+        <source>軟限位</source>
+        <comment>system state</comment>
+        <translation>软限位</translation>
+    </message>
+    <message>
+        <source>單次%02d個  耗時%03d分%02d秒</source>
+        <translation>单次%02d个  耗时%03d分%02d秒</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::TeachSpeedSelector</name>
+    <message>
+        <source>示教速度</source>
+        <translation>示教速度</translation>
+    </message>
+    <message>
+        <source>低速</source>
+        <translation>低速</translation>
+    </message>
+    <message>
+        <source>中速</source>
+        <translation>中速</translation>
+    </message>
+    <message>
+        <source>高速</source>
+        <translation>高速</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::widgets::IoSelector</name>
+    <message>
+        <source> 編號</source>
+        <translation> 编号</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::widgets::JogButton</name>
+    <message>
+        <source> 左箭頭</source>
+        <translation> 左箭头</translation>
+    </message>
+    <message>
+        <source> 右箭頭</source>
+        <translation> 右箭头</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::widgets::UserDialogs</name>
+    <message>
+        <source>確定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>否</translation>
+    </message>
+</context>
+</TS>
