@@ -374,6 +374,44 @@
     </message>
 </context>
 <context>
+    <name>tolmek::preview::PathView</name>
+    <message>
+        <source>%1 圈</source>
+        <translation>%1 turns</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::preview::ProgramPreviewWindow</name>
+    <message>
+        <source>路徑超出記憶體上限仍未結束</source>
+        <translation>The path goes past the memory limit and has not ended</translation>
+    </message>
+    <message>
+        <source>: 預覽無法繼續</source>
+        <translation>: the preview cannot go on</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>, 圖中為此前的路徑</source>
+        <translation>, the drawing shows the path up to there</translation>
+    </message>
+    <message>
+        <source>路徑到達非有限數的位置 (%1)</source>
+        <translation>The path reaches a position that is not a finite number (%1)</translation>
+    </message>
+    <message>
+        <source>參數 %1 不是有限數 (%2)</source>
+        <translation>Parameter %1 is not a finite number (%2)</translation>
+    </message>
+    <message>
+        <source>假定或出錯的步驟:</source>
+        <translation>Steps assumed or in error:</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::widgets::IoSelector</name>
     <message>
         <source> 編號</source>

@@ -374,6 +374,44 @@
     </message>
 </context>
 <context>
+    <name>tolmek::preview::PathView</name>
+    <message>
+        <source>%1 圈</source>
+        <translation>%1 圈</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::preview::ProgramPreviewWindow</name>
+    <message>
+        <source>路徑超出記憶體上限仍未結束</source>
+        <translation>路径超出内存上限仍未结束</translation>
+    </message>
+    <message>
+        <source>: 預覽無法繼續</source>
+        <translation>: 预览无法继续</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>, 圖中為此前的路徑</source>
+        <translation>, 图中为此前的路径</translation>
+    </message>
+    <message>
+        <source>路徑到達非有限數的位置 (%1)</source>
+        <translation>路径到达非有限数的位置 (%1)</translation>
+    </message>
+    <message>
+        <source>參數 %1 不是有限數 (%2)</source>
+        <translation>参数 %1 不是有限数 (%2)</translation>
+    </message>
+    <message>
+        <source>假定或出錯的步驟:</source>
+        <translation>假定或出错的步骤:</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::widgets::IoSelector</name>
     <message>
         <source> 編號</source>
