@@ -193,6 +193,17 @@
     </message>
 </context>
 <context>
+    <name>tolmek::app::ProgramEditorPage</name>
+    <message>
+        <source>文件%1不存在，不能編輯!請在文件管理中新建或選擇文件。</source>
+        <translation>File %1 does not exist and cannot be edited! Create or choose a file in the file manager.</translation>
+    </message>
+    <message>
+        <source>未能讀取當前文件，不能編輯!請重新進入文件編輯。</source>
+        <translation>The current file could not be read and cannot be edited! Open the file editor again.</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::RunPage</name>
     <message>
         <source>復位</source>

@@ -193,6 +193,17 @@
     </message>
 </context>
 <context>
+    <name>tolmek::app::ProgramEditorPage</name>
+    <message>
+        <source>文件%1不存在，不能編輯!請在文件管理中新建或選擇文件。</source>
+        <translation>文件%1不存在，不能编辑!请在文件管理中新建或选择文件。</translation>
+    </message>
+    <message>
+        <source>未能讀取當前文件，不能編輯!請重新進入文件編輯。</source>
+        <translation>未能读取当前文件，不能编辑!请重新进入文件编辑。</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::RunPage</name>
     <message>
         <source>復位</source>
