@@ -421,6 +421,30 @@
         <source>假定或出錯的步驟:</source>
         <translation>Steps assumed or in error:</translation>
     </message>
+    <message>
+        <source>程序列表</source>
+        <translation>Program list</translation>
+    </message>
+    <message>
+        <source>假定或出錯的步驟</source>
+        <translation>Steps assumed or in error</translation>
+    </message>
+    <message>
+        <source>預覽計算進度</source>
+        <translation>Preview progress</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>計算中…</source>
+        <translation>Working…</translation>
+    </message>
+    <message>
+        <source>已計算機器時間 %1 秒</source>
+        <translation>%1 s of machine time worked out</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::widgets::IoSelector</name>

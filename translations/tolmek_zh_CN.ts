@@ -421,6 +421,30 @@
         <source>假定或出錯的步驟:</source>
         <translation>假定或出错的步骤:</translation>
     </message>
+    <message>
+        <source>程序列表</source>
+        <translation>程序列表</translation>
+    </message>
+    <message>
+        <source>假定或出錯的步驟</source>
+        <translation>假定或出错的步骤</translation>
+    </message>
+    <message>
+        <source>預覽計算進度</source>
+        <translation>预览计算进度</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>計算中…</source>
+        <translation>计算中…</translation>
+    </message>
+    <message>
+        <source>已計算機器時間 %1 秒</source>
+        <translation>已计算机器时间 %1 秒</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::widgets::IoSelector</name>
