@@ -202,6 +202,22 @@
         <source>未能讀取當前文件，不能編輯!請重新進入文件編輯。</source>
         <translation>The current file could not be read and cannot be edited! Open the file editor again.</translation>
     </message>
+    <message>
+        <source>復原</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>復原上一次修改 (Ctrl+Z)</source>
+        <translation>Undo the last change (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>重做復原的修改 (Ctrl+Shift+Z, Ctrl+Y)</source>
+        <translation>Redo the undone change (Ctrl+Shift+Z, Ctrl+Y)</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::app::RunPage</name>
@@ -444,6 +460,22 @@
     <message>
         <source>已計算機器時間 %1 秒</source>
         <translation>%1 s of machine time worked out</translation>
+    </message>
+    <message>
+        <source>沒有: 機器在第一個週期後不再繼續</source>
+        <translation>None: the machine does not go on after the first cycle</translation>
+    </message>
+    <message>
+        <source>, 從上一週期結束處開始</source>
+        <translation>, starting where the previous cycle ended</translation>
+    </message>
+    <message>
+        <source>重複週期時間:</source>
+        <translation>Repeated cycle time:</translation>
+    </message>
+    <message>
+        <source>重複週期: 已計算機器時間 %1 秒</source>
+        <translation>Repeated cycle: %1 s of machine time worked out</translation>
     </message>
 </context>
 <context>

@@ -202,6 +202,22 @@
         <source>未能讀取當前文件，不能編輯!請重新進入文件編輯。</source>
         <translation>未能读取当前文件，不能编辑!请重新进入文件编辑。</translation>
     </message>
+    <message>
+        <source>復原</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>復原上一次修改 (Ctrl+Z)</source>
+        <translation>撤销上一次修改 (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>重做復原的修改 (Ctrl+Shift+Z, Ctrl+Y)</source>
+        <translation>重做撤销的修改 (Ctrl+Shift+Z, Ctrl+Y)</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::app::RunPage</name>
@@ -444,6 +460,22 @@
     <message>
         <source>已計算機器時間 %1 秒</source>
         <translation>已计算机器时间 %1 秒</translation>
+    </message>
+    <message>
+        <source>沒有: 機器在第一個週期後不再繼續</source>
+        <translation>没有: 机器在第一个周期后不再继续</translation>
+    </message>
+    <message>
+        <source>, 從上一週期結束處開始</source>
+        <translation>, 从上一周期结束处开始</translation>
+    </message>
+    <message>
+        <source>重複週期時間:</source>
+        <translation>重复周期时间:</translation>
+    </message>
+    <message>
+        <source>重複週期: 已計算機器時間 %1 秒</source>
+        <translation>重复周期: 已计算机器时间 %1 秒</translation>
     </message>
 </context>
 <context>
