@@ -164,6 +164,30 @@
         <source>歡迎使用Varnis全自動繞線系統</source>
         <translation>Welcome to the Varnis automatic winding system</translation>
     </message>
+    <message>
+        <source>生產記錄無法打開: %1</source>
+        <translation>The production record cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>生產記錄被其他程序鎖定, 稍後再試</source>
+        <translation>The production record is locked by another program, trying again later</translation>
+    </message>
+    <message>
+        <source>生產記錄文件不可寫入, 稍後再試</source>
+        <translation>The production record file cannot be written, trying again later</translation>
+    </message>
+    <message>
+        <source>磁盤已滿, 生產記錄暫停</source>
+        <translation>The disk is full, production recording paused</translation>
+    </message>
+    <message>
+        <source>生產記錄文件損壞, 已另存為 %1, 新記錄已開始</source>
+        <translation>The production record file was damaged and has been kept as %1; a new record has begun</translation>
+    </message>
+    <message>
+        <source>生產記錄出錯: %1</source>
+        <translation>Production record error: %1</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::app::ProductionSetDialog</name>
@@ -380,6 +404,10 @@
         <source>單次%02d個  耗時%03d分%02d秒</source>
         <translation>Cycle %02d pcs  time %03d min %02d s</translation>
     </message>
+    <message>
+        <source>生產記錄</source>
+        <translation>Production record</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::app::TeachSpeedSelector</name>
@@ -476,6 +504,271 @@
     <message>
         <source>重複週期: 已計算機器時間 %1 秒</source>
         <translation>Repeated cycle: %1 s of machine time worked out</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::production::ProductionWindow</name>
+    <message>
+        <source>生產記錄</source>
+        <translation>Production record</translation>
+    </message>
+    <message>
+        <source>最近8小時</source>
+        <translation>Last 8 hours</translation>
+    </message>
+    <message>
+        <source>最近24小時</source>
+        <translation>Last 24 hours</translation>
+    </message>
+    <message>
+        <source>最近7天</source>
+        <translation>Last 7 days</translation>
+    </message>
+    <message>
+        <source>最近30天</source>
+        <translation>Last 30 days</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source> 天</source>
+        <translation> days</translation>
+    </message>
+    <message>
+        <source>導出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>週期時間</source>
+        <translation>Cycle time</translation>
+    </message>
+    <message>
+        <source>每小時產量</source>
+        <translation>Production per hour</translation>
+    </message>
+    <message>
+        <source>報警次數 (按類型)</source>
+        <translation>Alarms (by kind)</translation>
+    </message>
+    <message>
+        <source>週期時間圖表</source>
+        <translation>Cycle time chart</translation>
+    </message>
+    <message>
+        <source>每小時產量圖表</source>
+        <translation>Production per hour chart</translation>
+    </message>
+    <message>
+        <source>報警次數圖表</source>
+        <translation>Alarms chart</translation>
+    </message>
+    <message>
+        <source>週期記錄</source>
+        <translation>Cycle records</translation>
+    </message>
+    <message>
+        <source>報警記錄</source>
+        <translation>Alarm records</translation>
+    </message>
+    <message>
+        <source>運行事件記錄</source>
+        <translation>Run event records</translation>
+    </message>
+    <message>
+        <source>週期</source>
+        <translation>Cycle</translation>
+    </message>
+    <message>
+        <source>報警</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>運行事件</source>
+        <translation>Run events</translation>
+    </message>
+    <message>
+        <source>記錄表</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>時間範圍:</source>
+        <translation>Time range:</translation>
+    </message>
+    <message>
+        <source>保留:</source>
+        <translation>Keep:</translation>
+    </message>
+    <message>
+        <source>保留天數</source>
+        <translation>Days kept</translation>
+    </message>
+    <message>
+        <source>尚無生產記錄</source>
+        <translation>No production record yet</translation>
+    </message>
+    <message>
+        <source>讀取生產記錄失敗: %1</source>
+        <translation>Reading the production record failed: %1</translation>
+    </message>
+    <message>
+        <source>週期時間 (秒)</source>
+        <translation>Cycle time (s)</translation>
+    </message>
+    <message>
+        <source>預估週期 %1 秒</source>
+        <translation>Estimated cycle %1 s</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>%1 個週期有週期時間</source>
+        <translation>%1 cycles with a cycle time</translation>
+    </message>
+    <message>
+        <source>, 預估週期 %1 秒</source>
+        <translation>, estimated cycle %1 s</translation>
+    </message>
+    <message>
+        <source>個</source>
+        <translation>pcs</translation>
+    </message>
+    <message>
+        <source>%1 小時有產量, 最多 %2 個/小時</source>
+        <translation>%1 hours with production, at most %2 pcs/hour</translation>
+    </message>
+    <message>
+        <source>報警次數</source>
+        <translation>Alarms</translation>
+    </message>
+    <message>
+        <source>%1: %2 次</source>
+        <translation>%1: %2 times</translation>
+    </message>
+    <message>
+        <source>沒有報警</source>
+        <translation>No alarms</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>週期: %1  產量: %2 個  報警: %3</source>
+        <translation>Cycles: %1  production: %2 pcs  alarms: %3</translation>
+    </message>
+    <message>
+        <source>  週期時間中位數: %1 秒 (四分位 %2 至 %3 秒, 最快 %4 秒, 最慢 %5 秒)</source>
+        <translation>  Median cycle time: %1 s (quartiles %2 to %3 s, fastest %4 s, slowest %5 s)</translation>
+    </message>
+    <message>
+        <source>  預估週期: %1 秒</source>
+        <translation>  Estimated cycle: %1 s</translation>
+    </message>
+    <message>
+        <source>CSV文件(*.csv)|*.csv</source>
+        <translation>CSV files(*.csv)|*.csv</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>無法寫入文件 %1</source>
+        <translation>Cannot write the file %1</translation>
+    </message>
+    <message>
+        <source>保留天數未能保存: %1</source>
+        <translation>The days kept could not be saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::production::RecordTableModel</name>
+    <message>
+        <source>結束時間</source>
+        <translation>End time</translation>
+    </message>
+    <message>
+        <source>文件號</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>週期(秒)</source>
+        <translation>Cycle (s)</translation>
+    </message>
+    <message>
+        <source>個數</source>
+        <translation>Pieces</translation>
+    </message>
+    <message>
+        <source>產量</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>報警時間</source>
+        <translation>Alarm time</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>報警類型</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>解除時間</source>
+        <translation>Cleared at</translation>
+    </message>
+    <message>
+        <source>時間</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>事件</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>未單獨記錄</source>
+        <translation>Not recorded singly</translation>
+    </message>
+    <message>
+        <source>%1 (未單獨記錄)</source>
+        <translation>%1 (not recorded singly)</translation>
+    </message>
+    <message>
+        <source>啟動</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>繼續</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::widgets</name>
+    <message>
+        <source>%1：數值超出範圍。</source>
+        <translation>%1: the number is out of range.</translation>
     </message>
 </context>
 <context>

@@ -164,6 +164,30 @@
         <source>歡迎使用Varnis全自動繞線系統</source>
         <translation>欢迎使用Varnis全自动绕线系统</translation>
     </message>
+    <message>
+        <source>生產記錄無法打開: %1</source>
+        <translation>生产记录无法打开: %1</translation>
+    </message>
+    <message>
+        <source>生產記錄被其他程序鎖定, 稍後再試</source>
+        <translation>生产记录被其他程序锁定, 稍后再试</translation>
+    </message>
+    <message>
+        <source>生產記錄文件不可寫入, 稍後再試</source>
+        <translation>生产记录文件不可写入, 稍后再试</translation>
+    </message>
+    <message>
+        <source>磁盤已滿, 生產記錄暫停</source>
+        <translation>磁盘已满, 生产记录暂停</translation>
+    </message>
+    <message>
+        <source>生產記錄文件損壞, 已另存為 %1, 新記錄已開始</source>
+        <translation>生产记录文件损坏, 已另存为 %1, 新记录已开始</translation>
+    </message>
+    <message>
+        <source>生產記錄出錯: %1</source>
+        <translation>生产记录出错: %1</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::app::ProductionSetDialog</name>
@@ -380,6 +404,10 @@
         <source>單次%02d個  耗時%03d分%02d秒</source>
         <translation>单次%02d个  耗时%03d分%02d秒</translation>
     </message>
+    <message>
+        <source>生產記錄</source>
+        <translation>生产记录</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::app::TeachSpeedSelector</name>
@@ -476,6 +504,271 @@
     <message>
         <source>重複週期: 已計算機器時間 %1 秒</source>
         <translation>重复周期: 已计算机器时间 %1 秒</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::production::ProductionWindow</name>
+    <message>
+        <source>生產記錄</source>
+        <translation>生产记录</translation>
+    </message>
+    <message>
+        <source>最近8小時</source>
+        <translation>最近8小时</translation>
+    </message>
+    <message>
+        <source>最近24小時</source>
+        <translation>最近24小时</translation>
+    </message>
+    <message>
+        <source>最近7天</source>
+        <translation>最近7天</translation>
+    </message>
+    <message>
+        <source>最近30天</source>
+        <translation>最近30天</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source> 天</source>
+        <translation> 天</translation>
+    </message>
+    <message>
+        <source>導出CSV</source>
+        <translation>导出CSV</translation>
+    </message>
+    <message>
+        <source>週期時間</source>
+        <translation>周期时间</translation>
+    </message>
+    <message>
+        <source>每小時產量</source>
+        <translation>每小时产量</translation>
+    </message>
+    <message>
+        <source>報警次數 (按類型)</source>
+        <translation>报警次数 (按类型)</translation>
+    </message>
+    <message>
+        <source>週期時間圖表</source>
+        <translation>周期时间图表</translation>
+    </message>
+    <message>
+        <source>每小時產量圖表</source>
+        <translation>每小时产量图表</translation>
+    </message>
+    <message>
+        <source>報警次數圖表</source>
+        <translation>报警次数图表</translation>
+    </message>
+    <message>
+        <source>週期記錄</source>
+        <translation>周期记录</translation>
+    </message>
+    <message>
+        <source>報警記錄</source>
+        <translation>报警记录</translation>
+    </message>
+    <message>
+        <source>運行事件記錄</source>
+        <translation>运行事件记录</translation>
+    </message>
+    <message>
+        <source>週期</source>
+        <translation>周期</translation>
+    </message>
+    <message>
+        <source>報警</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <source>運行事件</source>
+        <translation>运行事件</translation>
+    </message>
+    <message>
+        <source>記錄表</source>
+        <translation>记录表</translation>
+    </message>
+    <message>
+        <source>時間範圍:</source>
+        <translation>时间范围:</translation>
+    </message>
+    <message>
+        <source>保留:</source>
+        <translation>保留:</translation>
+    </message>
+    <message>
+        <source>保留天數</source>
+        <translation>保留天数</translation>
+    </message>
+    <message>
+        <source>尚無生產記錄</source>
+        <translation>尚无生产记录</translation>
+    </message>
+    <message>
+        <source>讀取生產記錄失敗: %1</source>
+        <translation>读取生产记录失败: %1</translation>
+    </message>
+    <message>
+        <source>週期時間 (秒)</source>
+        <translation>周期时间 (秒)</translation>
+    </message>
+    <message>
+        <source>預估週期 %1 秒</source>
+        <translation>预估周期 %1 秒</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>%1 個週期有週期時間</source>
+        <translation>%1 个周期有周期时间</translation>
+    </message>
+    <message>
+        <source>, 預估週期 %1 秒</source>
+        <translation>, 预估周期 %1 秒</translation>
+    </message>
+    <message>
+        <source>個</source>
+        <translation>个</translation>
+    </message>
+    <message>
+        <source>%1 小時有產量, 最多 %2 個/小時</source>
+        <translation>%1 小时有产量, 最多 %2 个/小时</translation>
+    </message>
+    <message>
+        <source>報警次數</source>
+        <translation>报警次数</translation>
+    </message>
+    <message>
+        <source>%1: %2 次</source>
+        <translation>%1: %2 次</translation>
+    </message>
+    <message>
+        <source>沒有報警</source>
+        <translation>没有报警</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>週期: %1  產量: %2 個  報警: %3</source>
+        <translation>周期: %1  产量: %2 个  报警: %3</translation>
+    </message>
+    <message>
+        <source>  週期時間中位數: %1 秒 (四分位 %2 至 %3 秒, 最快 %4 秒, 最慢 %5 秒)</source>
+        <translation>  周期时间中位数: %1 秒 (四分位 %2 至 %3 秒, 最快 %4 秒, 最慢 %5 秒)</translation>
+    </message>
+    <message>
+        <source>  預估週期: %1 秒</source>
+        <translation>  预估周期: %1 秒</translation>
+    </message>
+    <message>
+        <source>CSV文件(*.csv)|*.csv</source>
+        <translation>CSV文件(*.csv)|*.csv</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>無法寫入文件 %1</source>
+        <translation>无法写入文件 %1</translation>
+    </message>
+    <message>
+        <source>保留天數未能保存: %1</source>
+        <translation>保留天数未能保存: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::production::RecordTableModel</name>
+    <message>
+        <source>結束時間</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>文件號</source>
+        <translation>文件号</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>週期(秒)</source>
+        <translation>周期(秒)</translation>
+    </message>
+    <message>
+        <source>個數</source>
+        <translation>个数</translation>
+    </message>
+    <message>
+        <source>產量</source>
+        <translation>产量</translation>
+    </message>
+    <message>
+        <source>報警時間</source>
+        <translation>报警时间</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>報警類型</source>
+        <translation>报警类型</translation>
+    </message>
+    <message>
+        <source>解除時間</source>
+        <translation>解除时间</translation>
+    </message>
+    <message>
+        <source>時間</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>事件</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>未單獨記錄</source>
+        <translation>未单独记录</translation>
+    </message>
+    <message>
+        <source>%1 (未單獨記錄)</source>
+        <translation>%1 (未单独记录)</translation>
+    </message>
+    <message>
+        <source>啟動</source>
+        <translation>启动</translation>
+    </message>
+    <message>
+        <source>繼續</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::widgets</name>
+    <message>
+        <source>%1：數值超出範圍。</source>
+        <translation>%1：数值超出范围。</translation>
     </message>
 </context>
 <context>
