@@ -312,20 +312,13 @@ bool ProgramEditorPage::Save() {
 
 // The earlier (later) program goes back to flash through the save; a
 // failed write has said so and left program and history as they were.
-void ProgramEditorPage::OnUndo() {
-  if (state_ == nullptr || !Editable()) return;
-  const editor::EditHistory::Step step = history_->Undo(program(), [this] { return Write(); });
-  if (step.kind == editor::EditHistory::Step::kDone) {
-    Frozen frozen(lines_);
-    FullRefresh();
-    if (step.firstRow >= 0 && step.firstRow < program().stepCount) SelectOnly(step.firstRow);
-  }
-  UpdateUndoButtons();
-}
+void ProgramEditorPage::OnUndo() { UndoOrRedo(true); }
+void ProgramEditorPage::OnRedo() { UndoOrRedo(false); }
 
-void ProgramEditorPage::OnRedo() {
+void ProgramEditorPage::UndoOrRedo(bool undo) {
   if (state_ == nullptr || !Editable()) return;
-  const editor::EditHistory::Step step = history_->Redo(program(), [this] { return Write(); });
+  const auto write = [this] { return Write(); };
+  const editor::EditHistory::Step step = undo ? history_->Undo(program(), write) : history_->Redo(program(), write);
   if (step.kind == editor::EditHistory::Step::kDone) {
     Frozen frozen(lines_);
     FullRefresh();

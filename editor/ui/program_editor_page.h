@@ -161,6 +161,7 @@ class ProgramEditorPage final : public Page {
   void OnPreview();
   void OnUndo();
   void OnRedo();
+  void UndoOrRedo(bool undo);
 
   link::ControllerLink* link_ = nullptr;
   link::CommandChannel* commands_ = nullptr;
