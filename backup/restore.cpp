@@ -86,6 +86,7 @@ RestoreOutcome Restore(link::ControllerLink& link, const RestorePlan& plan, cons
     const BlockImage* ours = backup.Find(step.block);
     const std::vector<float>& floats = step.action == Action::kErase || ours == nullptr ? erased : ours->floats;
     const std::string where = "block " + std::to_string(step.block);
+    outcome.attempted.push_back(step.block);
     link::Status status =
         link.FlashWriteFloats(step.block, static_cast<std::uint32_t>(floats.size()), floats.data());
     if (status != link::kOk) {

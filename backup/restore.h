@@ -55,6 +55,7 @@ struct RestoreOutcome {
   // as it was or as in the backup, since the controller replaces a block
   // whole.
   std::optional<std::uint32_t> inDoubt;
+  std::vector<std::uint32_t> attempted;  // every block whose write was sent, in order
   bool parametersReloaded = false;       // block 0 written and the reload posted
   std::vector<int> programFilesWritten;  // ids 1 to 200 among written
   std::string message;                   // what failed; empty on success

@@ -12,6 +12,7 @@
 
 #include "session/controller_session.h"
 #include "files/file_manager_duty.h"
+#include "files/ui/backup_actions.h"
 #include "files/ui/name_dialogs.h"
 #include "link/contract.h"
 #include "preview/ui/controller_inputs.h"
@@ -86,6 +87,12 @@ void FileManagerPage::BuildControls() {
   export_ = Button("文件導出", "1031", this);
   import_ = Button("文件導入", "1032", this);
   preview_ = Button(preview::kPreviewButtonText, "pathPreview", this);
+  backup_ = new QPushButton(tr("備份"), this);
+  backup_->setObjectName(QStringLiteral("backup"));
+  restore_ = new QPushButton(tr("還原"), this);
+  restore_->setObjectName(QStringLiteral("restore"));
+  connect(backup_, &QPushButton::clicked, this, &FileManagerPage::OnBackup);
+  connect(restore_, &QPushButton::clicked, this, &FileManagerPage::OnRestore);
   connect(new_, &QPushButton::clicked, this, &FileManagerPage::OnNew);
   connect(copy_, &QPushButton::clicked, this, &FileManagerPage::OnCopy);
   connect(delete_, &QPushButton::clicked, this, &FileManagerPage::OnDelete);
@@ -100,6 +107,8 @@ void FileManagerPage::BuildControls() {
   QPushButton* order[] = {new_, copy_, delete_, select_, edit_, back_, export_, import_};
   for (int k = 0; k < 8; ++k) buttons->addWidget(order[k], k / 4, k % 4);
   buttons->addWidget(preview_, 2, 0);
+  buttons->addWidget(backup_, 2, 1);
+  buttons->addWidget(restore_, 2, 2);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(status_);
@@ -119,6 +128,8 @@ void FileManagerPage::Attach(session::ControllerSession& session, files::FileMan
   dialogs_ = &dialogs;
   duty_ = &duty;
   directory_ = &duty.directory();
+  delete backupActions_;
+  backupActions_ = new files::BackupActions(this, dialogs, *link_, *progress_);
   questions_.askNewName = [this]() -> std::optional<std::string> {
     CancelIfOpen(state_->openDialogFlags, kDialogNewFile, *newDialog_);
     state_->openDialogFlags |= kDialogNewFile;
@@ -321,6 +332,33 @@ void FileManagerPage::OnImport() {
     RenderRows();
     SelectRow(row);
   });
+}
+
+void FileManagerPage::OnBackup() {
+  if (backupActions_ == nullptr || refreshing()) return;
+  backupActions_->Backup();
+  // The bar showed the backup's blocks; it shows the directory's ids again.
+  progress_->setRange(0, files::kMaxFiles);
+  progress_->setFormat(QStringLiteral("讀取文件 %v/%m"));
+}
+
+void FileManagerPage::OnRestore() {
+  if (backupActions_ == nullptr || refreshing()) return;
+  const bool wrote = backupActions_->Restore([this](const backup::RestoreOutcome& outcome) {
+    // Every program file a write went to, done or not, is written over for
+    // whoever keeps something about it (the editor's undo history).
+    for (const std::uint32_t block : outcome.attempted) {
+      if (block >= contract::kBlockFirstProgram && block <= contract::kBlockLastProgram) {
+        state_->fileRewrites.Rewritten(static_cast<int>(block));
+      }
+    }
+  });
+  progress_->setRange(0, files::kMaxFiles);
+  progress_->setFormat(QStringLiteral("讀取文件 %v/%m"));
+  if (!wrote) return;
+  // The run page reads the current file again, and the list is read anew.
+  state_->listingSync = ListingSync::Reload;
+  RefreshDirectory();
 }
 
 // The path of the selected file as it is stored in flash.

@@ -25,6 +25,7 @@ class ControllerSession;
 }
 
 namespace tolmek::files {
+class BackupActions;
 class CopyFileDialog;
 class FileManagerDuty;
 class NameDialog;
@@ -69,6 +70,10 @@ class FileManagerPage final : public Page {
   QPushButton* exportButton() const { return export_; }
   QPushButton* importButton() const { return import_; }
   QPushButton* previewButton() const { return preview_; }
+  QPushButton* backupButton() const { return backup_; }
+  QPushButton* restoreButton() const { return restore_; }
+  // The backup and restore behind the two buttons (set once attached).
+  files::BackupActions* backupActions() const { return backupActions_; }
   files::NameDialog& newFileDialog() const { return *newDialog_; }
   files::CopyFileDialog& copyFileDialog() const { return *copyDialog_; }
   files::FileDirectory& directory() const { return *directory_; }
@@ -98,6 +103,8 @@ class FileManagerPage final : public Page {
   void OnExport();
   void OnImport();
   void OnPreview();
+  void OnBackup();
+  void OnRestore();
 
   link::ControllerLink* link_ = nullptr;
   link::CommandChannel* commands_ = nullptr;
@@ -119,6 +126,9 @@ class FileManagerPage final : public Page {
   QPushButton* export_ = nullptr;
   QPushButton* import_ = nullptr;
   QPushButton* preview_ = nullptr;
+  QPushButton* backup_ = nullptr;
+  QPushButton* restore_ = nullptr;
+  files::BackupActions* backupActions_ = nullptr;
   files::NameDialog* newDialog_ = nullptr;
   files::CopyFileDialog* copyDialog_ = nullptr;
 

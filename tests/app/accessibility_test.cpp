@@ -28,6 +28,7 @@
 #include "app_rig.h"
 #include "editor/dialog/instruction_dialog.h"
 #include "editor/ui/program_editor_page.h"
+#include "files/ui/restore_plan_dialog.h"
 #include "link/contract.h"
 #include "production/ui/production_window.h"
 #include "run/ui/run_page.h"
@@ -300,6 +301,21 @@ class AccessibilityTest : public QObject {
     opener->click();
     QTRY_VERIFY_WITH_TIMEOUT(seen, 3000);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+  }
+
+  // The restore's plan: every row of the plan and the counts read.
+  void restorePlanDialogReads() {
+    backup::RestorePlan plan;
+    plan.backupAxes = plan.controllerAxes = 6;
+    plan.steps = {{0, backup::Action::kChanged, backup::BlockKind::kParameters, ""},
+                  {1, backup::Action::kUnchanged, backup::BlockKind::kProgram, "DEMO"},
+                  {7, backup::Action::kNew, backup::BlockKind::kProgram, "WIND7"},
+                  {202, backup::Action::kChanged, backup::BlockKind::kIoNames, ""}};
+    files::RestorePlanDialog dialog(plan, QStringLiteral("/tmp/shop.tbk"), nullptr);
+    dialog.show();
+    const QStringList problems = Check(&dialog);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    QVERIFY(AccessibleName(dialog.summary()).contains(QStringLiteral("寫入 3 塊")));
   }
 
   // The preview window while its dry run computes (progress and cancel) and
