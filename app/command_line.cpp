@@ -6,15 +6,19 @@ namespace tolmek::app {
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::ostream& out,
                                     std::ostream& err) {
-  (void)line;
   CLI::App app{"The operator program of the coil-winding machine: it links to the machine's controller over a "
                "serial line or Ethernet and shows the screens the controller asks for.",
                "tolmek"};
   cli::Describe(app, "tolmek");
+  app.add_option("--lang", line.language,
+                 "The window's language: zh_TW (Traditional Chinese), zh_CN (Simplified Chinese) or en (English)")
+      ->check(CLI::IsMember({"zh_TW", "zh_CN", "en"}))
+      ->option_text("zh_TW|zh_CN|en");
   // Qt's options are Qt's to read.
   app.allow_extras();
   app.footer("Qt's own options, such as -platform NAME, are passed to Qt. The language of the window follows the "
-             "locale.\n");
+             "locale (zh_CN and zh_SG: Simplified Chinese; en: English; any other: Traditional Chinese) unless "
+             "--lang names one.\n");
   return cli::Parse(app, argc, argv, out, err);
 }
 

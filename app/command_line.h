@@ -3,10 +3,15 @@
 // -style, …) pass through to QApplication untouched.
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace tolmek::app {
 
-struct CommandLine {};
+struct CommandLine {
+  // --lang: "zh_TW", "zh_CN" or "en"; empty when the window's language
+  // follows the locale.
+  std::string language;
+};
 
 // Empty when the program goes on; otherwise its exit code (after --help,
 // --version or a mistake, reported on out or err).

@@ -85,6 +85,11 @@ QString OptionOfLanguage(Language language) {
   return QStringLiteral("zh_TW");
 }
 
+Language WindowLanguage(const QString& option, const QString& localeName) {
+  if (const auto named = LanguageOfOption(option)) return *named;
+  return LanguageOfLocale(localeName);
+}
+
 bool InstallLanguage(QCoreApplication& application, Language language) {
   Q_UNUSED(application);
   Installed& installed = Current();

@@ -28,6 +28,10 @@ std::optional<Language> LanguageOfOption(const QString& value);
 // The --lang value of a language, the inverse of LanguageOfOption.
 QString OptionOfLanguage(Language language);
 
+// The window's language: the one option names (a --lang value), or when
+// option is empty the one of localeName.
+Language WindowLanguage(const QString& option, const QString& localeName);
+
 // Installs the translations of language into application: the program's
 // own catalogue (built into the program) and Qt's (qtbase_zh_CN,
 // qtbase_zh_TW from Qt's translations folder; English needs none), and the

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(tolmek::app::ApplicationTitle());
   QApplication::setWindowIcon(tolmek::app::ApplicationIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("tolmek"));  // the installed desktop entry
-  const tolmek::app::Language language = tolmek::app::LanguageOfLocale(tolmek::app::MessagesLocaleName());
+  const tolmek::app::Language language =
+      tolmek::app::WindowLanguage(QString::fromStdString(line.language), tolmek::app::MessagesLocaleName());
   tolmek::app::UseFontFor(language);
   tolmek::app::InstallLanguage(application, language);
   tolmek::widgets::PlatformDialogs dialogs;

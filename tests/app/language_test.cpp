@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sstream>
+
+#include "app/command_line.h"
 #include "app/connect_bar.h"
 #include "app/language.h"
 #include "tests/app/app_rig.h"
@@ -129,6 +132,50 @@ class LanguageTest : public QObject {
     QVERIFY(texts.contains(QStringLiteral("關閉鏈接")));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("開啟"));
     QCOMPARE(QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), QStringLiteral("提示"));
+  }
+
+  // The option wins over the locale, whichever that is.
+  void langOptionChoosesTheWindowLanguage_data() {
+    QTest::addColumn<QByteArray>("option");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("zh_CN_over_en_US") << QByteArray("zh_CN") << QStringLiteral("en_US.UTF-8") << QStringLiteral("IP链接");
+    QTest::newRow("en_over_C") << QByteArray("en") << QStringLiteral("C") << QStringLiteral("IP link");
+    QTest::newRow("zh_TW_over_zh_CN") << QByteArray("zh_TW") << QStringLiteral("zh_CN.UTF-8") << QStringLiteral("IP鏈接");
+    QTest::newRow("none_follows_zh_CN") << QByteArray() << QStringLiteral("zh_CN.UTF-8") << QStringLiteral("IP链接");
+  }
+  void langOptionChoosesTheWindowLanguage() {
+    QFETCH(QByteArray, option);
+    QFETCH(QString, locale);
+    QFETCH(QString, link);
+    std::vector<const char*> argv{"tolmek", "-platform", "offscreen"};
+    if (!option.isEmpty()) {
+      argv.push_back("--lang");
+      argv.push_back(option.constData());
+    }
+    app::CommandLine line;
+    std::ostringstream out, err;
+    QCOMPARE(app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), line, out, err), std::optional<int>());
+    QCOMPARE(QString::fromStdString(line.language), QString::fromLatin1(option));
+    const app::Language language = app::WindowLanguage(QString::fromStdString(line.language), locale);
+    QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), language));
+    testing::Rig rig;
+    QVERIFY2(ConnectBarTexts(*rig.window).contains(link), qPrintable(ConnectBarTexts(*rig.window).join(' ')));
+  }
+
+  void langOptionRefusesAnyOtherValue() {
+    for (const char* value : {"fr", "zh", "EN", ""}) {
+      const char* argv[] = {"tolmek", "--lang", value};
+      app::CommandLine line;
+      std::ostringstream out, err;
+      QCOMPARE(app::ParseCommandLine(3, argv, line, out, err), std::optional<int>(2));
+      QVERIFY2(err.str().find("--lang") != std::string::npos, err.str().c_str());
+    }
+    const char* help[] = {"tolmek", "--help"};
+    app::CommandLine line;
+    std::ostringstream out, err;
+    QCOMPARE(app::ParseCommandLine(2, help, line, out, err), std::optional<int>(0));
+    QVERIFY2(out.str().find("--lang zh_TW|zh_CN|en") != std::string::npos, out.str().c_str());
   }
 
   void localeChoosesTheWindowLanguage_data() {
