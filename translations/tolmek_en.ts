@@ -128,6 +128,17 @@
     </message>
 </context>
 <context>
+    <name>tolmek::app::FileManagerPage</name>
+    <message>
+        <source>備份</source>
+        <translation>Back up</translation>
+    </message>
+    <message>
+        <source>還原</source>
+        <translation>Restore</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::InputWaitPage</name>
     <message>
         <source>輸入信號未到位</source>
@@ -426,6 +437,124 @@
     <message>
         <source>高速</source>
         <translation>High</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::files::BackupActions</name>
+    <message>
+        <source>備份 %v/%m</source>
+        <translation>Backing up %v/%m</translation>
+    </message>
+    <message>
+        <source>備份失敗, 沒有寫入文件。</source>
+        <translation>The backup failed; no file was written.</translation>
+    </message>
+    <message>
+        <source>備份文件寫入失敗!</source>
+        <translation>Writing the backup file failed!</translation>
+    </message>
+    <message>
+        <source>備份完成: %1 個文件, %2 塊, %3 字節。</source>
+        <translation>Backup done: %1 files, %2 blocks, %3 bytes.</translation>
+    </message>
+    <message>
+        <source>備份文件無效, 沒有寫入任何內容。</source>
+        <translation>The backup file is not valid; nothing was written.</translation>
+    </message>
+    <message>
+        <source>讀取控制器失敗, 沒有寫入任何內容。</source>
+        <translation>Reading the controller failed; nothing was written.</translation>
+    </message>
+    <message>
+        <source>備份是 %1 軸控制器的, 此控制器是 %2 軸。仍要還原嗎?</source>
+        <translation>The backup is of a %1-axis controller, this controller has %2 axes. Restore all the same?</translation>
+    </message>
+    <message>
+        <source>讀取控制器 %v/%m</source>
+        <translation>Reading the controller %v/%m</translation>
+    </message>
+    <message>
+        <source>還原 %v/%m</source>
+        <translation>Restoring %v/%m</translation>
+    </message>
+    <message>
+        <source>還原中斷!</source>
+        <translation>The restore was interrupted!</translation>
+    </message>
+    <message>
+        <source>還原完成: 寫入 %1 塊。</source>
+        <translation>Restore done: %1 blocks written.</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::files::RestorePlanDialog</name>
+    <message>
+        <source>不變</source>
+        <translation>Unchanged</translation>
+    </message>
+    <message>
+        <source>改寫</source>
+        <translation>Rewrite</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>刪除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>參數</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>IO名稱</source>
+        <translation>IO names</translation>
+    </message>
+    <message>
+        <source>其他數據</source>
+        <translation>Other data</translation>
+    </message>
+    <message>
+        <source>還原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>從 %1 還原到控制器:</source>
+        <translation>Restore from %1 to the controller:</translation>
+    </message>
+    <message>
+        <source>還原計劃</source>
+        <translation>Restore plan</translation>
+    </message>
+    <message>
+        <source>塊</source>
+        <translation>Block</translation>
+    </message>
+    <message>
+        <source>類型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>%1 塊不變, %2 塊改寫, %3 塊新增, %4 個文件刪除。寫入 %5 塊嗎?</source>
+        <translation>%1 blocks unchanged, %2 rewritten, %3 added, %4 files deleted. Write %5 blocks?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

@@ -128,6 +128,17 @@
     </message>
 </context>
 <context>
+    <name>tolmek::app::FileManagerPage</name>
+    <message>
+        <source>備份</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>還原</source>
+        <translation>还原</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::InputWaitPage</name>
     <message>
         <source>輸入信號未到位</source>
@@ -426,6 +437,124 @@
     <message>
         <source>高速</source>
         <translation>高速</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::files::BackupActions</name>
+    <message>
+        <source>備份 %v/%m</source>
+        <translation>备份 %v/%m</translation>
+    </message>
+    <message>
+        <source>備份失敗, 沒有寫入文件。</source>
+        <translation>备份失败, 没有写入文件。</translation>
+    </message>
+    <message>
+        <source>備份文件寫入失敗!</source>
+        <translation>备份文件写入失败!</translation>
+    </message>
+    <message>
+        <source>備份完成: %1 個文件, %2 塊, %3 字節。</source>
+        <translation>备份完成: %1 个文件, %2 块, %3 字节。</translation>
+    </message>
+    <message>
+        <source>備份文件無效, 沒有寫入任何內容。</source>
+        <translation>备份文件无效, 没有写入任何内容。</translation>
+    </message>
+    <message>
+        <source>讀取控制器失敗, 沒有寫入任何內容。</source>
+        <translation>读取控制器失败, 没有写入任何内容。</translation>
+    </message>
+    <message>
+        <source>備份是 %1 軸控制器的, 此控制器是 %2 軸。仍要還原嗎?</source>
+        <translation>备份是 %1 轴控制器的, 此控制器是 %2 轴。仍要还原吗?</translation>
+    </message>
+    <message>
+        <source>讀取控制器 %v/%m</source>
+        <translation>读取控制器 %v/%m</translation>
+    </message>
+    <message>
+        <source>還原 %v/%m</source>
+        <translation>还原 %v/%m</translation>
+    </message>
+    <message>
+        <source>還原中斷!</source>
+        <translation>还原中断!</translation>
+    </message>
+    <message>
+        <source>還原完成: 寫入 %1 塊。</source>
+        <translation>还原完成: 写入 %1 块。</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::files::RestorePlanDialog</name>
+    <message>
+        <source>不變</source>
+        <translation>不变</translation>
+    </message>
+    <message>
+        <source>改寫</source>
+        <translation>改写</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>刪除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>參數</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>IO名稱</source>
+        <translation>IO名称</translation>
+    </message>
+    <message>
+        <source>其他數據</source>
+        <translation>其他数据</translation>
+    </message>
+    <message>
+        <source>還原</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>從 %1 還原到控制器:</source>
+        <translation>从 %1 还原到控制器:</translation>
+    </message>
+    <message>
+        <source>還原計劃</source>
+        <translation>还原计划</translation>
+    </message>
+    <message>
+        <source>塊</source>
+        <translation>块</translation>
+    </message>
+    <message>
+        <source>類型</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>%1 塊不變, %2 塊改寫, %3 塊新增, %4 個文件刪除。寫入 %5 塊嗎?</source>
+        <translation>%1 块不变, %2 块改写, %3 块新增, %4 个文件删除。写入 %5 块吗?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
