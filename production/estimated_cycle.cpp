@@ -19,6 +19,12 @@ std::optional<double> EstimatedCycleSeconds(const app::SharedState& state) {
   options.memoryBudgetBytes = std::size_t{4} << 20;
   const preview::DryRunResult result = preview::DryRun(steps, options);
   if (result.end != preview::DryRunEnd::kCycleEnd) return std::nullopt;
+  // A running machine repeats its cycle from where the one before ended, and
+  // that is the cycle the record measures; the first cycle stands in when
+  // the repeating one does not end.
+  if (result.repeat && result.repeat->end == preview::DryRunEnd::kCycleEnd) {
+    return static_cast<double>(result.repeat->ms) / 1000.0;
+  }
   return static_cast<double>(result.cycleMs) / 1000.0;
 }
 

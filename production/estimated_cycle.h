@@ -9,10 +9,11 @@ struct SharedState;
 
 namespace tolmek::production {
 
-// Seconds of one cycle of the shared current program from the positions
-// the poll last read, with the shared parameter block; nothing when the
-// program does not end its cycle within a small budget (the estimate must
-// stay cheap enough to run when the window opens).
+// Seconds of the cycle the shared current program repeats (from where its
+// first cycle, started at the positions the poll last read, left off), with
+// the shared parameter block; the first cycle's when only that one ends;
+// nothing when the program does not end its cycle within a small budget
+// (the estimate must stay cheap enough to run when the window opens).
 std::optional<double> EstimatedCycleSeconds(const app::SharedState& state);
 
 }  // namespace tolmek::production

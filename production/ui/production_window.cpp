@@ -22,6 +22,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -73,12 +74,36 @@ QTableView* MakeTable(RecordTableModel* model, const QString& name, QWidget* par
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->verticalHeader()->setVisible(false);
   table->horizontalHeader()->setStretchLastSection(true);
+  table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
   return table;
 }
 
 bool FileExists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0;
+}
+
+// A value axis of whole counts from 0: a tick on every whole number while
+// there are few, round steps beyond.
+void CountAxis(QValueAxis* axis, double most) {
+  const int top = std::max(1, static_cast<int>(std::ceil(most * 1.1)));
+  axis->setRange(0, top);
+  if (top <= 10) {
+    axis->setTickCount(top + 1);
+  } else {
+    axis->applyNiceNumbers();
+  }
+  axis->setLabelFormat(QStringLiteral("%d"));
+}
+
+// Times whole on one line: the time column is measured from a sample, not
+// from every row (a year of cycles would take long to measure). A model
+// reset gives the columns their default widths again, so this follows each.
+void FitTimeColumn(QTableView* table) {
+  const int timeWidth = table->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-25 23:59:59")) + 16;
+  table->horizontalHeader()->setDefaultSectionSize(std::max(90, timeWidth / 2 + 20));
+  table->setColumnWidth(0, timeWidth);
+  if (table->model() != nullptr && table->model()->columnCount() > 3) table->setColumnWidth(3, timeWidth);
 }
 
 QString Seconds(double value) { return QString::number(value, 'f', value == static_cast<int>(value) ? 0 : 1); }
@@ -217,6 +242,7 @@ void ProductionWindow::Refresh() {
   cycleModel_->SetRows(&rows_);
   alarmModel_->SetRows(&rows_);
   eventModel_->SetRows(&rows_);
+  for (QTableView* table : {cycleTable_, alarmTable_, eventTable_}) FitTimeColumn(table);
   DrawCycles();
   DrawHours();
   DrawAlarms();
@@ -283,14 +309,16 @@ void ProductionWindow::DrawCycles() {
   }
 
   auto* time = new QDateTimeAxis;
-  time->setFormat(to - from > 2 * kDayMs ? QStringLiteral("MM-dd") : QStringLiteral("HH:mm"));
+  time->setFormat(to - from > 2 * kDayMs ? QStringLiteral("MM-dd")
+                  : to - from > kHourMs  ? QStringLiteral("HH:mm")
+                                         : QStringLiteral("HH:mm:ss"));
   time->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
-  time->setTickCount(5);
+  time->setTickCount(4);
   auto* seconds = new QValueAxis;
-  seconds->setTitleText(tr("秒"));
   const double top = std::max<double>(slowest, estimated_.value_or(0));
   seconds->setRange(0, top > 0 ? top * 1.15 : 10);
-  seconds->setLabelFormat(QStringLiteral("%d"));
+  seconds->applyNiceNumbers();
+  seconds->setLabelFormat(QStringLiteral("%g"));
   cycleChart_->addAxis(time, Qt::AlignBottom);
   cycleChart_->addAxis(seconds, Qt::AlignLeft);
   for (QAbstractSeries* series : cycleChart_->series()) {
@@ -309,9 +337,7 @@ void ProductionWindow::DrawHours() {
   std::int64_t most = 0;
   for (const auto& [start, pieces] : hours) most = std::max(most, pieces);
   auto* pieces = new QValueAxis;
-  pieces->setTitleText(tr("個"));
-  pieces->setRange(0, most > 0 ? static_cast<double>(most) * 1.15 : 10);
-  pieces->setLabelFormat(QStringLiteral("%d"));
+  CountAxis(pieces, static_cast<double>(most));
   const std::int64_t first = hours.empty() ? 0 : hours.begin()->first;
   const std::int64_t last = hours.empty() ? 0 : hours.rbegin()->first;
   const std::int64_t count = hours.empty() ? 0 : (last - first) / kHourMs + 1;
@@ -378,8 +404,7 @@ void ProductionWindow::DrawAlarms() {
   auto* coils = new QBarCategoryAxis;
   coils->append(categories);
   auto* counts = new QValueAxis;
-  counts->setRange(0, most > 0 ? most + 1 : 1);
-  counts->setLabelFormat(QStringLiteral("%d"));
+  CountAxis(counts, most);
   alarmChart_->addAxis(coils, Qt::AlignLeft);
   alarmChart_->addAxis(counts, Qt::AlignBottom);
   series->attachAxis(coils);

@@ -54,9 +54,11 @@ class ProductionEndToEndTest : public testing::EndToEndTest {
       cycles.emplace_back(count, minutes * 60 + seconds);
       last = count;
     };
+    // The picture in docs/ shows a few more.
+    const std::size_t wanted = qEnvironmentVariableIsSet("TOLMEK_RECORD_SHOT") ? 12 : 3;
     QVERIFY(TickUntil([&] {
       follow();
-      return cycles.size() >= 3;
+      return cycles.size() >= wanted;
     }));
 
     // The wire-break alarm, raised and cleared from the controller's side.
@@ -108,6 +110,7 @@ class ProductionEndToEndTest : public testing::EndToEndTest {
     QCOMPARE(record->cycleTable()->model()->rowCount(), static_cast<int>(cycles.size()));
     QCOMPARE(record->alarmTable()->model()->rowCount(), 1);
     QVERIFY(record->estimatedSeconds().has_value());
+    qInfo("estimated cycle %.2f s, measured %d s", *record->estimatedSeconds(), cycles.back().second);
     // The picture in docs/ (scripts/production-screenshot.sh).
     if (qEnvironmentVariableIsSet("TOLMEK_RECORD_SHOT")) {
       record->resize(1100, 760);
