@@ -1,6 +1,7 @@
 #include "io/io_test.h"
 
 #include "link/controller_link.h"
+#include "text/translation.h"
 
 namespace tolmek::io {
 namespace {
@@ -18,39 +19,39 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
 }
 
 std::array<IoTestPage, kIoTestPages> BuildPages() {
-  const std::string_view outputs = "輸出口";
+  const std::string_view outputs = TOLMEK_TEXT("tolmek::io::IoTest", "輸出口");
   std::array<IoTestPage, kIoTestPages> pages;
-  pages[0] = {"IO測試1",
-              {{"上下料機構", Range(32, 40), Range(32, 36)},
-               {"余線夾機構", Range(41, 46), Range(37, 45)},
-               {"包膠機構", Range(51, 53), Range(52, 58)},
-               {"氣剪機構", {60, 61}, Range(66, 69)}},
+  pages[0] = {TOLMEK_TEXT("tolmek::io::IoTest", "IO測試1"),
+              {{TOLMEK_TEXT("tolmek::io::IoTest", "上下料機構"), Range(32, 40), Range(32, 36)},
+               {TOLMEK_TEXT("tolmek::io::IoTest", "余線夾機構"), Range(41, 46), Range(37, 45)},
+               {TOLMEK_TEXT("tolmek::io::IoTest", "包膠機構"), Range(51, 53), Range(52, 58)},
+               {TOLMEK_TEXT("tolmek::io::IoTest", "氣剪機構"), {60, 61}, Range(66, 69)}},
               Join({Range(32, 46), {51, 52, 53, 60, 61}}),
               Join({Range(32, 45), Range(52, 58), Range(66, 69)}),
               true,
               outputs};
-  pages[1] = {"IO測試2",
-              {{"主軸立鎖機構", {47}, {46}},
-               {"導針機構", Range(48, 50), Range(47, 51)},
-               {"壓線機構", Range(54, 57), {59, 60}},
-               {"流水線上下料機構", Range(80, 95), Join({{70, 71}, Range(80, 87)})}},
+  pages[1] = {TOLMEK_TEXT("tolmek::io::IoTest", "IO測試2"),
+              {{TOLMEK_TEXT("tolmek::io::IoTest", "主軸立鎖機構"), {47}, {46}},
+               {TOLMEK_TEXT("tolmek::io::IoTest", "導針機構"), Range(48, 50), Range(47, 51)},
+               {TOLMEK_TEXT("tolmek::io::IoTest", "壓線機構"), Range(54, 57), {59, 60}},
+               {TOLMEK_TEXT("tolmek::io::IoTest", "流水線上下料機構"), Range(80, 95), Join({{70, 71}, Range(80, 87)})}},
               Join({Range(47, 50), Range(54, 57), Range(80, 95)}),
               Join({Range(46, 51), {59, 60, 70, 71}, Range(80, 87)}),
               true,
               outputs};
-  pages[2] = {"IO測試3",
-              {{"張力衰減機構", {58, 59}, Range(61, 65)},
-               {"其它", Join({Range(0, 23), Range(62, 79)}), Range(0, 7)}},
+  pages[2] = {TOLMEK_TEXT("tolmek::io::IoTest", "IO測試3"),
+              {{TOLMEK_TEXT("tolmek::io::IoTest", "張力衰減機構"), {58, 59}, Range(61, 65)},
+               {TOLMEK_TEXT("tolmek::io::IoTest", "其它"), Join({Range(0, 23), Range(62, 79)}), Range(0, 7)}},
               Join({Range(0, 23), {58, 59}, Range(62, 79)}),
               Join({Range(0, 7), Range(61, 65)}),
               true,
               outputs};
-  pages[3] = {"IO測試4",
-              {{"包膠檢測機構", Range(96, 111), Range(96, 111)}},
+  pages[3] = {TOLMEK_TEXT("tolmek::io::IoTest", "IO測試4"),
+              {{TOLMEK_TEXT("tolmek::io::IoTest", "包膠檢測機構"), Range(96, 111), Range(96, 111)}},
               Range(96, 111),
               Range(96, 111),
               false,
-              "輸出口-不能控制"};
+              TOLMEK_TEXT("tolmek::io::IoTest", "輸出口-不能控制")};
   return pages;
 }
 

@@ -162,6 +162,89 @@
     </message>
 </context>
 <context>
+    <name>tolmek::app::IoTestDialog</name>
+    <message>
+        <source>要保存IO名稱設置嗎?</source>
+        <translation>Save the IO name settings?</translation>
+    </message>
+    <message>
+        <source>綠 (1)</source>
+        <translation>Green (1)</translation>
+    </message>
+    <message>
+        <source>紅 (0)</source>
+        <translation>Red (0)</translation>
+    </message>
+    <message>
+        <source>未讀</source>
+        <translation>Not read</translation>
+    </message>
+    <message>
+        <source>IO名称设置</source>
+        <translation>IO name settings</translation>
+    </message>
+    <message>
+        <source>從控制器
+上傳IO名稱</source>
+        <translation>Upload IO names
+from controller</translation>
+    </message>
+    <message>
+        <source>從控制器上傳IO名稱</source>
+        <translation>Upload IO names from the controller</translation>
+    </message>
+    <message>
+        <source>下載IO名稱
+到控制器</source>
+        <translation>Download IO names
+to controller</translation>
+    </message>
+    <message>
+        <source>下載IO名稱到控制器</source>
+        <translation>Download IO names to the controller</translation>
+    </message>
+    <message>
+        <source>保存
+IO名称设置</source>
+        <translation>Save
+IO name settings</translation>
+    </message>
+    <message>
+        <source>保存IO名称设置</source>
+        <translation>Save the IO name settings</translation>
+    </message>
+    <message>
+        <source>取消
+IO名称设置</source>
+        <translation>Cancel
+IO name settings</translation>
+    </message>
+    <message>
+        <source>取消IO名称设置</source>
+        <translation>Cancel the IO name settings</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>輸入口</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>輸出%1</source>
+        <translation>Output %1</translation>
+    </message>
+    <message>
+        <source>輸入%1</source>
+        <translation>Input %1</translation>
+    </message>
+    <message>
+        <source> 名稱</source>
+        <translation> name</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::MainWindow</name>
     <message>
         <source>关于 Tolmek(&amp;A)...</source>
@@ -198,6 +281,81 @@
     <message>
         <source>生產記錄出錯: %1</source>
         <translation>Production record error: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::ManualPage</name>
+    <message>
+        <source>X軸復位</source>
+        <translation>Home X</translation>
+    </message>
+    <message>
+        <source>Y軸復位</source>
+        <translation>Home Y</translation>
+    </message>
+    <message>
+        <source>Z軸復位</source>
+        <translation>Home Z</translation>
+    </message>
+    <message>
+        <source>U軸復位</source>
+        <translation>Home U</translation>
+    </message>
+    <message>
+        <source>A軸復位</source>
+        <translation>Home A</translation>
+    </message>
+    <message>
+        <source>B軸復位</source>
+        <translation>Home B</translation>
+    </message>
+    <message>
+        <source>工件座標</source>
+        <translation>Workpiece coordinates</translation>
+    </message>
+    <message>
+        <source>設定位置</source>
+        <translation>Set position</translation>
+    </message>
+    <message>
+        <source>速度(%):</source>
+        <translation>Speed (%):</translation>
+    </message>
+    <message>
+        <source>主軸方向:</source>
+        <translation>Spindle direction:</translation>
+    </message>
+    <message>
+        <source>不參與</source>
+        <translation>Not used</translation>
+    </message>
+    <message>
+        <source>逆時針</source>
+        <translation>Counter-clockwise</translation>
+    </message>
+    <message>
+        <source>順時針</source>
+        <translation>Clockwise</translation>
+    </message>
+    <message>
+        <source>運動控制</source>
+        <translation>Motion control</translation>
+    </message>
+    <message>
+        <source>示教速度:</source>
+        <translation>Teach speed:</translation>
+    </message>
+    <message>
+        <source>定位</source>
+        <translation>Go to position</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>返回主界面</source>
+        <translation>Back to main screen</translation>
     </message>
 </context>
 <context>
@@ -555,6 +713,104 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::io</name>
+    <message>
+        <source>文件保存成功!</source>
+        <translation>File saved!</translation>
+    </message>
+    <message>
+        <source>IO名稱保存不成功!</source>
+        <translation>The IO names could not be saved!</translation>
+    </message>
+    <message>
+        <source>IO名稱讀取錯誤!</source>
+        <translation>Error reading the IO names!</translation>
+    </message>
+    <message>
+        <source>下載成功!</source>
+        <translation>Download done!</translation>
+    </message>
+    <message>
+        <source>確定要上傳控制器IO名稱嗎?</source>
+        <translation>Upload the controller&apos;s IO names?</translation>
+    </message>
+    <message>
+        <source>確定下載IO名稱到控制器嗎?</source>
+        <translation>Download the IO names to the controller?</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::io::IoTest</name>
+    <message>
+        <source>輸出口</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <source>IO測試1</source>
+        <translation>IO test 1</translation>
+    </message>
+    <message>
+        <source>上下料機構</source>
+        <translation>Loading unit</translation>
+    </message>
+    <message>
+        <source>余線夾機構</source>
+        <translation>Wire-end clamp</translation>
+    </message>
+    <message>
+        <source>包膠機構</source>
+        <translation>Taping unit</translation>
+    </message>
+    <message>
+        <source>氣剪機構</source>
+        <translation>Pneumatic cutter</translation>
+    </message>
+    <message>
+        <source>IO測試2</source>
+        <translation>IO test 2</translation>
+    </message>
+    <message>
+        <source>主軸立鎖機構</source>
+        <translation>Spindle lock</translation>
+    </message>
+    <message>
+        <source>導針機構</source>
+        <translation>Wire guide needle</translation>
+    </message>
+    <message>
+        <source>壓線機構</source>
+        <translation>Wire press</translation>
+    </message>
+    <message>
+        <source>流水線上下料機構</source>
+        <translation>Line loading unit</translation>
+    </message>
+    <message>
+        <source>IO測試3</source>
+        <translation>IO test 3</translation>
+    </message>
+    <message>
+        <source>張力衰減機構</source>
+        <translation>Tension damper</translation>
+    </message>
+    <message>
+        <source>其它</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>IO測試4</source>
+        <translation>IO test 4</translation>
+    </message>
+    <message>
+        <source>包膠檢測機構</source>
+        <translation>Taping check</translation>
+    </message>
+    <message>
+        <source>輸出口-不能控制</source>
+        <translation>Outputs - not switchable</translation>
     </message>
 </context>
 <context>

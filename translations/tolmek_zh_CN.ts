@@ -162,6 +162,89 @@
     </message>
 </context>
 <context>
+    <name>tolmek::app::IoTestDialog</name>
+    <message>
+        <source>要保存IO名稱設置嗎?</source>
+        <translation>要保存IO名称设置吗?</translation>
+    </message>
+    <message>
+        <source>綠 (1)</source>
+        <translation>绿 (1)</translation>
+    </message>
+    <message>
+        <source>紅 (0)</source>
+        <translation>红 (0)</translation>
+    </message>
+    <message>
+        <source>未讀</source>
+        <translation>未读</translation>
+    </message>
+    <message>
+        <source>IO名称设置</source>
+        <translation>IO名称设置</translation>
+    </message>
+    <message>
+        <source>從控制器
+上傳IO名稱</source>
+        <translation>从控制器
+上传IO名称</translation>
+    </message>
+    <message>
+        <source>從控制器上傳IO名稱</source>
+        <translation>从控制器上传IO名称</translation>
+    </message>
+    <message>
+        <source>下載IO名稱
+到控制器</source>
+        <translation>下载IO名称
+到控制器</translation>
+    </message>
+    <message>
+        <source>下載IO名稱到控制器</source>
+        <translation>下载IO名称到控制器</translation>
+    </message>
+    <message>
+        <source>保存
+IO名称设置</source>
+        <translation>保存
+IO名称设置</translation>
+    </message>
+    <message>
+        <source>保存IO名称设置</source>
+        <translation>保存IO名称设置</translation>
+    </message>
+    <message>
+        <source>取消
+IO名称设置</source>
+        <translation>取消
+IO名称设置</translation>
+    </message>
+    <message>
+        <source>取消IO名称设置</source>
+        <translation>取消IO名称设置</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>輸入口</source>
+        <translation>输入口</translation>
+    </message>
+    <message>
+        <source>輸出%1</source>
+        <translation>输出%1</translation>
+    </message>
+    <message>
+        <source>輸入%1</source>
+        <translation>输入%1</translation>
+    </message>
+    <message>
+        <source> 名稱</source>
+        <translation> 名称</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::MainWindow</name>
     <message>
         <source>关于 Tolmek(&amp;A)...</source>
@@ -198,6 +281,81 @@
     <message>
         <source>生產記錄出錯: %1</source>
         <translation>生产记录出错: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::ManualPage</name>
+    <message>
+        <source>X軸復位</source>
+        <translation>X轴复位</translation>
+    </message>
+    <message>
+        <source>Y軸復位</source>
+        <translation>Y轴复位</translation>
+    </message>
+    <message>
+        <source>Z軸復位</source>
+        <translation>Z轴复位</translation>
+    </message>
+    <message>
+        <source>U軸復位</source>
+        <translation>U轴复位</translation>
+    </message>
+    <message>
+        <source>A軸復位</source>
+        <translation>A轴复位</translation>
+    </message>
+    <message>
+        <source>B軸復位</source>
+        <translation>B轴复位</translation>
+    </message>
+    <message>
+        <source>工件座標</source>
+        <translation>工件坐标</translation>
+    </message>
+    <message>
+        <source>設定位置</source>
+        <translation>设定位置</translation>
+    </message>
+    <message>
+        <source>速度(%):</source>
+        <translation>速度(%):</translation>
+    </message>
+    <message>
+        <source>主軸方向:</source>
+        <translation>主轴方向:</translation>
+    </message>
+    <message>
+        <source>不參與</source>
+        <translation>不参与</translation>
+    </message>
+    <message>
+        <source>逆時針</source>
+        <translation>逆时针</translation>
+    </message>
+    <message>
+        <source>順時針</source>
+        <translation>顺时针</translation>
+    </message>
+    <message>
+        <source>運動控制</source>
+        <translation>运动控制</translation>
+    </message>
+    <message>
+        <source>示教速度:</source>
+        <translation>示教速度:</translation>
+    </message>
+    <message>
+        <source>定位</source>
+        <translation>定位</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>返回主界面</source>
+        <translation>返回主界面</translation>
     </message>
 </context>
 <context>
@@ -555,6 +713,104 @@
     <message>
         <source>取消</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::io</name>
+    <message>
+        <source>文件保存成功!</source>
+        <translation>文件保存成功!</translation>
+    </message>
+    <message>
+        <source>IO名稱保存不成功!</source>
+        <translation>IO名称保存不成功!</translation>
+    </message>
+    <message>
+        <source>IO名稱讀取錯誤!</source>
+        <translation>IO名称读取错误!</translation>
+    </message>
+    <message>
+        <source>下載成功!</source>
+        <translation>下载成功!</translation>
+    </message>
+    <message>
+        <source>確定要上傳控制器IO名稱嗎?</source>
+        <translation>确定要上传控制器IO名称吗?</translation>
+    </message>
+    <message>
+        <source>確定下載IO名稱到控制器嗎?</source>
+        <translation>确定下载IO名称到控制器吗?</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::io::IoTest</name>
+    <message>
+        <source>輸出口</source>
+        <translation>输出口</translation>
+    </message>
+    <message>
+        <source>IO測試1</source>
+        <translation>IO测试1</translation>
+    </message>
+    <message>
+        <source>上下料機構</source>
+        <translation>上下料机构</translation>
+    </message>
+    <message>
+        <source>余線夾機構</source>
+        <translation>余线夹机构</translation>
+    </message>
+    <message>
+        <source>包膠機構</source>
+        <translation>包胶机构</translation>
+    </message>
+    <message>
+        <source>氣剪機構</source>
+        <translation>气剪机构</translation>
+    </message>
+    <message>
+        <source>IO測試2</source>
+        <translation>IO测试2</translation>
+    </message>
+    <message>
+        <source>主軸立鎖機構</source>
+        <translation>主轴立锁机构</translation>
+    </message>
+    <message>
+        <source>導針機構</source>
+        <translation>导针机构</translation>
+    </message>
+    <message>
+        <source>壓線機構</source>
+        <translation>压线机构</translation>
+    </message>
+    <message>
+        <source>流水線上下料機構</source>
+        <translation>流水线上下料机构</translation>
+    </message>
+    <message>
+        <source>IO測試3</source>
+        <translation>IO测试3</translation>
+    </message>
+    <message>
+        <source>張力衰減機構</source>
+        <translation>张力衰减机构</translation>
+    </message>
+    <message>
+        <source>其它</source>
+        <translation>其它</translation>
+    </message>
+    <message>
+        <source>IO測試4</source>
+        <translation>IO测试4</translation>
+    </message>
+    <message>
+        <source>包膠檢測機構</source>
+        <translation>包胶检测机构</translation>
+    </message>
+    <message>
+        <source>輸出口-不能控制</source>
+        <translation>输出口-不能控制</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,17 +34,21 @@ constexpr int kLampRadius = 10;
 // groups lay them out two by two and keep their columns shorter.
 constexpr int kRowsPerColumnTwoRows = 6;
 constexpr int kRowsPerColumnOneRow = 8;
-constexpr const char* kAskSaveNames = "要保存IO名稱設置嗎?";
+constexpr const char* kAskSaveNames = QT_TRANSLATE_NOOP("tolmek::app::IoTestDialog", "要保存IO名稱設置嗎?");
 
 QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+// A text of the IO test screen's layout, in the window's language.
+QString LayoutText(std::string_view s) {
+  return QCoreApplication::translate("tolmek::io::IoTest", std::string(s).c_str());
+}
 
 QString LampDescription(io::Lamp lamp) {
   switch (lamp) {
-    case io::Lamp::On: return QStringLiteral("綠 (1)");
-    case io::Lamp::Off: return QStringLiteral("紅 (0)");
+    case io::Lamp::On: return QCoreApplication::translate("tolmek::app::IoTestDialog", "綠 (1)");
+    case io::Lamp::Off: return QCoreApplication::translate("tolmek::app::IoTestDialog", "紅 (0)");
     case io::Lamp::Unread: break;
   }
-  return QStringLiteral("未讀");
+  return QCoreApplication::translate("tolmek::app::IoTestDialog", "未讀");
 }
 
 // A lamp reads as an indicator, a lamp that switches its output as a
@@ -126,19 +131,19 @@ IoTestDialog::IoTestDialog(session::ControllerSession& session, session::IoTestD
   connect(&timer_, &QTimer::timeout, this, &IoTestDialog::RefreshTick);
 
   tabs_ = new QTabWidget(this);
-  for (const io::IoTestPage& page : io::IoTestPages()) tabs_->addTab(BuildPage(page), Utf8(page.tab));
+  for (const io::IoTestPage& page : io::IoTestPages()) tabs_->addTab(BuildPage(page), LayoutText(page.tab));
   tabs_->setCurrentIndex(0);
 
-  edit_ = new QPushButton(QStringLiteral("IO名称设置"), this);
-  upload_ = new QPushButton(QStringLiteral("從控制器\n上傳IO名稱"), this);
-  upload_->setAccessibleName(QStringLiteral("從控制器上傳IO名稱"));
-  download_ = new QPushButton(QStringLiteral("下載IO名稱\n到控制器"), this);
-  download_->setAccessibleName(QStringLiteral("下載IO名稱到控制器"));
-  save_ = new QPushButton(QStringLiteral("保存\nIO名称设置"), this);
-  save_->setAccessibleName(QStringLiteral("保存IO名称设置"));
-  cancel_ = new QPushButton(QStringLiteral("取消\nIO名称设置"), this);
-  cancel_->setAccessibleName(QStringLiteral("取消IO名称设置"));
-  exit_ = new QPushButton(QStringLiteral("退出"), this);
+  edit_ = new QPushButton(tr("IO名称设置"), this);
+  upload_ = new QPushButton(tr("從控制器\n上傳IO名稱"), this);
+  upload_->setAccessibleName(tr("從控制器上傳IO名稱"));
+  download_ = new QPushButton(tr("下載IO名稱\n到控制器"), this);
+  download_->setAccessibleName(tr("下載IO名稱到控制器"));
+  save_ = new QPushButton(tr("保存\nIO名称设置"), this);
+  save_->setAccessibleName(tr("保存IO名称设置"));
+  cancel_ = new QPushButton(tr("取消\nIO名称设置"), this);
+  cancel_->setAccessibleName(tr("取消IO名称设置"));
+  exit_ = new QPushButton(tr("退出"), this);
   connect(edit_, &QPushButton::clicked, this, [this] { SetEditMode(true); });
   connect(upload_, &QPushButton::clicked, this, &IoTestDialog::Upload);
   connect(download_, &QPushButton::clicked, this, &IoTestDialog::Download);
@@ -179,13 +184,13 @@ QWidget* IoTestDialog::BuildPage(const io::IoTestPage& page) {
   const bool twoByTwo = page.groups.size() > 2;
   const int rows = twoByTwo ? kRowsPerColumnTwoRows : kRowsPerColumnOneRow;
   for (const io::IoGroup& group : page.groups) {
-    auto* box = new QGroupBox(Utf8(group.title), content);
+    auto* box = new QGroupBox(LayoutText(group.title), content);
     auto* boxLayout = new QHBoxLayout(box);
     const struct {
       const std::vector<int>* numbers;
       bool output;
       QString heading;
-    } sides[] = {{&group.inputs, false, QStringLiteral("輸入口")}, {&group.outputs, true, Utf8(page.outputHeading)}};
+    } sides[] = {{&group.inputs, false, tr("輸入口")}, {&group.outputs, true, LayoutText(page.outputHeading)}};
     for (const auto& side : sides) {
       if (side.numbers->empty()) continue;
       auto* sideBox = new QGroupBox(side.heading, box);
@@ -210,11 +215,12 @@ QWidget* IoTestDialog::BuildPage(const io::IoTestPage& page) {
 }
 
 void IoTestDialog::AddIo(QWidget* parent, QGridLayout* grid, int index, int rows, int n, bool output, bool clickable) {
-  const QString what = output ? QStringLiteral("輸出%1").arg(n) : QStringLiteral("輸入%1").arg(n);
+  const QString what = output ? tr("輸出%1").arg(n) : tr("輸入%1").arg(n);
   auto* lamp = new IoLamp(what, clickable, parent);
   auto* name = new QLineEdit(parent);
-  name->setAccessibleName(what + QStringLiteral(" 名稱"));
+  name->setAccessibleName(what + tr(" 名稱"));
   name->setValidator(new widgets::GbkLengthValidator(static_cast<std::size_t>(io::kNameBytes), name));
+  // Wide enough for a name of eight GBK bytes, whatever the window language.
   name->setFixedWidth(name->fontMetrics().horizontalAdvance(QStringLiteral("輸入口名稱")) + 12);
   const int column = (index / rows) * 2;
   grid->addWidget(lamp, index % rows, column);
@@ -297,7 +303,7 @@ bool IoTestDialog::SaveNames() {
 }
 
 bool IoTestDialog::Confirm(std::string_view question) {
-  return dialogs_.AskOkCancel(this, QString::fromUtf8(text::kCaptionPrompt), Utf8(question)) == widgets::Answer::Ok;
+  return dialogs_.AskOkCancel(this, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), Utf8(question)) == widgets::Answer::Ok;
 }
 
 void IoTestDialog::Upload() {
@@ -315,7 +321,7 @@ void IoTestDialog::Download() {
 
 void IoTestDialog::Exit() {
   if (editMode_) {
-    switch (dialogs_.AskYesNoCancel(this, QString::fromUtf8(text::kCaptionPrompt), QString::fromUtf8(kAskSaveNames))) {
+    switch (dialogs_.AskYesNoCancel(this, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), tr(kAskSaveNames))) {
       case widgets::Answer::Yes:
         if (SaveNames()) ShowNames();
         if (editMode_) return;  // the names could not be saved: stay

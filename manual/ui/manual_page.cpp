@@ -24,7 +24,10 @@ namespace tolmek::app {
 namespace {
 
 constexpr const char* kSetpointLabels[manual::kAxes] = {"X(mm):", "Y(mm):", "Z(mm):", "U(°):", "A(mm):", "B(mm):"};
-constexpr const char* kHomeTexts[manual::kAxes] = {"X軸復位", "Y軸復位", "Z軸復位", "U軸復位", "A軸復位", "B軸復位"};
+constexpr const char* kHomeTexts[manual::kAxes] = {
+    QT_TRANSLATE_NOOP("tolmek::app::ManualPage", "X軸復位"), QT_TRANSLATE_NOOP("tolmek::app::ManualPage", "Y軸復位"),
+    QT_TRANSLATE_NOOP("tolmek::app::ManualPage", "Z軸復位"), QT_TRANSLATE_NOOP("tolmek::app::ManualPage", "U軸復位"),
+    QT_TRANSLATE_NOOP("tolmek::app::ManualPage", "A軸復位"), QT_TRANSLATE_NOOP("tolmek::app::ManualPage", "B軸復位")};
 constexpr int kFirstSetpoint = 1017;
 constexpr int kFirstHome = 1039;
 constexpr int kLinearEntryChars = 7;
@@ -36,9 +39,9 @@ constexpr int kUEntryChars = 5;
 ManualPage::ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands, widgets::UserDialogs& dialogs,
                        QWidget* parent)
     : Page(parent), duty_(duty), commands_(commands), dialogs_(dialogs) {
-  positions_ = new PositionFields(QStringLiteral("工件座標"), "%.3f", this);
+  positions_ = new PositionFields(tr("工件座標"), "%.3f", this);
 
-  auto* setGroup = new QGroupBox(QStringLiteral("設定位置"), this);
+  auto* setGroup = new QGroupBox(tr("設定位置"), this);
   auto* setGrid = new QGridLayout(setGroup);
   for (int axis = 0; axis < manual::kAxes; ++axis) {
     auto* label = new QLabel(QString::fromUtf8(kSetpointLabels[axis]), setGroup);
@@ -48,7 +51,7 @@ ManualPage::ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands,
     label->setBuddy(entry);
     if (axis == 4) label->setObjectName(QStringLiteral("1045"));
     if (axis == 5) label->setObjectName(QStringLiteral("1046"));
-    auto* home = new QPushButton(QString::fromUtf8(kHomeTexts[axis]), setGroup);
+    auto* home = new QPushButton(tr(kHomeTexts[axis]), setGroup);
     home->setObjectName(QString::number(kFirstHome + axis));
     connect(home, &QPushButton::clicked, this, [this, axis] { manual::HomeAxis(commands_, axis); });
     setGrid->addWidget(label, axis, 0);
@@ -58,24 +61,24 @@ ManualPage::ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands,
     setpoints_[static_cast<std::size_t>(axis)] = entry;
     home_[static_cast<std::size_t>(axis)] = home;
   }
-  speedLabel_ = new QLabel(QStringLiteral("速度(%):"), setGroup);
+  speedLabel_ = new QLabel(tr("速度(%):"), setGroup);
   speed_ = new QLineEdit(setGroup);
   speed_->setObjectName(QStringLiteral("1037"));
   speedLabel_->setBuddy(speed_);
-  auto* spindleLabel = new QLabel(QStringLiteral("主軸方向:"), setGroup);
+  auto* spindleLabel = new QLabel(tr("主軸方向:"), setGroup);
   spindle_ = new QComboBox(setGroup);
   spindle_->setObjectName(QStringLiteral("1038"));
-  spindle_->addItems({QStringLiteral("不參與"), QStringLiteral("逆時針"), QStringLiteral("順時針")});
+  spindle_->addItems({tr("不參與"), tr("逆時針"), tr("順時針")});
   spindleLabel->setBuddy(spindle_);
   setGrid->addWidget(speedLabel_, 6, 0);
   setGrid->addWidget(speed_, 6, 1);
   setGrid->addWidget(spindleLabel, 7, 0);
   setGrid->addWidget(spindle_, 7, 1);
 
-  auto* motion = new QGroupBox(QStringLiteral("運動控制"), this);
+  auto* motion = new QGroupBox(tr("運動控制"), this);
   auto* motionLayout = new QVBoxLayout(motion);
   auto* speedRow = new QHBoxLayout;
-  auto* teachLabel = new QLabel(QStringLiteral("示教速度:"), motion);
+  auto* teachLabel = new QLabel(tr("示教速度:"), motion);
   teachSpeed_ = new TeachSpeedSelector(motion);
   teachSpeed_->Bind(duty_.teachSpeed());
   teachLabel->setBuddy(teachSpeed_);
@@ -87,11 +90,11 @@ ManualPage::ManualPage(manual::ManualDuty& duty, link::CommandChannel& commands,
   motionLayout->addWidget(jogPad_);
   motionLayout->addStretch(1);
 
-  position_ = new QPushButton(QStringLiteral("定位"), this);
+  position_ = new QPushButton(tr("定位"), this);
   position_->setObjectName(QStringLiteral("1049"));
-  stop_ = new QPushButton(QStringLiteral("停止"), this);
+  stop_ = new QPushButton(tr("停止"), this);
   stop_->setObjectName(QStringLiteral("1050"));
-  back_ = new QPushButton(QStringLiteral("返回主界面"), this);
+  back_ = new QPushButton(tr("返回主界面"), this);
   back_->setObjectName(QStringLiteral("1023"));
   connect(position_, &QPushButton::clicked, this, &ManualPage::PositionMove);
   connect(stop_, &QPushButton::clicked, this, [this] { commands_.PostCommand(contract::kCmdStop); });
