@@ -1010,20 +1010,12 @@ IO name settings</translation>
         <translation>Estimated cycle %1 s</translation>
     </message>
     <message>
-        <source>秒</source>
-        <translation>s</translation>
-    </message>
-    <message>
         <source>%1 個週期有週期時間</source>
         <translation>%1 cycles with a cycle time</translation>
     </message>
     <message>
         <source>, 預估週期 %1 秒</source>
         <translation>, estimated cycle %1 s</translation>
-    </message>
-    <message>
-        <source>個</source>
-        <translation>pcs</translation>
     </message>
     <message>
         <source>%1 小時有產量, 最多 %2 個/小時</source>

@@ -1010,20 +1010,12 @@ IO名称设置</translation>
         <translation>预估周期 %1 秒</translation>
     </message>
     <message>
-        <source>秒</source>
-        <translation>秒</translation>
-    </message>
-    <message>
         <source>%1 個週期有週期時間</source>
         <translation>%1 个周期有周期时间</translation>
     </message>
     <message>
         <source>, 預估週期 %1 秒</source>
         <translation>, 预估周期 %1 秒</translation>
-    </message>
-    <message>
-        <source>個</source>
-        <translation>个</translation>
     </message>
     <message>
         <source>%1 小時有產量, 最多 %2 個/小時</source>
