@@ -23,7 +23,9 @@ InputWaitPage::InputWaitPage(alarm::InputWaitDuty& duty, link::CommandChannel& c
   label->setBuddy(number_);
   name_ = new QLabel(group);
   name_->setObjectName(QStringLiteral("1416"));
-  name_->setAccessibleName(tr("輸入名稱"));
+  // The label shows the input's name: a screen reader reads that name, and
+  // the caption goes in the description.
+  name_->setAccessibleDescription(tr("輸入名稱"));
   exclude_ = new widgets::HoldButton(tr("排除"), group);
   exclude_->setObjectName(QStringLiteral("1349"));
   skip_ = new widgets::HoldButton(tr("跳過"), group);

@@ -1,7 +1,8 @@
 // Every screen read through the accessibility tree, as a screen reader
 // sees it: each field, selector, list and button the operator can reach
-// has a name (its own text, its buddy label or an accessible name), and
-// list items and table cells carry their texts.
+// has a name (its own text, its buddy label or an accessible name), list
+// items and table cells carry their texts, and every label reads the text
+// it shows (a label that shows a value reads that value, not a caption).
 #include <QAbstractButton>
 #include <QChartView>
 #include <QPushButton>
@@ -19,7 +20,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
+#include <QRegularExpression>
 #include <functional>
 #include <QTreeWidget>
 
@@ -29,6 +32,8 @@
 #include "editor/dialog/instruction_dialog.h"
 #include "editor/ui/program_editor_page.h"
 #include "files/ui/restore_plan_dialog.h"
+#include "alarm/ui/input_wait_page.h"
+#include "text/gbk.h"
 #include "link/contract.h"
 #include "production/ui/production_window.h"
 #include "run/ui/run_page.h"
@@ -116,6 +121,25 @@ bool NamedField(QWidget* w, const QList<QLabel*>& labels) {
   return false;
 }
 
+// The text a label shows, as plain text without its mnemonic marks.
+QString ShownText(const QLabel* label) {
+  QString text = label->text();
+  if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+    text = QTextDocumentFragment::fromHtml(text).toPlainText();
+  if (label->buddy() != nullptr) text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+  return text.simplified();
+}
+
+// A label reads what it shows: its accessible name holds its text.
+void CheckLabel(QLabel* label, QStringList& problems) {
+  const QString shown = ShownText(label);
+  if (shown.isEmpty()) return;
+  const QString name = AccessibleName(label).simplified();
+  if (!name.contains(shown)) {
+    problems << QStringLiteral("label shows \"%1\" but reads \"%2\": %3").arg(shown, name, Where(label));
+  }
+}
+
 // Problems of the widgets of root that the operator can see now.
 QStringList Check(QWidget* root) {
   QStringList problems;
@@ -130,6 +154,7 @@ QStringList Check(QWidget* root) {
                        qobject_cast<QComboBox*>(w) != nullptr;
     if (field && !NamedField(w, labels)) problems << QStringLiteral("no label: ") + Where(w);
     if (auto* view = qobject_cast<QAbstractItemView*>(w)) CheckItems(view, problems);
+    if (auto* label = qobject_cast<QLabel*>(w)) CheckLabel(label, problems);
   }
   return problems;
 }
@@ -181,6 +206,25 @@ class AccessibilityTest : public QObject {
     // The summary line and the charts tell their values.
     QVERIFY(!AccessibleName(record->summaryLabel()).isEmpty());
     QVERIFY(!record->cycleChartView()->accessibleDescription().isEmpty());
+  }
+
+  // The input wait page's name label reads the missing input's name as it
+  // changes; its caption is the description.
+  void theInputWaitNameReadsTheInput() {
+    Rig rig;
+    rig.window->state().ioNames.SetInputName(40, text::Utf8ToGbk("料檢"));
+    rig.window->show();
+    QVERIFY(rig.Link());
+    rig.controller.SetRegister(c::kRegMissingInput, 40);
+    ShowScreen(rig, c::kScreenInputWait);
+    QLabel* name = rig.window->inputWaitPage()->nameLabel();
+    QCOMPARE(AccessibleName(name), QStringLiteral("料檢"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(name);
+    QVERIFY(iface != nullptr);
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("輸入名稱"));
+    rig.controller.SetRegister(c::kRegMissingInput, 24);
+    rig.window->PollTick();
+    QCOMPARE(AccessibleName(name), QStringLiteral("输入24"));
   }
 
   void everyIoTestTabReads() {
