@@ -86,8 +86,14 @@ void RecordWriter::Run() {
   using Clock = std::chrono::steady_clock;
   auto nextPrune = Clock::now();
   auto retryAt = Clock::now();
-  // Open at once, so that trouble with the file shows before the first cycle.
-  if (!Open()) retryAt = Clock::now() + options_.retryDelay;
+  // Open at once, so that trouble with the file shows before the first
+  // cycle, and the retention applies even to a run that records nothing.
+  if (Open()) {
+    store_.Prune(NowMs());
+    nextPrune = Clock::now() + options_.pruneInterval;
+  } else {
+    retryAt = Clock::now() + options_.retryDelay;
+  }
   std::vector<RecordRow> batch;
   std::unique_lock lock(mutex_);
   started_ = true;

@@ -155,7 +155,10 @@ ProductionWindow::ProductionWindow(std::string path, Estimate estimate, widgets:
   tables_->tabBar()->setAccessibleName(tr("記錄表"));
   BuildLayout();
 
-  connect(range_, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
+  // A hidden window reads the record when it is shown.
+  connect(range_, &QComboBox::currentIndexChanged, this, [this] {
+    if (isVisible()) Refresh();
+  });
   connect(refresh_, &QPushButton::clicked, this, &ProductionWindow::Refresh);
   connect(export_, &QPushButton::clicked, this, &ProductionWindow::ExportCsv);
   connect(retention_, &QSpinBox::editingFinished, this, [this] { StoreRetention(retention_->value()); });

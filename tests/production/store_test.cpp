@@ -303,6 +303,21 @@ TEST_F(RecordWriterTest, UnreachableFolderKeepsTheRowsQueued) {
   EXPECT_EQ(ReadBack(path_).cycles.size(), 3u);
 }
 
+// The retention applies when the writer opens the file, before any row.
+TEST_F(RecordWriterTest, OpeningPrunesRowsPastTheRetention) {
+  const std::int64_t now = NowMs();
+  {
+    RecordStore store;
+    ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
+    ASSERT_TRUE(store.Write({Cycle(now - 400 * kDay, 1), Cycle(now - kDay, 2)}).ok());
+  }
+  RecordWriter writer(Options());
+  ASSERT_TRUE(writer.Flush());
+  const RecordRows rows = ReadBack(path_);
+  ASSERT_EQ(rows.cycles.size(), 1u);
+  EXPECT_EQ(rows.cycles[0].count, 2);
+}
+
 TEST(RecordPathTest, FollowsXdgDataHome) {
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::string saved = old != nullptr ? old : "";
