@@ -19,6 +19,7 @@
 #include "link/contract.h"
 #include "link/controller_link.h"
 #include "link/wire_client.h"
+#include "link/wire_codec.h"
 #include "program/program_block.h"
 #include "sim/endpoints/endpoints.h"
 #include "sim/virtual_controller.h"
@@ -36,8 +37,10 @@ struct Rig {
   sim::Endpoints endpoints{controller};
   link::WireClientLibrary tcpLibrary;
   link::WireClientLibrary serialLibrary;
+  link::WireClientLibrary serialOneLibrary;  // offers no requests in flight
   link::ControllerLink tcp{tcpLibrary};
   link::ControllerLink serial{serialLibrary};
+  link::ControllerLink serialOne{serialOneLibrary};
   std::string dir;
 
   Rig() {
@@ -54,6 +57,8 @@ struct Rig {
     ::setenv("TOLMEK_COM_PATTERN", (dir + "/com%d").c_str(), 1);
     if (tcp.OpenEthernet(endpoints.ListenAddress().c_str()) != link::kOk) Die("TCP link");
     if (serial.OpenSerial(kPtyPort) != link::kOk) Die("serial link");
+    serialOneLibrary.SetOfferedFeatures(link::wire::kFeaturesSpoken & ~link::wire::kFeaturePipeline);
+    if (serialOne.OpenSerial(kPtyPort) != link::kOk) Die("serial link without requests in flight");
   }
   ~Rig() {
     tcp.Close();
@@ -88,8 +93,8 @@ Rig* rig = nullptr;
 
 link::ControllerLink& LinkOf(bool serialLine) { return serialLine ? rig->serial : rig->tcp; }
 
-void BM_DirectoryRefresh(benchmark::State& state, bool serialLine) {
-  files::FileDirectory directory(LinkOf(serialLine));
+void BM_DirectoryRefresh(benchmark::State& state, bool serialLine, bool oneAtATime = false) {
+  files::FileDirectory directory(oneAtATime ? rig->serialOne : LinkOf(serialLine));
   for (auto _ : state) {
     directory.Refresh();
     if (directory.rows().size() != kFiles) state.SkipWithError("not every file was listed");
@@ -130,6 +135,11 @@ BENCHMARK_CAPTURE(BM_DirectoryRefresh, loopback, false)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_RawHeaderReads, loopback, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RawRegisterRoundTrips, loopback, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_DirectoryRefresh, pty38400, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+// The same refresh on a link that keeps one request in flight at a time.
+BENCHMARK_CAPTURE(BM_DirectoryRefresh, pty38400_one_at_a_time, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 BENCHMARK_CAPTURE(BM_RawHeaderReads, pty38400, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK_CAPTURE(BM_RawRegisterRoundTrips, pty38400, true)
     ->Unit(benchmark::kMillisecond)
