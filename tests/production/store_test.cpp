@@ -15,6 +15,7 @@
 #include "production/record_query.h"
 #include "production/record_writer.h"
 #include "text/gbk.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolmek::production {
@@ -317,6 +318,36 @@ TEST_F(RecordWriterTest, OpeningPrunesRowsPastTheRetention) {
   ASSERT_EQ(rows.cycles.size(), 1u);
   EXPECT_EQ(rows.cycles[0].count, 2);
 }
+
+struct TroubleCase {
+  const char* name;
+  int code;  // SQLite's extended result code
+  Trouble trouble;
+};
+
+class TroubleKindTest : public ::testing::TestWithParam<TroubleCase> {};
+
+// Each of SQLite's answers lands in the kind the status line names.
+TEST_P(TroubleKindTest, CodeGivesItsKind) {
+  EXPECT_EQ(TroubleOf(sqlite::Status{GetParam().code, "x"}), GetParam().trouble);
+}
+
+const TroubleCase kTroubles[] = {
+    {"ok", sqlite::kOk, Trouble::kNone},
+    {"done_is_no_trouble", sqlite::kDone, Trouble::kNone},
+    {"busy", sqlite::kBusy, Trouble::kLocked},
+    {"busy_snapshot", sqlite::kBusy | (2 << 8), Trouble::kLocked},
+    {"locked", sqlite::kLocked, Trouble::kLocked},
+    {"read_only", sqlite::kReadOnly, Trouble::kReadOnly},
+    {"read_only_database_moved", sqlite::kReadOnly | (4 << 8), Trouble::kReadOnly},
+    {"full", sqlite::kFull, Trouble::kFull},
+    {"corrupt", sqlite::kCorrupt, Trouble::kDamaged},
+    {"not_a_database", sqlite::kNotADb, Trouble::kDamaged},
+    {"cannot_open", sqlite::kCantOpen, Trouble::kCannotOpen},
+    {"io_error", sqlite::kIoErr, Trouble::kOther},
+};
+
+INSTANTIATE_TEST_SUITE_P(Codes, TroubleKindTest, ::testing::ValuesIn(kTroubles), tolmek::testing::CaseName{});
 
 TEST(RecordPathTest, FollowsXdgDataHome) {
   const char* old = std::getenv("XDG_DATA_HOME");
