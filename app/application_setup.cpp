@@ -1,6 +1,7 @@
 #include "app/application_setup.h"
 
 #include <QApplication>
+#include <clocale>
 #include <QFont>
 #include <QFontDatabase>
 #include <csignal>
@@ -46,6 +47,8 @@ QString UseFontFamily(const QStringList& families) {
   QApplication::setFont(font);
   return chosen;
 }
+
+void UseCNumbers() { std::setlocale(LC_NUMERIC, "C"); }
 
 bool StartSocketLayer(widgets::UserDialogs& dialogs, bool (*start)()) {
   if (start()) return true;

@@ -33,6 +33,14 @@ QString UseTraditionalChineseFont();
 // ones otherwise (English texts sit beside Chinese program and IO names).
 QString UseFontFor(Language language);
 
+// Numbers are written and read as C's printf and scanning do in the C
+// locale, whatever locale the environment names: QApplication takes the
+// environment's locale for every category, and a decimal comma would turn
+// "1.500" into "1,500", which reads back as 1 and which no controller
+// takes. Called right after the application is made; messages keep the
+// environment's language.
+void UseCNumbers();
+
 // The socket layer's start-up; when start() fails, the operator is told
 // "Windows 通信端口初始化失败。" (caption "提示") and false comes back.
 bool StartSocketLayer(widgets::UserDialogs& dialogs, bool (*start)());

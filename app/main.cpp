@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   tolmek::app::CommandLine line;
   if (const auto exit = tolmek::app::ParseCommandLine(argc, argv, line, std::cout, std::cerr)) return *exit;
   QApplication application(argc, argv);
+  tolmek::app::UseCNumbers();
   QApplication::setApplicationName(tolmek::app::ApplicationTitle());
   QApplication::setWindowIcon(tolmek::app::ApplicationIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("tolmek"));  // the installed desktop entry
