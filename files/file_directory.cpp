@@ -60,7 +60,7 @@ std::string FormatStatusLine(const std::uint16_t (&registers)[6]) {
   }
   const std::string utf8 = text::GbkToUtf8(text::CutGbk(name, kNameBytes));
   std::string line;
-  text::AppendFormat(line, "當前文件ID:%02d/%02d  文件名:", registers[0], registers[1]);
+  text::AppendFormat(line, text::Tr("tolmek::files", "當前文件ID:%02d/%02d  文件名:"), registers[0], registers[1]);
   return line + utf8;
 }
 

@@ -20,18 +20,19 @@
 #include "program/exchange_file.h"
 #include "program/file_rewrites.h"
 #include "program/program_storage.h"
+#include "text/translation.h"
 
 namespace tolmek::files {
 
-inline constexpr const char* kStatusLineInitial = "当前文件号:   文件名:";
-inline constexpr const char* kMsgFull = "控制器文件已滿!";
-inline constexpr const char* kMsgNameExists = "文件名已存在!";
-inline constexpr const char* kMsgSelectCopy = "請先選擇要複製的文件!";
-inline constexpr const char* kMsgSourceReadError = "源文件讀取錯誤!";
-inline constexpr const char* kAskDelete = "確定要刪除當前選擇文件嗎?";
-inline constexpr const char* kMsgSelectDelete = "請選擇要刪除的文件!";
-inline constexpr const char* kMsgSelectFile = "請先選擇文件!";
-inline constexpr const char* kMsgBadFile = "錯誤文件!";
+inline constexpr const char* kStatusLineInitial = TOLMEK_TEXT("tolmek::files", "当前文件号:   文件名:");
+inline constexpr const char* kMsgFull = TOLMEK_TEXT("Messages", "控制器文件已滿!");
+inline constexpr const char* kMsgNameExists = TOLMEK_TEXT("Messages", "文件名已存在!");
+inline constexpr const char* kMsgSelectCopy = TOLMEK_TEXT("Messages", "請先選擇要複製的文件!");
+inline constexpr const char* kMsgSourceReadError = TOLMEK_TEXT("Messages", "源文件讀取錯誤!");
+inline constexpr const char* kAskDelete = TOLMEK_TEXT("Messages", "確定要刪除當前選擇文件嗎?");
+inline constexpr const char* kMsgSelectDelete = TOLMEK_TEXT("Messages", "請選擇要刪除的文件!");
+inline constexpr const char* kMsgSelectFile = TOLMEK_TEXT("Messages", "請先選擇文件!");
+inline constexpr const char* kMsgBadFile = TOLMEK_TEXT("Messages", "錯誤文件!");
 
 inline constexpr int kMaxFiles = static_cast<int>(contract::kBlockLastProgram);
 inline constexpr std::size_t kNameBytes = contract::kProgramNameBytes;
@@ -126,7 +127,7 @@ class FileDirectory {
   std::vector<FileRow> rows_;
   int nextId_ = kMaxFiles + 1;
   bool statusRead_ = false;
-  std::string statusLine_ = kStatusLineInitial;
+  std::string statusLine_ = text::Tr("tolmek::files", kStatusLineInitial);
   std::optional<int> currentId_;
 };
 

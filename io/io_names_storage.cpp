@@ -58,7 +58,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 NamesResult Show(NamesResult::Outcome outcome, const char* message) {
   if (!message) return NamesResult{outcome, "", ""};
   const char* caption = outcome == NamesResult::kFailed ? text::kCaptionPrompt : text::kApplicationTitle;
-  return NamesResult{outcome, text::Tr("Captions", caption), text::Tr("tolmek::io", message)};
+  return NamesResult{outcome, text::Tr("Captions", caption), text::Tr("Messages", message)};
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ NamesResult SaveIoNames(IoNameTable& table, const InputArea& inputs, const Outpu
 
 NamesResult UploadIoNames(link::ControllerLink& link, IoNameTable& table, const ConfirmQuestion& confirm,
                           const std::string& path) {
-  if (!confirm || !confirm(text::Tr("tolmek::io", kAskUpload))) return Show(NamesResult::kCancelled, nullptr);
+  if (!confirm || !confirm(text::Tr("Messages", kAskUpload))) return Show(NamesResult::kCancelled, nullptr);
   std::vector<float> block(contract::kIoNamesReadLimit);
   std::uint32_t count = 0;
   link::Status status =
@@ -201,7 +201,7 @@ NamesResult UploadIoNames(link::ControllerLink& link, IoNameTable& table, const 
 
 NamesResult DownloadIoNames(link::ControllerLink& link, const IoNameTable& table, int axisCount,
                             const ConfirmQuestion& confirm) {
-  if (!confirm || !confirm(text::Tr("tolmek::io", kAskDownload))) return Show(NamesResult::kCancelled, nullptr);
+  if (!confirm || !confirm(text::Tr("Messages", kAskDownload))) return Show(NamesResult::kCancelled, nullptr);
   std::vector<float> block = EncodeNamesBlock(MakeNamesHeader(axisCount), table.inputArea(), table.outputArea());
   link::Status status =
       link.FlashWriteFloats(contract::kBlockIoNames, static_cast<std::uint32_t>(block.size()), block.data());

@@ -13,7 +13,7 @@
 #include "io/io_name_table.h"
 #include "link/controller_link.h"
 
-// The messages are window texts of the context "tolmek::io"; the results
+// The messages are window texts of the context "Messages"; the results
 // and questions carry them in the window's language.
 #include "text/translation.h"
 
@@ -22,12 +22,12 @@ namespace tolmek::io {
 inline constexpr const char* kNamesFileName = "smccustomfile2018.dat";
 inline constexpr std::size_t kNamesFileBytes = 1748;
 
-inline constexpr const char* kMsgFileSaved = TOLMEK_TEXT("tolmek::io", "文件保存成功!");
-inline constexpr const char* kMsgNamesSaveFailed = TOLMEK_TEXT("tolmek::io", "IO名稱保存不成功!");
-inline constexpr const char* kMsgNamesReadFailed = TOLMEK_TEXT("tolmek::io", "IO名稱讀取錯誤!");
-inline constexpr const char* kMsgDownloaded = TOLMEK_TEXT("tolmek::io", "下載成功!");
-inline constexpr const char* kAskUpload = TOLMEK_TEXT("tolmek::io", "確定要上傳控制器IO名稱嗎?");
-inline constexpr const char* kAskDownload = TOLMEK_TEXT("tolmek::io", "確定下載IO名稱到控制器嗎?");
+inline constexpr const char* kMsgFileSaved = TOLMEK_TEXT("Messages", "文件保存成功!");
+inline constexpr const char* kMsgNamesSaveFailed = TOLMEK_TEXT("Messages", "IO名稱保存不成功!");
+inline constexpr const char* kMsgNamesReadFailed = TOLMEK_TEXT("Messages", "IO名稱讀取錯誤!");
+inline constexpr const char* kMsgDownloaded = TOLMEK_TEXT("Messages", "下載成功!");
+inline constexpr const char* kAskUpload = TOLMEK_TEXT("Messages", "確定要上傳控制器IO名稱嗎?");
+inline constexpr const char* kAskDownload = TOLMEK_TEXT("Messages", "確定下載IO名稱到控制器嗎?");
 
 // The five header values of file and block: magic, format, axis count,
 // input name count, output name count.

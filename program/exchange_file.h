@@ -12,6 +12,7 @@
 
 #include "link/controller_link.h"
 #include "program/program_block.h"
+#include "text/translation.h"
 
 namespace tolmek::program {
 
@@ -21,18 +22,18 @@ inline constexpr std::size_t kExchangeFullBytes = 44048;
 inline constexpr const char* kExchangeFilter = "Aes Files(*.dat)|*.dat";
 inline constexpr const char* kExchangeSuffix = "dat";
 
-inline constexpr const char* kMsgSelectExport = "請先選擇要導出的文件!";
-inline constexpr const char* kMsgExportIdError = "導出文件ID錯!";
-inline constexpr const char* kMsgNameEmpty = "文件名不能為空!";
-inline constexpr const char* kMsgSourceReadError = "源文件讀取錯誤!";
-inline constexpr const char* kMsgExportFailed = "文件導出不成功!";
-inline constexpr const char* kMsgFileSaved = "文件保存成功!";
-inline constexpr const char* kMsgControllerFull = "控制器文件已滿!";
-inline constexpr const char* kAskOverwrite = "文件名已存在,要覆盖吗?";
-inline constexpr const char* kCaptionOverwrite = "标题";
-inline constexpr const char* kMsgCannotOpen = "文件打不開!";
-inline constexpr const char* kMsgBadFormat = "文件格式不對!";
-inline constexpr const char* kMsgImported = "文件導入成功!";
+inline constexpr const char* kMsgSelectExport = TOLMEK_TEXT("Messages", "請先選擇要導出的文件!");
+inline constexpr const char* kMsgExportIdError = TOLMEK_TEXT("Messages", "導出文件ID錯!");
+inline constexpr const char* kMsgNameEmpty = TOLMEK_TEXT("Messages", "文件名不能為空!");
+inline constexpr const char* kMsgSourceReadError = TOLMEK_TEXT("Messages", "源文件讀取錯誤!");
+inline constexpr const char* kMsgExportFailed = TOLMEK_TEXT("Messages", "文件導出不成功!");
+inline constexpr const char* kMsgFileSaved = TOLMEK_TEXT("Messages", "文件保存成功!");
+inline constexpr const char* kMsgControllerFull = TOLMEK_TEXT("Messages", "控制器文件已滿!");
+inline constexpr const char* kAskOverwrite = TOLMEK_TEXT("Messages", "文件名已存在,要覆盖吗?");
+inline constexpr const char* kCaptionOverwrite = TOLMEK_TEXT("Captions", "标题");
+inline constexpr const char* kMsgCannotOpen = TOLMEK_TEXT("Messages", "文件打不開!");
+inline constexpr const char* kMsgBadFormat = TOLMEK_TEXT("Messages", "文件格式不對!");
+inline constexpr const char* kMsgImported = TOLMEK_TEXT("Messages", "文件導入成功!");
 
 // The contents test of an exchange file of the given byte length.
 bool IsValidExchange(std::size_t byteLength, const ProgramBlock& block);

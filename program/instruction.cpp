@@ -1,21 +1,39 @@
 #include "program/instruction.h"
 
 #include "text/number.h"
+#include "text/translation.h"
 
 namespace tolmek::program {
 namespace {
 
 constexpr const char* kDisplayNames[kInstructionTypeCount] = {
-    "移動",     "等待輸入", "繞線",     "纏腳",     "輸出",     "變量賦值", "暫停",
-    "延時",     "主軸定位", "循環",     "條件跳轉", "同步運行", "******",   "斷線檢測",
-    "單點輸出", "擴展AB軸", "文件調用", "程序結束", "包膠檢測", "移動輸出",
+    TOLMEK_TEXT("tolmek::program", "移動"),
+    TOLMEK_TEXT("tolmek::program", "等待輸入"),
+    TOLMEK_TEXT("tolmek::program", "繞線"),
+    TOLMEK_TEXT("tolmek::program", "纏腳"),
+    TOLMEK_TEXT("tolmek::program", "輸出"),
+    TOLMEK_TEXT("tolmek::program", "變量賦值"),
+    TOLMEK_TEXT("tolmek::program", "暫停"),
+    TOLMEK_TEXT("tolmek::program", "延時"),
+    TOLMEK_TEXT("tolmek::program", "主軸定位"),
+    TOLMEK_TEXT("tolmek::program", "循環"),
+    TOLMEK_TEXT("tolmek::program", "條件跳轉"),
+    TOLMEK_TEXT("tolmek::program", "同步運行"),
+    "******",
+    TOLMEK_TEXT("tolmek::program", "斷線檢測"),
+    TOLMEK_TEXT("tolmek::program", "單點輸出"),
+    TOLMEK_TEXT("tolmek::program", "擴展AB軸"),
+    TOLMEK_TEXT("tolmek::program", "文件調用"),
+    TOLMEK_TEXT("tolmek::program", "程序結束"),
+    TOLMEK_TEXT("tolmek::program", "包膠檢測"),
+    TOLMEK_TEXT("tolmek::program", "移動輸出"),
 };
 
 }  // namespace
 
 const char* InstructionDisplayName(int code) {
   if (code < 1 || code > kInstructionTypeCount) return nullptr;
-  return kDisplayNames[code - 1];
+  return text::Tr("tolmek::program", kDisplayNames[code - 1]);
 }
 
 std::optional<InstructionType> InstructionTypeOf(float type) {

@@ -7,10 +7,11 @@
 #include "link/controller_link.h"
 #include "link/status.h"
 #include "program/program_block.h"
+#include "text/translation.h"
 
 namespace tolmek::program {
 
-inline constexpr const char* kMsgSaveFailed = "文件保存失敗!";
+inline constexpr const char* kMsgSaveFailed = TOLMEK_TEXT("Messages", "文件保存失敗!");
 
 // What the last load of the current program found under register 20.
 enum class LoadedFile : std::uint8_t {

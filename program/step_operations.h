@@ -11,18 +11,19 @@
 
 #include "program/program_block.h"
 #include "program/program_storage.h"
+#include "text/translation.h"
 
 namespace tolmek::program {
 
-inline constexpr const char* kMsgSelectDelete = "請先選擇要刪除的步序!";
-inline constexpr const char* kAskDelete = "確定要刪除當前步序嗎?";
-inline constexpr const char* kMsgSelectCut = "請先選擇要剪切的步序!";
-inline constexpr const char* kMsgSelectCopy = "請先選擇要複製的步序!";
-inline constexpr const char* kMsgNothingToPaste = "沒有粘貼的內容!";
-inline constexpr const char* kMsgPasteTooMany = "粘貼步序太多，超過文件最大長度!";
-inline constexpr const char* kAskPasteAtEnd = "粘貼到文件末尾嗎?";
-inline constexpr const char* kAskOverwriteSelection = "覆蓋掉當前選擇行嗎?";
-inline constexpr const char* kMsgOverwriteGap = "要覆蓋的步序不能有間隔!";
+inline constexpr const char* kMsgSelectDelete = TOLMEK_TEXT("Messages", "請先選擇要刪除的步序!");
+inline constexpr const char* kAskDelete = TOLMEK_TEXT("Messages", "確定要刪除當前步序嗎?");
+inline constexpr const char* kMsgSelectCut = TOLMEK_TEXT("Messages", "請先選擇要剪切的步序!");
+inline constexpr const char* kMsgSelectCopy = TOLMEK_TEXT("Messages", "請先選擇要複製的步序!");
+inline constexpr const char* kMsgNothingToPaste = TOLMEK_TEXT("Messages", "沒有粘貼的內容!");
+inline constexpr const char* kMsgPasteTooMany = TOLMEK_TEXT("Messages", "粘貼步序太多，超過文件最大長度!");
+inline constexpr const char* kAskPasteAtEnd = TOLMEK_TEXT("Messages", "粘貼到文件末尾嗎?");
+inline constexpr const char* kAskOverwriteSelection = TOLMEK_TEXT("Messages", "覆蓋掉當前選擇行嗎?");
+inline constexpr const char* kMsgOverwriteGap = TOLMEK_TEXT("Messages", "要覆蓋的步序不能有間隔!");
 
 // Steps cut or copied in the editor, kept across files while the editor
 // exists. The block's float 3 holds the number of steps, its rows 0 .. d-1

@@ -34,6 +34,217 @@
         <source>提示</source>
         <translation>Notice</translation>
     </message>
+    <message>
+        <source>标题</source>
+        <translation>Title</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>請先選擇要試運行的指令!</source>
+        <translation>Select the step to test-run first!</translation>
+    </message>
+    <message>
+        <source>只能試運行一條指令!</source>
+        <translation>Only one step can be test-run!</translation>
+    </message>
+    <message>
+        <source>不能試運行循環指令!</source>
+        <translation>A loop step cannot be test-run!</translation>
+    </message>
+    <message>
+        <source>行號錯!</source>
+        <translation>Wrong line number!</translation>
+    </message>
+    <message>
+        <source>不能試運行同步運行指令!</source>
+        <translation>A synchronous run step cannot be test-run!</translation>
+    </message>
+    <message>
+        <source>不能試運行文件調用指令!</source>
+        <translation>A file call step cannot be test-run!</translation>
+    </message>
+    <message>
+        <source>跳轉行號錯!</source>
+        <translation>Wrong jump line number!</translation>
+    </message>
+    <message>
+        <source>變量號錯!</source>
+        <translation>Wrong variable number!</translation>
+    </message>
+    <message>
+        <source>運算符錯!</source>
+        <translation>Wrong operator!</translation>
+    </message>
+    <message>
+        <source>端口號錯!</source>
+        <translation>Wrong port number!</translation>
+    </message>
+    <message>
+        <source>指令參數錯誤!</source>
+        <translation>Wrong step parameter!</translation>
+    </message>
+    <message>
+        <source>文件已滿，不能新建指令!</source>
+        <translation>The file is full, no new step can be added!</translation>
+    </message>
+    <message>
+        <source>文件已滿，不能插入指令!</source>
+        <translation>The file is full, no step can be inserted!</translation>
+    </message>
+    <message>
+        <source>請先選擇插入指令位置!</source>
+        <translation>Select where to insert the step first!</translation>
+    </message>
+    <message>
+        <source>請選擇单一的插入位置!</source>
+        <translation>Select a single place to insert!</translation>
+    </message>
+    <message>
+        <source>請先選擇要修改的指令!</source>
+        <translation>Select the step to modify first!</translation>
+    </message>
+    <message>
+        <source>請選擇单一的修改指令!</source>
+        <translation>Select a single step to modify!</translation>
+    </message>
+    <message>
+        <source>文件名不能為空!</source>
+        <translation>The file name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>文件名已存在!</source>
+        <translation>The file name already exists!</translation>
+    </message>
+    <message>
+        <source>是否保存文件修改!</source>
+        <translation>Save the changes to the file?</translation>
+    </message>
+    <message>
+        <source>控制器文件已滿!</source>
+        <translation>The controller&apos;s files are full!</translation>
+    </message>
+    <message>
+        <source>請先選擇要複製的文件!</source>
+        <translation>Select the file to copy first!</translation>
+    </message>
+    <message>
+        <source>源文件讀取錯誤!</source>
+        <translation>Error reading the source file!</translation>
+    </message>
+    <message>
+        <source>確定要刪除當前選擇文件嗎?</source>
+        <translation>Delete the selected file?</translation>
+    </message>
+    <message>
+        <source>請選擇要刪除的文件!</source>
+        <translation>Select the file to delete!</translation>
+    </message>
+    <message>
+        <source>請先選擇文件!</source>
+        <translation>Select a file first!</translation>
+    </message>
+    <message>
+        <source>錯誤文件!</source>
+        <translation>Wrong file!</translation>
+    </message>
+    <message>
+        <source>請先選擇要預覽的文件!</source>
+        <translation>Select the file to preview first!</translation>
+    </message>
+    <message>
+        <source>文件保存成功!</source>
+        <translation>File saved!</translation>
+    </message>
+    <message>
+        <source>IO名稱保存不成功!</source>
+        <translation>The IO names could not be saved!</translation>
+    </message>
+    <message>
+        <source>IO名稱讀取錯誤!</source>
+        <translation>Error reading the IO names!</translation>
+    </message>
+    <message>
+        <source>下載成功!</source>
+        <translation>Download done!</translation>
+    </message>
+    <message>
+        <source>確定要上傳控制器IO名稱嗎?</source>
+        <translation>Upload the controller&apos;s IO names?</translation>
+    </message>
+    <message>
+        <source>確定下載IO名稱到控制器嗎?</source>
+        <translation>Download the IO names to the controller?</translation>
+    </message>
+    <message>
+        <source>請先選擇要導出的文件!</source>
+        <translation>Select the file to export first!</translation>
+    </message>
+    <message>
+        <source>導出文件ID錯!</source>
+        <translation>Wrong export file ID!</translation>
+    </message>
+    <message>
+        <source>文件導出不成功!</source>
+        <translation>The file could not be exported!</translation>
+    </message>
+    <message>
+        <source>文件名已存在,要覆盖吗?</source>
+        <translation>The file name already exists, overwrite it?</translation>
+    </message>
+    <message>
+        <source>文件打不開!</source>
+        <translation>The file cannot be opened!</translation>
+    </message>
+    <message>
+        <source>文件格式不對!</source>
+        <translation>The file format is wrong!</translation>
+    </message>
+    <message>
+        <source>文件導入成功!</source>
+        <translation>File imported!</translation>
+    </message>
+    <message>
+        <source>文件保存失敗!</source>
+        <translation>Saving the file failed!</translation>
+    </message>
+    <message>
+        <source>請先選擇要刪除的步序!</source>
+        <translation>Select the steps to delete first!</translation>
+    </message>
+    <message>
+        <source>確定要刪除當前步序嗎?</source>
+        <translation>Delete the selected steps?</translation>
+    </message>
+    <message>
+        <source>請先選擇要剪切的步序!</source>
+        <translation>Select the steps to cut first!</translation>
+    </message>
+    <message>
+        <source>請先選擇要複製的步序!</source>
+        <translation>Select the steps to copy first!</translation>
+    </message>
+    <message>
+        <source>沒有粘貼的內容!</source>
+        <translation>Nothing to paste!</translation>
+    </message>
+    <message>
+        <source>粘貼步序太多，超過文件最大長度!</source>
+        <translation>Too many steps to paste, more than a file can hold!</translation>
+    </message>
+    <message>
+        <source>粘貼到文件末尾嗎?</source>
+        <translation>Paste at the end of the file?</translation>
+    </message>
+    <message>
+        <source>覆蓋掉當前選擇行嗎?</source>
+        <translation>Overwrite the selected lines?</translation>
+    </message>
+    <message>
+        <source>要覆蓋的步序不能有間隔!</source>
+        <translation>The steps to overwrite must not have gaps!</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::access::PasswordDialog</name>
@@ -136,6 +347,66 @@
     <message>
         <source>還原</source>
         <translation>Restore</translation>
+    </message>
+    <message>
+        <source>文件列表</source>
+        <translation>File list</translation>
+    </message>
+    <message>
+        <source>文件ID</source>
+        <translation>File ID</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>步序数</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>讀取文件 %v/%m</source>
+        <translation>Reading files %v/%m</translation>
+    </message>
+    <message>
+        <source>讀取文件</source>
+        <translation>Reading files</translation>
+    </message>
+    <message>
+        <source>新建文件</source>
+        <translation>New file</translation>
+    </message>
+    <message>
+        <source>複製文件</source>
+        <translation>Copy file</translation>
+    </message>
+    <message>
+        <source>刪除文件</source>
+        <translation>Delete file</translation>
+    </message>
+    <message>
+        <source>選擇文件</source>
+        <translation>Select file</translation>
+    </message>
+    <message>
+        <source>編輯文件</source>
+        <translation>Editing file</translation>
+    </message>
+    <message>
+        <source>返回主界面</source>
+        <translation>Back to main screen</translation>
+    </message>
+    <message>
+        <source>文件導出</source>
+        <translation>Export file</translation>
+    </message>
+    <message>
+        <source>文件導入</source>
+        <translation>Import file</translation>
+    </message>
+    <message>
+        <source>新建文件名:</source>
+        <translation>New file name:</translation>
     </message>
 </context>
 <context>
@@ -411,6 +682,62 @@ IO name settings</translation>
         <source>重做復原的修改 (Ctrl+Shift+Z, Ctrl+Y)</source>
         <translation>Redo the undone change (Ctrl+Shift+Z, Ctrl+Y)</translation>
     </message>
+    <message>
+        <source>文件瀏覽</source>
+        <translation>Browse files</translation>
+    </message>
+    <message>
+        <source>I/O測試</source>
+        <translation>I/O test</translation>
+    </message>
+    <message>
+        <source>新建指令</source>
+        <translation>New step</translation>
+    </message>
+    <message>
+        <source>插入指令</source>
+        <translation>Insert step</translation>
+    </message>
+    <message>
+        <source>修改指令</source>
+        <translation>Modify step</translation>
+    </message>
+    <message>
+        <source>刪除指令</source>
+        <translation>Delete step</translation>
+    </message>
+    <message>
+        <source>剪切指令</source>
+        <translation>Cut steps</translation>
+    </message>
+    <message>
+        <source>複製指令</source>
+        <translation>Copy steps</translation>
+    </message>
+    <message>
+        <source>粘貼指令</source>
+        <translation>Paste steps</translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>文件名修改</source>
+        <translation>Rename file</translation>
+    </message>
+    <message>
+        <source>試運行</source>
+        <translation>Test run</translation>
+    </message>
+    <message>
+        <source>復位</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::app::RunPage</name>
@@ -598,6 +925,17 @@ IO name settings</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::files</name>
+    <message>
+        <source>當前文件ID:%02d/%02d  文件名:</source>
+        <translation>Current file ID:%02d/%02d  name:</translation>
+    </message>
+    <message>
+        <source>当前文件号:   文件名:</source>
+        <translation>Current file:   name:</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::files::BackupActions</name>
     <message>
         <source>備份 %v/%m</source>
@@ -642,6 +980,40 @@ IO name settings</translation>
     <message>
         <source>還原完成: 寫入 %1 塊。</source>
         <translation>Restore done: %1 blocks written.</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::files::CopyFileDialog</name>
+    <message>
+        <source>文件複製</source>
+        <translation>Copy file</translation>
+    </message>
+    <message>
+        <source>源文件ID:</source>
+        <translation>Source file ID:</translation>
+    </message>
+    <message>
+        <source>源文件名:</source>
+        <translation>Source file name:</translation>
+    </message>
+    <message>
+        <source>源文件步序數:</source>
+        <translation>Source file steps:</translation>
+    </message>
+    <message>
+        <source>新文件名:</source>
+        <translation>New file name:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::files::NameDialog</name>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -716,33 +1088,6 @@ IO name settings</translation>
     </message>
 </context>
 <context>
-    <name>tolmek::io</name>
-    <message>
-        <source>文件保存成功!</source>
-        <translation>File saved!</translation>
-    </message>
-    <message>
-        <source>IO名稱保存不成功!</source>
-        <translation>The IO names could not be saved!</translation>
-    </message>
-    <message>
-        <source>IO名稱讀取錯誤!</source>
-        <translation>Error reading the IO names!</translation>
-    </message>
-    <message>
-        <source>下載成功!</source>
-        <translation>Download done!</translation>
-    </message>
-    <message>
-        <source>確定要上傳控制器IO名稱嗎?</source>
-        <translation>Upload the controller&apos;s IO names?</translation>
-    </message>
-    <message>
-        <source>確定下載IO名稱到控制器嗎?</source>
-        <translation>Download the IO names to the controller?</translation>
-    </message>
-</context>
-<context>
     <name>tolmek::io::IoTest</name>
     <message>
         <source>輸出口</source>
@@ -814,10 +1159,25 @@ IO name settings</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::preview</name>
+    <message>
+        <source>路徑預覽</source>
+        <translation>Path preview</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::preview::PathView</name>
     <message>
         <source>%1 圈</source>
         <translation>%1 turns</translation>
+    </message>
+    <message>
+        <source>X-Y 路徑圖</source>
+        <translation>X-Y path drawing</translation>
+    </message>
+    <message>
+        <source>X-Z 路徑圖</source>
+        <translation>X-Z path drawing</translation>
     </message>
 </context>
 <context>
@@ -889,6 +1249,130 @@ IO name settings</translation>
     <message>
         <source>重複週期: 已計算機器時間 %1 秒</source>
         <translation>Repeated cycle: %1 s of machine time worked out</translation>
+    </message>
+    <message>
+        <source>第 %1 行</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source> (文件 %1 第 %2 行)</source>
+        <translation> (file %1 line %2)</translation>
+    </message>
+    <message>
+        <source>%1 秒 (%2分%3秒)</source>
+        <translation>%1 s (%2 min %3 s)</translation>
+    </message>
+    <message>
+        <source>程序結束: 週期完成</source>
+        <translation>Program end: cycle complete</translation>
+    </message>
+    <message>
+        <source>執行到最後一行, 沒有程序結束指令: 機器在此停止</source>
+        <translation>Ran to the last line without a program end step: the machine stops here</translation>
+    </message>
+    <message>
+        <source>%1 報警 %2 %3: 機器在此停止</source>
+        <translation>%1 alarm %2 %3: the machine stops here</translation>
+    </message>
+    <message>
+        <source>執行 %1 步仍未結束: 程序無止境循環</source>
+        <translation>Not ended after %1 steps: the program loops without end</translation>
+    </message>
+    <message>
+        <source>24 小時內未結束</source>
+        <translation>Not ended within 24 hours</translation>
+    </message>
+    <message>
+        <source>輸入視為立即到位</source>
+        <translation>inputs taken as reached at once</translation>
+    </message>
+    <message>
+        <source>輸入視為不符合條件, 不跳轉</source>
+        <translation>inputs taken as not meeting the condition, no jump</translation>
+    </message>
+    <message>
+        <source>視為沒有斷線</source>
+        <translation>taken as no wire break</translation>
+    </message>
+    <message>
+        <source>各檢測軸視為脈衝數足夠</source>
+        <translation>every checked axis taken as having enough pulses</translation>
+    </message>
+    <message>
+        <source>視為操作員立即再啟動</source>
+        <translation>taken as the operator starting again at once</translation>
+    </message>
+    <message>
+        <source>文件 %1 無法讀取, 視為空文件</source>
+        <translation>file %1 cannot be read, taken as empty</translation>
+    </message>
+    <message>
+        <source> (%1 次)</source>
+        <translation> (%1 times)</translation>
+    </message>
+    <message>
+        <source>程序預覽</source>
+        <translation>Program preview</translation>
+    </message>
+    <message>
+        <source>程序列表:</source>
+        <translation>Program list:</translation>
+    </message>
+    <message>
+        <source>X-Y 俯視</source>
+        <translation>X-Y top view</translation>
+    </message>
+    <message>
+        <source>X-Z 正視</source>
+        <translation>X-Z front view</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>縮小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>全圖</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>預計週期時間:</source>
+        <translation>Estimated cycle time:</translation>
+    </message>
+    <message>
+        <source>主軸圈數:</source>
+        <translation>Spindle turns:</translation>
+    </message>
+    <message>
+        <source>路徑段數:</source>
+        <translation>Path segments:</translation>
+    </message>
+    <message>
+        <source>結束:</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>按控制器的參數估算, 起點為當前座標</source>
+        <translation>Estimated with the controller&apos;s parameters, starting at the current coordinates</translation>
+    </message>
+    <message>
+        <source>按 %1 軸出廠參數估算, 各軸從 0 開始</source>
+        <translation>Estimated with the %1-axis factory parameters, every axis starting at 0</translation>
+    </message>
+    <message>
+        <source>關閉</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>執行 %1 次</source>
+        <translation>Run %1 times</translation>
+    </message>
+    <message>
+        <source>沒有: 每一步都按程序計算</source>
+        <translation>None: every step worked out as programmed</translation>
     </message>
 </context>
 <context>
@@ -1139,6 +1623,85 @@ IO name settings</translation>
     <message>
         <source>停止</source>
         <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::program</name>
+    <message>
+        <source>移動</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>等待輸入</source>
+        <translation>Wait input</translation>
+    </message>
+    <message>
+        <source>繞線</source>
+        <translation>Wind</translation>
+    </message>
+    <message>
+        <source>纏腳</source>
+        <translation>Wrap pin</translation>
+    </message>
+    <message>
+        <source>輸出</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>變量賦值</source>
+        <translation>Set variable</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>延時</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>主軸定位</source>
+        <translation>Spindle position</translation>
+    </message>
+    <message>
+        <source>循環</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>條件跳轉</source>
+        <translation>Conditional jump</translation>
+    </message>
+    <message>
+        <source>同步運行</source>
+        <translation>Synchronous run</translation>
+    </message>
+    <message>
+        <source>斷線檢測</source>
+        <translation>Wire break check</translation>
+    </message>
+    <message>
+        <source>單點輸出</source>
+        <translation>Single output</translation>
+    </message>
+    <message>
+        <source>擴展AB軸</source>
+        <translation>Extension AB axes</translation>
+    </message>
+    <message>
+        <source>文件調用</source>
+        <translation>File call</translation>
+    </message>
+    <message>
+        <source>程序結束</source>
+        <translation>Program end</translation>
+    </message>
+    <message>
+        <source>包膠檢測</source>
+        <translation>Taping check</translation>
+    </message>
+    <message>
+        <source>移動輸出</source>
+        <translation>Move output</translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,217 @@
         <source>提示</source>
         <translation>提示</translation>
     </message>
+    <message>
+        <source>标题</source>
+        <translation>标题</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>請先選擇要試運行的指令!</source>
+        <translation>请先选择要试运行的指令!</translation>
+    </message>
+    <message>
+        <source>只能試運行一條指令!</source>
+        <translation>只能试运行一条指令!</translation>
+    </message>
+    <message>
+        <source>不能試運行循環指令!</source>
+        <translation>不能试运行循环指令!</translation>
+    </message>
+    <message>
+        <source>行號錯!</source>
+        <translation>行号错!</translation>
+    </message>
+    <message>
+        <source>不能試運行同步運行指令!</source>
+        <translation>不能试运行同步运行指令!</translation>
+    </message>
+    <message>
+        <source>不能試運行文件調用指令!</source>
+        <translation>不能试运行文件调用指令!</translation>
+    </message>
+    <message>
+        <source>跳轉行號錯!</source>
+        <translation>跳转行号错!</translation>
+    </message>
+    <message>
+        <source>變量號錯!</source>
+        <translation>变量号错!</translation>
+    </message>
+    <message>
+        <source>運算符錯!</source>
+        <translation>运算符错!</translation>
+    </message>
+    <message>
+        <source>端口號錯!</source>
+        <translation>端口号错!</translation>
+    </message>
+    <message>
+        <source>指令參數錯誤!</source>
+        <translation>指令参数错误!</translation>
+    </message>
+    <message>
+        <source>文件已滿，不能新建指令!</source>
+        <translation>文件已满，不能新建指令!</translation>
+    </message>
+    <message>
+        <source>文件已滿，不能插入指令!</source>
+        <translation>文件已满，不能插入指令!</translation>
+    </message>
+    <message>
+        <source>請先選擇插入指令位置!</source>
+        <translation>请先选择插入指令位置!</translation>
+    </message>
+    <message>
+        <source>請選擇单一的插入位置!</source>
+        <translation>请选择单一的插入位置!</translation>
+    </message>
+    <message>
+        <source>請先選擇要修改的指令!</source>
+        <translation>请先选择要修改的指令!</translation>
+    </message>
+    <message>
+        <source>請選擇单一的修改指令!</source>
+        <translation>请选择单一的修改指令!</translation>
+    </message>
+    <message>
+        <source>文件名不能為空!</source>
+        <translation>文件名不能为空!</translation>
+    </message>
+    <message>
+        <source>文件名已存在!</source>
+        <translation>文件名已存在!</translation>
+    </message>
+    <message>
+        <source>是否保存文件修改!</source>
+        <translation>是否保存文件修改!</translation>
+    </message>
+    <message>
+        <source>控制器文件已滿!</source>
+        <translation>控制器文件已满!</translation>
+    </message>
+    <message>
+        <source>請先選擇要複製的文件!</source>
+        <translation>请先选择要复制的文件!</translation>
+    </message>
+    <message>
+        <source>源文件讀取錯誤!</source>
+        <translation>源文件读取错误!</translation>
+    </message>
+    <message>
+        <source>確定要刪除當前選擇文件嗎?</source>
+        <translation>确定要删除当前选择文件吗?</translation>
+    </message>
+    <message>
+        <source>請選擇要刪除的文件!</source>
+        <translation>请选择要删除的文件!</translation>
+    </message>
+    <message>
+        <source>請先選擇文件!</source>
+        <translation>请先选择文件!</translation>
+    </message>
+    <message>
+        <source>錯誤文件!</source>
+        <translation>错误文件!</translation>
+    </message>
+    <message>
+        <source>請先選擇要預覽的文件!</source>
+        <translation>请先选择要预览的文件!</translation>
+    </message>
+    <message>
+        <source>文件保存成功!</source>
+        <translation>文件保存成功!</translation>
+    </message>
+    <message>
+        <source>IO名稱保存不成功!</source>
+        <translation>IO名称保存不成功!</translation>
+    </message>
+    <message>
+        <source>IO名稱讀取錯誤!</source>
+        <translation>IO名称读取错误!</translation>
+    </message>
+    <message>
+        <source>下載成功!</source>
+        <translation>下载成功!</translation>
+    </message>
+    <message>
+        <source>確定要上傳控制器IO名稱嗎?</source>
+        <translation>确定要上传控制器IO名称吗?</translation>
+    </message>
+    <message>
+        <source>確定下載IO名稱到控制器嗎?</source>
+        <translation>确定下载IO名称到控制器吗?</translation>
+    </message>
+    <message>
+        <source>請先選擇要導出的文件!</source>
+        <translation>请先选择要导出的文件!</translation>
+    </message>
+    <message>
+        <source>導出文件ID錯!</source>
+        <translation>导出文件ID错!</translation>
+    </message>
+    <message>
+        <source>文件導出不成功!</source>
+        <translation>文件导出不成功!</translation>
+    </message>
+    <message>
+        <source>文件名已存在,要覆盖吗?</source>
+        <translation>文件名已存在,要覆盖吗?</translation>
+    </message>
+    <message>
+        <source>文件打不開!</source>
+        <translation>文件打不开!</translation>
+    </message>
+    <message>
+        <source>文件格式不對!</source>
+        <translation>文件格式不对!</translation>
+    </message>
+    <message>
+        <source>文件導入成功!</source>
+        <translation>文件导入成功!</translation>
+    </message>
+    <message>
+        <source>文件保存失敗!</source>
+        <translation>文件保存失败!</translation>
+    </message>
+    <message>
+        <source>請先選擇要刪除的步序!</source>
+        <translation>请先选择要删除的步序!</translation>
+    </message>
+    <message>
+        <source>確定要刪除當前步序嗎?</source>
+        <translation>确定要删除当前步序吗?</translation>
+    </message>
+    <message>
+        <source>請先選擇要剪切的步序!</source>
+        <translation>请先选择要剪切的步序!</translation>
+    </message>
+    <message>
+        <source>請先選擇要複製的步序!</source>
+        <translation>请先选择要复制的步序!</translation>
+    </message>
+    <message>
+        <source>沒有粘貼的內容!</source>
+        <translation>没有粘贴的内容!</translation>
+    </message>
+    <message>
+        <source>粘貼步序太多，超過文件最大長度!</source>
+        <translation>粘贴步序太多，超过文件最大长度!</translation>
+    </message>
+    <message>
+        <source>粘貼到文件末尾嗎?</source>
+        <translation>粘贴到文件末尾吗?</translation>
+    </message>
+    <message>
+        <source>覆蓋掉當前選擇行嗎?</source>
+        <translation>覆盖掉当前选择行吗?</translation>
+    </message>
+    <message>
+        <source>要覆蓋的步序不能有間隔!</source>
+        <translation>要覆盖的步序不能有间隔!</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::access::PasswordDialog</name>
@@ -136,6 +347,66 @@
     <message>
         <source>還原</source>
         <translation>还原</translation>
+    </message>
+    <message>
+        <source>文件列表</source>
+        <translation>文件列表</translation>
+    </message>
+    <message>
+        <source>文件ID</source>
+        <translation>文件ID</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>步序数</source>
+        <translation>步序数</translation>
+    </message>
+    <message>
+        <source>讀取文件 %v/%m</source>
+        <translation>读取文件 %v/%m</translation>
+    </message>
+    <message>
+        <source>讀取文件</source>
+        <translation>读取文件</translation>
+    </message>
+    <message>
+        <source>新建文件</source>
+        <translation>新建文件</translation>
+    </message>
+    <message>
+        <source>複製文件</source>
+        <translation>复制文件</translation>
+    </message>
+    <message>
+        <source>刪除文件</source>
+        <translation>删除文件</translation>
+    </message>
+    <message>
+        <source>選擇文件</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>編輯文件</source>
+        <translation>编辑文件</translation>
+    </message>
+    <message>
+        <source>返回主界面</source>
+        <translation>返回主界面</translation>
+    </message>
+    <message>
+        <source>文件導出</source>
+        <translation>文件导出</translation>
+    </message>
+    <message>
+        <source>文件導入</source>
+        <translation>文件导入</translation>
+    </message>
+    <message>
+        <source>新建文件名:</source>
+        <translation>新建文件名:</translation>
     </message>
 </context>
 <context>
@@ -411,6 +682,62 @@ IO名称设置</translation>
         <source>重做復原的修改 (Ctrl+Shift+Z, Ctrl+Y)</source>
         <translation>重做撤销的修改 (Ctrl+Shift+Z, Ctrl+Y)</translation>
     </message>
+    <message>
+        <source>文件瀏覽</source>
+        <translation>文件浏览</translation>
+    </message>
+    <message>
+        <source>I/O測試</source>
+        <translation>I/O测试</translation>
+    </message>
+    <message>
+        <source>新建指令</source>
+        <translation>新建指令</translation>
+    </message>
+    <message>
+        <source>插入指令</source>
+        <translation>插入指令</translation>
+    </message>
+    <message>
+        <source>修改指令</source>
+        <translation>修改指令</translation>
+    </message>
+    <message>
+        <source>刪除指令</source>
+        <translation>删除指令</translation>
+    </message>
+    <message>
+        <source>剪切指令</source>
+        <translation>剪切指令</translation>
+    </message>
+    <message>
+        <source>複製指令</source>
+        <translation>复制指令</translation>
+    </message>
+    <message>
+        <source>粘貼指令</source>
+        <translation>粘贴指令</translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>文件名修改</source>
+        <translation>文件名修改</translation>
+    </message>
+    <message>
+        <source>試運行</source>
+        <translation>试运行</translation>
+    </message>
+    <message>
+        <source>復位</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::app::RunPage</name>
@@ -598,6 +925,17 @@ IO名称设置</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::files</name>
+    <message>
+        <source>當前文件ID:%02d/%02d  文件名:</source>
+        <translation>当前文件ID:%02d/%02d  文件名:</translation>
+    </message>
+    <message>
+        <source>当前文件号:   文件名:</source>
+        <translation>当前文件号:   文件名:</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::files::BackupActions</name>
     <message>
         <source>備份 %v/%m</source>
@@ -642,6 +980,40 @@ IO名称设置</translation>
     <message>
         <source>還原完成: 寫入 %1 塊。</source>
         <translation>还原完成: 写入 %1 块。</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::files::CopyFileDialog</name>
+    <message>
+        <source>文件複製</source>
+        <translation>文件复制</translation>
+    </message>
+    <message>
+        <source>源文件ID:</source>
+        <translation>源文件ID:</translation>
+    </message>
+    <message>
+        <source>源文件名:</source>
+        <translation>源文件名:</translation>
+    </message>
+    <message>
+        <source>源文件步序數:</source>
+        <translation>源文件步序数:</translation>
+    </message>
+    <message>
+        <source>新文件名:</source>
+        <translation>新文件名:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::files::NameDialog</name>
+    <message>
+        <source>確定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -716,33 +1088,6 @@ IO名称设置</translation>
     </message>
 </context>
 <context>
-    <name>tolmek::io</name>
-    <message>
-        <source>文件保存成功!</source>
-        <translation>文件保存成功!</translation>
-    </message>
-    <message>
-        <source>IO名稱保存不成功!</source>
-        <translation>IO名称保存不成功!</translation>
-    </message>
-    <message>
-        <source>IO名稱讀取錯誤!</source>
-        <translation>IO名称读取错误!</translation>
-    </message>
-    <message>
-        <source>下載成功!</source>
-        <translation>下载成功!</translation>
-    </message>
-    <message>
-        <source>確定要上傳控制器IO名稱嗎?</source>
-        <translation>确定要上传控制器IO名称吗?</translation>
-    </message>
-    <message>
-        <source>確定下載IO名稱到控制器嗎?</source>
-        <translation>确定下载IO名称到控制器吗?</translation>
-    </message>
-</context>
-<context>
     <name>tolmek::io::IoTest</name>
     <message>
         <source>輸出口</source>
@@ -814,10 +1159,25 @@ IO名称设置</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::preview</name>
+    <message>
+        <source>路徑預覽</source>
+        <translation>路径预览</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::preview::PathView</name>
     <message>
         <source>%1 圈</source>
         <translation>%1 圈</translation>
+    </message>
+    <message>
+        <source>X-Y 路徑圖</source>
+        <translation>X-Y 路径图</translation>
+    </message>
+    <message>
+        <source>X-Z 路徑圖</source>
+        <translation>X-Z 路径图</translation>
     </message>
 </context>
 <context>
@@ -889,6 +1249,130 @@ IO名称设置</translation>
     <message>
         <source>重複週期: 已計算機器時間 %1 秒</source>
         <translation>重复周期: 已计算机器时间 %1 秒</translation>
+    </message>
+    <message>
+        <source>第 %1 行</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source> (文件 %1 第 %2 行)</source>
+        <translation> (文件 %1 第 %2 行)</translation>
+    </message>
+    <message>
+        <source>%1 秒 (%2分%3秒)</source>
+        <translation>%1 秒 (%2分%3秒)</translation>
+    </message>
+    <message>
+        <source>程序結束: 週期完成</source>
+        <translation>程序结束: 周期完成</translation>
+    </message>
+    <message>
+        <source>執行到最後一行, 沒有程序結束指令: 機器在此停止</source>
+        <translation>执行到最后一行, 没有程序结束指令: 机器在此停止</translation>
+    </message>
+    <message>
+        <source>%1 報警 %2 %3: 機器在此停止</source>
+        <translation>%1 报警 %2 %3: 机器在此停止</translation>
+    </message>
+    <message>
+        <source>執行 %1 步仍未結束: 程序無止境循環</source>
+        <translation>执行 %1 步仍未结束: 程序无止境循环</translation>
+    </message>
+    <message>
+        <source>24 小時內未結束</source>
+        <translation>24 小时内未结束</translation>
+    </message>
+    <message>
+        <source>輸入視為立即到位</source>
+        <translation>输入视为立即到位</translation>
+    </message>
+    <message>
+        <source>輸入視為不符合條件, 不跳轉</source>
+        <translation>输入视为不符合条件, 不跳转</translation>
+    </message>
+    <message>
+        <source>視為沒有斷線</source>
+        <translation>视为没有断线</translation>
+    </message>
+    <message>
+        <source>各檢測軸視為脈衝數足夠</source>
+        <translation>各检测轴视为脉冲数足够</translation>
+    </message>
+    <message>
+        <source>視為操作員立即再啟動</source>
+        <translation>视为操作员立即再启动</translation>
+    </message>
+    <message>
+        <source>文件 %1 無法讀取, 視為空文件</source>
+        <translation>文件 %1 无法读取, 视为空文件</translation>
+    </message>
+    <message>
+        <source> (%1 次)</source>
+        <translation> (%1 次)</translation>
+    </message>
+    <message>
+        <source>程序預覽</source>
+        <translation>程序预览</translation>
+    </message>
+    <message>
+        <source>程序列表:</source>
+        <translation>程序列表:</translation>
+    </message>
+    <message>
+        <source>X-Y 俯視</source>
+        <translation>X-Y 俯视</translation>
+    </message>
+    <message>
+        <source>X-Z 正視</source>
+        <translation>X-Z 正视</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>縮小</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>全圖</source>
+        <translation>全图</translation>
+    </message>
+    <message>
+        <source>預計週期時間:</source>
+        <translation>预计周期时间:</translation>
+    </message>
+    <message>
+        <source>主軸圈數:</source>
+        <translation>主轴圈数:</translation>
+    </message>
+    <message>
+        <source>路徑段數:</source>
+        <translation>路径段数:</translation>
+    </message>
+    <message>
+        <source>結束:</source>
+        <translation>结束:</translation>
+    </message>
+    <message>
+        <source>按控制器的參數估算, 起點為當前座標</source>
+        <translation>按控制器的参数估算, 起点为当前坐标</translation>
+    </message>
+    <message>
+        <source>按 %1 軸出廠參數估算, 各軸從 0 開始</source>
+        <translation>按 %1 轴出厂参数估算, 各轴从 0 开始</translation>
+    </message>
+    <message>
+        <source>關閉</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>執行 %1 次</source>
+        <translation>执行 %1 次</translation>
+    </message>
+    <message>
+        <source>沒有: 每一步都按程序計算</source>
+        <translation>没有: 每一步都按程序计算</translation>
     </message>
 </context>
 <context>
@@ -1139,6 +1623,85 @@ IO名称设置</translation>
     <message>
         <source>停止</source>
         <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::program</name>
+    <message>
+        <source>移動</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>等待輸入</source>
+        <translation>等待输入</translation>
+    </message>
+    <message>
+        <source>繞線</source>
+        <translation>绕线</translation>
+    </message>
+    <message>
+        <source>纏腳</source>
+        <translation>缠脚</translation>
+    </message>
+    <message>
+        <source>輸出</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>變量賦值</source>
+        <translation>变量赋值</translation>
+    </message>
+    <message>
+        <source>暫停</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>延時</source>
+        <translation>延时</translation>
+    </message>
+    <message>
+        <source>主軸定位</source>
+        <translation>主轴定位</translation>
+    </message>
+    <message>
+        <source>循環</source>
+        <translation>循环</translation>
+    </message>
+    <message>
+        <source>條件跳轉</source>
+        <translation>条件跳转</translation>
+    </message>
+    <message>
+        <source>同步運行</source>
+        <translation>同步运行</translation>
+    </message>
+    <message>
+        <source>斷線檢測</source>
+        <translation>断线检测</translation>
+    </message>
+    <message>
+        <source>單點輸出</source>
+        <translation>单点输出</translation>
+    </message>
+    <message>
+        <source>擴展AB軸</source>
+        <translation>扩展AB轴</translation>
+    </message>
+    <message>
+        <source>文件調用</source>
+        <translation>文件调用</translation>
+    </message>
+    <message>
+        <source>程序結束</source>
+        <translation>程序结束</translation>
+    </message>
+    <message>
+        <source>包膠檢測</source>
+        <translation>包胶检测</translation>
+    </message>
+    <message>
+        <source>移動輸出</source>
+        <translation>移动输出</translation>
     </message>
 </context>
 <context>

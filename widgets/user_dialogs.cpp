@@ -8,6 +8,16 @@
 namespace tolmek::widgets {
 namespace {
 
+// The messages and questions of the plain C++ layers come as written (their
+// constants are marked for the catalogue in the context "Messages", their
+// captions in "Captions"); they are shown in the window's language. A text
+// already translated has no entry and passes as it is.
+QString InWindowLanguage(const QString& text, const char* context) {
+  return QCoreApplication::translate(context, text.toUtf8().constData());
+}
+QString ShownCaption(const QString& caption) { return InWindowLanguage(caption, "Captions"); }
+QString ShownMessage(const QString& text) { return InWindowLanguage(text, "Messages"); }
+
 // "Aes Files(*.dat)|*.dat" -> "Aes Files(*.dat)"; the pattern already sits in
 // the description, which is the form the Qt dialog understands.
 QString QtFilter(const QString& filter) {
@@ -31,7 +41,7 @@ QString RunFileDialog(QWidget* parent, const QString& filter, const QString& def
 // there is one, OK otherwise.
 QMessageBox::StandardButton RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                    const QString& text, QMessageBox::StandardButtons buttons) {
-  QMessageBox box(icon, caption, text, buttons, parent);
+  QMessageBox box(icon, ShownCaption(caption), ShownMessage(text), buttons, parent);
   for (QAbstractButton* button : box.buttons())
     button->setText(ButtonText(box.standardButton(button)));
   box.exec();
@@ -92,16 +102,16 @@ QString ScriptedDialogs::NextFile() {
 }
 
 void ScriptedDialogs::Inform(QWidget*, const QString& caption, const QString& text) {
-  shown.push_back({"inform", caption, text});
+  shown.push_back({"inform", ShownCaption(caption), ShownMessage(text)});
 }
 
 Answer ScriptedDialogs::AskOkCancel(QWidget*, const QString& caption, const QString& text) {
-  shown.push_back({"okcancel", caption, text});
+  shown.push_back({"okcancel", ShownCaption(caption), ShownMessage(text)});
   return NextAnswer();
 }
 
 Answer ScriptedDialogs::AskYesNoCancel(QWidget*, const QString& caption, const QString& text) {
-  shown.push_back({"yesnocancel", caption, text});
+  shown.push_back({"yesnocancel", ShownCaption(caption), ShownMessage(text)});
   return NextAnswer();
 }
 

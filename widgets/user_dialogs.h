@@ -42,7 +42,11 @@ class PlatformDialogs final : public UserDialogs {
   QString AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) override;
 };
 
-// For tests: records what was shown and answers from queues. An empty answer
+// Captions and messages are shown in the window's language: those of the
+// plain C++ layers arrive as written and are looked up here.
+
+// For tests: records what was shown (in the window's language, as the
+// platform's boxes show it) and answers from queues. An empty answer
 // queue answers Cancel; an empty file queue answers "" (cancelled).
 class ScriptedDialogs final : public UserDialogs {
  public:

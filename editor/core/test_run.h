@@ -11,6 +11,7 @@
 #include "link/command_channel.h"
 #include "link/controller_link.h"
 #include "program/instruction.h"
+#include "text/translation.h"
 
 namespace tolmek::editor {
 
@@ -35,17 +36,17 @@ class StepSelection {
 };
 
 // Messages of the editor's test run (caption "提示").
-inline constexpr const char* kMsgSelectStep = "請先選擇要試運行的指令!";
-inline constexpr const char* kMsgOneStepOnly = "只能試運行一條指令!";
-inline constexpr const char* kMsgLoop = "不能試運行循環指令!";
-inline constexpr const char* kMsgLineNumber = "行號錯!";
-inline constexpr const char* kMsgSyncRun = "不能試運行同步運行指令!";
-inline constexpr const char* kMsgCallFile = "不能試運行文件調用指令!";
-inline constexpr const char* kMsgJumpLine = "跳轉行號錯!";
-inline constexpr const char* kMsgVariable = "變量號錯!";
-inline constexpr const char* kMsgOperator = "運算符錯!";
-inline constexpr const char* kMsgPort = "端口號錯!";
-inline constexpr const char* kMsgStepParameter = "指令參數錯誤!";
+inline constexpr const char* kMsgSelectStep = TOLMEK_TEXT("Messages", "請先選擇要試運行的指令!");
+inline constexpr const char* kMsgOneStepOnly = TOLMEK_TEXT("Messages", "只能試運行一條指令!");
+inline constexpr const char* kMsgLoop = TOLMEK_TEXT("Messages", "不能試運行循環指令!");
+inline constexpr const char* kMsgLineNumber = TOLMEK_TEXT("Messages", "行號錯!");
+inline constexpr const char* kMsgSyncRun = TOLMEK_TEXT("Messages", "不能試運行同步運行指令!");
+inline constexpr const char* kMsgCallFile = TOLMEK_TEXT("Messages", "不能試運行文件調用指令!");
+inline constexpr const char* kMsgJumpLine = TOLMEK_TEXT("Messages", "跳轉行號錯!");
+inline constexpr const char* kMsgVariable = TOLMEK_TEXT("Messages", "變量號錯!");
+inline constexpr const char* kMsgOperator = TOLMEK_TEXT("Messages", "運算符錯!");
+inline constexpr const char* kMsgPort = TOLMEK_TEXT("Messages", "端口號錯!");
+inline constexpr const char* kMsgStepParameter = TOLMEK_TEXT("Messages", "指令參數錯誤!");
 
 struct TestRunStart {
   std::string message;  // for the operator, UTF-8; empty when there is none

@@ -1,5 +1,6 @@
 #include "editor/ui/program_editor_page.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,8 +36,8 @@ constexpr int kListFontPixels = 16;
 // longer than this (a serial line).
 constexpr int kRenameProgressDelayMs = 300;
 
-QPushButton* Button(const char* text, const char* id, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+QPushButton* Button(const QString& text, const char* id, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromUtf8(id));
   return button;
 }
@@ -92,21 +93,21 @@ void ProgramEditorPage::BuildControls() {
   groupLayout->addWidget(lines_);
   connect(lines_, &QListWidget::itemDoubleClicked, this, [this] { OnModify(); });
 
-  browse_ = Button("文件瀏覽", "1288", this);
-  ioTest_ = Button("I/O測試", "1023", this);
-  new_ = Button("新建指令", "1285", this);
-  insert_ = Button("插入指令", "1286", this);
-  modify_ = Button("修改指令", "1281", this);
-  delete_ = Button("刪除指令", "1282", this);
-  cut_ = Button("剪切指令", "1287", this);
-  copy_ = Button("複製指令", "1283", this);
-  paste_ = Button("粘貼指令", "1284", this);
-  save_ = Button("保存文件", "1289", this);
-  rename_ = Button("文件名修改", "1291", this);
-  testRun_ = Button("試運行", "1290", this);
-  reset_ = Button("復位", "1026", this);
-  stop_ = Button("停止", "1050", this);
-  preview_ = Button(preview::kPreviewButtonText, "pathPreview", this);
+  browse_ = Button(tr("文件瀏覽"), "1288", this);
+  ioTest_ = Button(tr("I/O測試"), "1023", this);
+  new_ = Button(tr("新建指令"), "1285", this);
+  insert_ = Button(tr("插入指令"), "1286", this);
+  modify_ = Button(tr("修改指令"), "1281", this);
+  delete_ = Button(tr("刪除指令"), "1282", this);
+  cut_ = Button(tr("剪切指令"), "1287", this);
+  copy_ = Button(tr("複製指令"), "1283", this);
+  paste_ = Button(tr("粘貼指令"), "1284", this);
+  save_ = Button(tr("保存文件"), "1289", this);
+  rename_ = Button(tr("文件名修改"), "1291", this);
+  testRun_ = Button(tr("試運行"), "1290", this);
+  reset_ = Button(tr("復位"), "1026", this);
+  stop_ = Button(tr("停止"), "1050", this);
+  preview_ = Button(QCoreApplication::translate("tolmek::preview", preview::kPreviewButtonText), "pathPreview", this);
   undo_ = new QPushButton(tr("復原"), this);
   undo_->setObjectName(QStringLiteral("undo"));
   undo_->setToolTip(tr("復原上一次修改 (Ctrl+Z)"));

@@ -19,6 +19,7 @@
 #include "session/shared_state.h"
 #include "editor/ui/instruction_dialog_seam.h"
 #include "program/step_operations.h"
+#include "text/translation.h"
 
 class QLabel;
 class QPushButton;
@@ -39,15 +40,15 @@ class ProgramLines;
 
 namespace tolmek::app {
 
-inline constexpr const char* kMsgFullNoNew = "文件已滿，不能新建指令!";
-inline constexpr const char* kMsgFullNoInsert = "文件已滿，不能插入指令!";
-inline constexpr const char* kMsgSelectInsert = "請先選擇插入指令位置!";
-inline constexpr const char* kMsgSingleInsert = "請選擇单一的插入位置!";
-inline constexpr const char* kMsgSelectModify = "請先選擇要修改的指令!";
-inline constexpr const char* kMsgSingleModify = "請選擇单一的修改指令!";
-inline constexpr const char* kMsgRenameEmpty = "文件名不能為空!";
-inline constexpr const char* kMsgRenameExists = "文件名已存在!";
-inline constexpr const char* kAskSaveChanges = "是否保存文件修改!";
+inline constexpr const char* kMsgFullNoNew = TOLMEK_TEXT("Messages", "文件已滿，不能新建指令!");
+inline constexpr const char* kMsgFullNoInsert = TOLMEK_TEXT("Messages", "文件已滿，不能插入指令!");
+inline constexpr const char* kMsgSelectInsert = TOLMEK_TEXT("Messages", "請先選擇插入指令位置!");
+inline constexpr const char* kMsgSingleInsert = TOLMEK_TEXT("Messages", "請選擇单一的插入位置!");
+inline constexpr const char* kMsgSelectModify = TOLMEK_TEXT("Messages", "請先選擇要修改的指令!");
+inline constexpr const char* kMsgSingleModify = TOLMEK_TEXT("Messages", "請選擇单一的修改指令!");
+inline constexpr const char* kMsgRenameEmpty = TOLMEK_TEXT("Messages", "文件名不能為空!");
+inline constexpr const char* kMsgRenameExists = TOLMEK_TEXT("Messages", "文件名已存在!");
+inline constexpr const char* kAskSaveChanges = TOLMEK_TEXT("Messages", "是否保存文件修改!");
 
 class ProgramEditorPage final : public Page {
   Q_OBJECT

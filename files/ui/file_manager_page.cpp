@@ -1,5 +1,6 @@
 #include "files/ui/file_manager_page.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -31,8 +32,8 @@ constexpr auto kSliceBudget = std::chrono::milliseconds(60);
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QPushButton* Button(const char* text, const char* id, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+QPushButton* Button(const QString& text, const char* id, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromUtf8(id));
   return button;
 }
@@ -53,14 +54,14 @@ FileManagerPage::FileManagerPage(QWidget* parent) : Page(parent) {
 FileManagerPage::~FileManagerPage() = default;
 
 void FileManagerPage::BuildControls() {
-  status_ = new QLabel(QString::fromUtf8(files::kStatusLineInitial), this);
+  status_ = new QLabel(QCoreApplication::translate("tolmek::files", files::kStatusLineInitial), this);
   status_->setObjectName(QStringLiteral("1270"));
 
   list_ = new QTreeWidget(this);
   list_->setObjectName(QStringLiteral("1272"));
-  list_->setAccessibleName(QStringLiteral("文件列表"));
+  list_->setAccessibleName(tr("文件列表"));
   list_->setColumnCount(3);
-  list_->setHeaderLabels({QStringLiteral("文件ID"), QStringLiteral("文件名"), QStringLiteral("步序数")});
+  list_->setHeaderLabels({tr("文件ID"), tr("文件名"), tr("步序数")});
   list_->setRootIsDecorated(false);
   list_->setItemsExpandable(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -74,19 +75,19 @@ void FileManagerPage::BuildControls() {
 
   progress_ = new QProgressBar(this);
   progress_->setRange(0, files::kMaxFiles);
-  progress_->setFormat(QStringLiteral("讀取文件 %v/%m"));
-  progress_->setAccessibleName(QStringLiteral("讀取文件"));
+  progress_->setFormat(tr("讀取文件 %v/%m"));
+  progress_->setAccessibleName(tr("讀取文件"));
   progress_->hide();
 
-  new_ = Button("新建文件", "1273", this);
-  copy_ = Button("複製文件", "1274", this);
-  delete_ = Button("刪除文件", "1275", this);
-  select_ = Button("選擇文件", "1276", this);
-  edit_ = Button("編輯文件", "1277", this);
-  back_ = Button("返回主界面", "1278", this);
-  export_ = Button("文件導出", "1031", this);
-  import_ = Button("文件導入", "1032", this);
-  preview_ = Button(preview::kPreviewButtonText, "pathPreview", this);
+  new_ = Button(tr("新建文件"), "1273", this);
+  copy_ = Button(tr("複製文件"), "1274", this);
+  delete_ = Button(tr("刪除文件"), "1275", this);
+  select_ = Button(tr("選擇文件"), "1276", this);
+  edit_ = Button(tr("編輯文件"), "1277", this);
+  back_ = Button(tr("返回主界面"), "1278", this);
+  export_ = Button(tr("文件導出"), "1031", this);
+  import_ = Button(tr("文件導入"), "1032", this);
+  preview_ = Button(QCoreApplication::translate("tolmek::preview", preview::kPreviewButtonText), "pathPreview", this);
   backup_ = new QPushButton(tr("備份"), this);
   backup_->setObjectName(QStringLiteral("backup"));
   restore_ = new QPushButton(tr("還原"), this);
@@ -116,7 +117,7 @@ void FileManagerPage::BuildControls() {
   layout->addWidget(progress_);
   layout->addLayout(buttons);
 
-  newDialog_ = new files::NameDialog(QStringLiteral("新建文件"), QStringLiteral("新建文件名:"), this);
+  newDialog_ = new files::NameDialog(tr("新建文件"), tr("新建文件名:"), this);
   copyDialog_ = new files::CopyFileDialog(this);
 }
 
@@ -339,7 +340,7 @@ void FileManagerPage::OnBackup() {
   backupActions_->Backup();
   // The bar showed the backup's blocks; it shows the directory's ids again.
   progress_->setRange(0, files::kMaxFiles);
-  progress_->setFormat(QStringLiteral("讀取文件 %v/%m"));
+  progress_->setFormat(tr("讀取文件 %v/%m"));
 }
 
 void FileManagerPage::OnRestore() {
@@ -354,7 +355,7 @@ void FileManagerPage::OnRestore() {
     }
   });
   progress_->setRange(0, files::kMaxFiles);
-  progress_->setFormat(QStringLiteral("讀取文件 %v/%m"));
+  progress_->setFormat(tr("讀取文件 %v/%m"));
   if (!wrote) return;
   // The run page reads the current file again, and the list is read anew.
   state_->listingSync = ListingSync::Reload;

@@ -10,6 +10,7 @@
 #include "widgets/page.h"
 #include "session/shared_state.h"
 #include "files/file_directory.h"
+#include "text/translation.h"
 
 class QLabel;
 class QProgressBar;
@@ -34,7 +35,7 @@ class NameDialog;
 namespace tolmek::app {
 
 // The preview button with no file selected.
-inline constexpr const char* kMsgSelectPreview = "請先選擇要預覽的文件!";
+inline constexpr const char* kMsgSelectPreview = TOLMEK_TEXT("Messages", "請先選擇要預覽的文件!");
 
 class FileManagerPage final : public Page {
   Q_OBJECT

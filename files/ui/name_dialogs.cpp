@@ -1,5 +1,6 @@
 #include "files/ui/name_dialogs.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -26,10 +27,10 @@ QLineEdit* ReadOnlyBox(QWidget* parent) {
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(dialog);
-  QPushButton* ok = buttons->addButton(QStringLiteral("確定"), QDialogButtonBox::AcceptRole);
+  QPushButton* ok = buttons->addButton(QCoreApplication::translate("tolmek::files::NameDialog", "確定"), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("1"));
   ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = buttons->addButton(QCoreApplication::translate("tolmek::files::NameDialog", "取消"), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("2"));
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -69,7 +70,7 @@ std::optional<std::string> NameDialog::Ask() {
 }
 
 CopyFileDialog::CopyFileDialog(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("文件複製"));
+  setWindowTitle(tr("文件複製"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   layout->addLayout(form);
@@ -78,10 +79,10 @@ CopyFileDialog::CopyFileDialog(QWidget* parent) : QDialog(parent) {
   sourceSteps_ = ReadOnlyBox(this);
   name_ = new QLineEdit(this);
   LimitToNameBytes(name_);
-  AddRow(form, QStringLiteral("源文件ID:"), sourceId_);
-  AddRow(form, QStringLiteral("源文件名:"), sourceName_);
-  AddRow(form, QStringLiteral("源文件步序數:"), sourceSteps_);
-  AddRow(form, QStringLiteral("新文件名:"), name_);
+  AddRow(form, tr("源文件ID:"), sourceId_);
+  AddRow(form, tr("源文件名:"), sourceName_);
+  AddRow(form, tr("源文件步序數:"), sourceSteps_);
+  AddRow(form, tr("新文件名:"), name_);
   layout->addWidget(OkCancel(this));
 }
 

@@ -34,7 +34,7 @@ QString Mm(double v) { return QString::number(v, 'g', 6); }
 PathView::PathView(Plane plane, QWidget* parent) : QWidget(parent), plane_(plane) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(false);
-  setAccessibleName(plane == Plane::kXY ? QStringLiteral("X-Y 路徑圖") : QStringLiteral("X-Z 路徑圖"));
+  setAccessibleName(plane == Plane::kXY ? tr("X-Y 路徑圖") : tr("X-Z 路徑圖"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 

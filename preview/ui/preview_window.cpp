@@ -1,6 +1,7 @@
 #include "preview/ui/preview_window.h"
 #include "text/alarm_texts.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QColor>
@@ -30,8 +31,8 @@ constexpr int kWatchMs = 40;
 constexpr int kProgressSteps = 1000;
 
 QString PlaceText(const StepWhere& w) {
-  QString text = QStringLiteral("第 %1 行").arg(w.listingLine);
-  if (w.fileId != 0) text += QStringLiteral(" (文件 %1 第 %2 行)").arg(w.fileId).arg(w.line);
+  QString text = QCoreApplication::translate("tolmek::preview::ProgramPreviewWindow", "第 %1 行").arg(w.listingLine);
+  if (w.fileId != 0) text += QCoreApplication::translate("tolmek::preview::ProgramPreviewWindow", " (文件 %1 第 %2 行)").arg(w.fileId).arg(w.line);
   return text;
 }
 
@@ -50,7 +51,7 @@ QLineEdit* ReadOnlyField(QWidget* parent) {
 
 QString ProgramPreviewWindow::CycleTimeText(std::uint64_t ms) {
   const std::uint64_t s = ms / 1000;
-  return QStringLiteral("%1 秒 (%2分%3秒)")
+  return tr("%1 秒 (%2分%3秒)")
       .arg(static_cast<double>(ms) / 1000.0, 0, 'f', 2)
       .arg(s / 60)
       .arg(s % 60, 2, 10, QLatin1Char('0'));
@@ -70,17 +71,17 @@ QString ProgramPreviewWindow::RepeatText(const DryRunResult& r, int stepBudget) 
 QString ProgramPreviewWindow::EndOf(DryRunEnd end, const Fault& fault, const StepWhere& faultWhere,
                                     const NonFiniteStep& nonFinite, int stepBudget) {
   switch (end) {
-    case DryRunEnd::kCycleEnd: return QStringLiteral("程序結束: 週期完成");
-    case DryRunEnd::kProgramEnd: return QStringLiteral("執行到最後一行, 沒有程序結束指令: 機器在此停止");
+    case DryRunEnd::kCycleEnd: return tr("程序結束: 週期完成");
+    case DryRunEnd::kProgramEnd: return tr("執行到最後一行, 沒有程序結束指令: 機器在此停止");
     case DryRunEnd::kFault:
-      return QStringLiteral("%1 報警 %2 %3: 機器在此停止")
+      return tr("%1 報警 %2 %3: 機器在此停止")
           .arg(PlaceText(faultWhere))
           .arg(fault.alarm)
           .arg(QString::fromUtf8(alarm::AlarmText(fault.alarm).data(),
                                  static_cast<qsizetype>(alarm::AlarmText(fault.alarm).size())));
     case DryRunEnd::kStepBudget:
-      return QStringLiteral("執行 %1 步仍未結束: 程序無止境循環").arg(stepBudget) + ShownSoFar();
-    case DryRunEnd::kTimeBudget: return QStringLiteral("24 小時內未結束") + ShownSoFar();
+      return tr("執行 %1 步仍未結束: 程序無止境循環").arg(stepBudget) + ShownSoFar();
+    case DryRunEnd::kTimeBudget: return tr("24 小時內未結束") + ShownSoFar();
     case DryRunEnd::kMemoryBudget: return tr("路徑超出記憶體上限仍未結束") + ShownSoFar();
     case DryRunEnd::kNonFinite: return NonFiniteText(nonFinite) + tr(": 預覽無法繼續");
     case DryRunEnd::kCancelled: return tr("已取消") + ShownSoFar();
@@ -100,24 +101,24 @@ QString ProgramPreviewWindow::NonFiniteText(const NonFiniteStep& n) {
 QString ProgramPreviewWindow::AssumedText(const AssumedStep& a) {
   QString what;
   switch (a.assumption) {
-    case Assumption::kInputsPresent: what = QStringLiteral("輸入視為立即到位"); break;
-    case Assumption::kJumpOnInputNotTaken: what = QStringLiteral("輸入視為不符合條件, 不跳轉"); break;
-    case Assumption::kNoWireBreak: what = QStringLiteral("視為沒有斷線"); break;
-    case Assumption::kTapeCountsEnough: what = QStringLiteral("各檢測軸視為脈衝數足夠"); break;
-    case Assumption::kPauseResumed: what = QStringLiteral("視為操作員立即再啟動"); break;
+    case Assumption::kInputsPresent: what = tr("輸入視為立即到位"); break;
+    case Assumption::kJumpOnInputNotTaken: what = tr("輸入視為不符合條件, 不跳轉"); break;
+    case Assumption::kNoWireBreak: what = tr("視為沒有斷線"); break;
+    case Assumption::kTapeCountsEnough: what = tr("各檢測軸視為脈衝數足夠"); break;
+    case Assumption::kPauseResumed: what = tr("視為操作員立即再啟動"); break;
     case Assumption::kCalledFileUnknown:
-      what = QStringLiteral("文件 %1 無法讀取, 視為空文件").arg(a.fileId);
+      what = tr("文件 %1 無法讀取, 視為空文件").arg(a.fileId);
       break;
   }
   QString text = PlaceText(a.where) + QStringLiteral(" ") + TypeText(a.type) + QStringLiteral(": ") + what;
-  if (a.times > 1) text += QStringLiteral(" (%1 次)").arg(a.times);
+  if (a.times > 1) text += tr(" (%1 次)").arg(a.times);
   return text;
 }
 
 ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps, int axisCount,
                                            const PreviewInputs& inputs, QWidget* parent)
     : QDialog(parent) {
-  setWindowTitle(QStringLiteral("程序預覽"));
+  setWindowTitle(tr("程序預覽"));
 
   DryRunOptions options;
   const params::ParameterBlock parameters =
@@ -130,7 +131,7 @@ ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps,
   stepBudget_ = options.stepBudget;
 
   // Listing, left.
-  auto* listingLabel = new QLabel(QStringLiteral("程序列表:"), this);
+  auto* listingLabel = new QLabel(tr("程序列表:"), this);
   listing_ = new QListWidget(this);
   listing_->setObjectName(QStringLiteral("previewListing"));
   // A list is read by its own name: its buddy label does not name it.
@@ -144,13 +145,13 @@ ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps,
   xz_ = new PathView(Plane::kXZ, this);
   xy_->SetResult(&result_);
   xz_->SetResult(&result_);
-  auto* xyLabel = new QLabel(QStringLiteral("X-Y 俯視"), this);
-  auto* xzLabel = new QLabel(QStringLiteral("X-Z 正視"), this);
+  auto* xyLabel = new QLabel(tr("X-Y 俯視"), this);
+  auto* xzLabel = new QLabel(tr("X-Z 正視"), this);
   xyLabel->setBuddy(xy_);
   xzLabel->setBuddy(xz_);
-  zoomIn_ = new QPushButton(QStringLiteral("放大"), this);
-  zoomOut_ = new QPushButton(QStringLiteral("縮小"), this);
-  fit_ = new QPushButton(QStringLiteral("全圖"), this);
+  zoomIn_ = new QPushButton(tr("放大"), this);
+  zoomOut_ = new QPushButton(tr("縮小"), this);
+  fit_ = new QPushButton(tr("全圖"), this);
 
   // Summary.
   cycleTime_ = ReadOnlyField(this);
@@ -165,15 +166,15 @@ ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps,
     summary->addWidget(label, row, 0);
     summary->addWidget(field, row, 1);
   };
-  addField(0, QStringLiteral("預計週期時間:"), cycleTime_);
-  addField(1, QStringLiteral("主軸圈數:"), turns_);
-  addField(2, QStringLiteral("路徑段數:"), segments_);
-  addField(3, QStringLiteral("結束:"), end_);
+  addField(0, tr("預計週期時間:"), cycleTime_);
+  addField(1, tr("主軸圈數:"), turns_);
+  addField(2, tr("路徑段數:"), segments_);
+  addField(3, tr("結束:"), end_);
   // The machine times each cycle after the first from the End before it.
   addField(4, tr("重複週期時間:"), repeatTime_);
   parametersNote_ = new QLabel(this);
-  parametersNote_->setText(inputs.parameters ? QStringLiteral("按控制器的參數估算, 起點為當前座標")
-                                             : QStringLiteral("按 %1 軸出廠參數估算, 各軸從 0 開始").arg(axisCount));
+  parametersNote_->setText(inputs.parameters ? tr("按控制器的參數估算, 起點為當前座標")
+                                             : tr("按 %1 軸出廠參數估算, 各軸從 0 開始").arg(axisCount));
   summary->addWidget(parametersNote_, 5, 0, 1, 2);
 
   auto* assumedLabel = new QLabel(tr("假定或出錯的步驟:"), this);
@@ -181,7 +182,7 @@ ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps,
   assumed_->setObjectName(QStringLiteral("previewAssumed"));
   assumed_->setAccessibleName(tr("假定或出錯的步驟"));
   assumedLabel->setBuddy(assumed_);
-  close_ = new QPushButton(QStringLiteral("關閉"), this);
+  close_ = new QPushButton(tr("關閉"), this);
   progress_ = new QProgressBar(this);
   progress_->setAccessibleName(tr("預覽計算進度"));
   progress_->setRange(0, kProgressSteps);
@@ -306,7 +307,7 @@ void ProgramPreviewWindow::FillRuns() {
   for (int r = 0; r < listing_->count(); ++r) {
     const auto line = static_cast<std::size_t>(r) + 1;
     const int runs = line < result_.runsPerLine.size() ? result_.runsPerLine[line] : 0;
-    listing_->item(r)->setToolTip(QStringLiteral("執行 %1 次").arg(runs));
+    listing_->item(r)->setToolTip(tr("執行 %1 次").arg(runs));
   }
 }
 
@@ -335,7 +336,7 @@ void ProgramPreviewWindow::FillAssumed() {
   }
   for (const AssumedStep& a : result_.assumed) assumed_->addItem(AssumedText(a));
   if (assumed_->count() == 0) {
-    auto* none = new QListWidgetItem(QStringLiteral("沒有: 每一步都按程序計算"));
+    auto* none = new QListWidgetItem(tr("沒有: 每一步都按程序計算"));
     none->setFlags(Qt::ItemIsEnabled);
     assumed_->addItem(none);
   }

@@ -122,7 +122,7 @@ class ProgramPreviewWindow final : public QDialog {
 };
 
 // The button text that opens the preview, on every page that offers it.
-inline constexpr const char* kPreviewButtonText = "路徑預覽";
+inline constexpr const char* kPreviewButtonText = QT_TRANSLATE_NOOP("tolmek::preview", "路徑預覽");
 
 // Opens the preview of a program beside parent (not modal; it deletes itself
 // when closed) with listing line selectedLine highlighted (0: none).
