@@ -115,14 +115,29 @@ RestoreOutcome Restore(link::ControllerLink& link, const RestorePlan& plan, cons
     }
     if (step.block == contract::kBlockParameters) {
       // As the parameter dialog's save does: the controller rereads block 0.
-      status = link.PostCommand(contract::kCmdParametersSaved);
+      // It takes the command only on its parameter screens and answers it
+      // elsewhere with a warning prompt, so there the reload waits for the
+      // controller's own reread.
+      int screen = 0;
+      status = link.ReadScreenCode(screen);
       if (status != link::kOk) {
         outcome.status = status;
-        outcome.message = "block 0 was written, but the parameter reload could not be posted (status " +
-                          std::to_string(status) + ")";
+        outcome.message = "block 0 was written, but the controller's screen could not be read to post the "
+                          "parameter reload (status " + std::to_string(status) + ")";
         return outcome;
       }
-      outcome.parametersReloaded = true;
+      if (contract::RereadsParametersOn(screen)) {
+        status = link.PostCommand(contract::kCmdParametersSaved);
+        if (status != link::kOk) {
+          outcome.status = status;
+          outcome.message = "block 0 was written, but the parameter reload could not be posted (status " +
+                            std::to_string(status) + ")";
+          return outcome;
+        }
+        outcome.parametersReloaded = true;
+      } else {
+        outcome.parametersPending = true;
+      }
     }
     ++done;
     if (progress) progress(done, total);

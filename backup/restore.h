@@ -57,6 +57,10 @@ struct RestoreOutcome {
   std::optional<std::uint32_t> inDoubt;
   std::vector<std::uint32_t> attempted;  // every block whose write was sent, in order
   bool parametersReloaded = false;       // block 0 written and the reload posted
+  // Block 0 written on a screen where the controller refuses the reload:
+  // it takes the block in when its parameter screens are left, or at its
+  // next start.
+  bool parametersPending = false;
   std::vector<int> programFilesWritten;  // ids 1 to 200 among written
   std::string message;                   // what failed; empty on success
 };
@@ -66,7 +70,8 @@ std::vector<float> ErasedBlock();
 
 // Writes the plan's changed, new and erased blocks in order, each read back
 // and compared before the next; after block 0 the parameter-reload command
-// is posted. Stops at the first failure.
+// is posted when the controller shows a screen that takes it (otherwise the
+// outcome says the reload is pending). Stops at the first failure.
 RestoreOutcome Restore(link::ControllerLink& link, const RestorePlan& plan, const ControllerImage& backup,
                        const Progress& progress = {});
 // "blocks 0, 1, 7 written; block 9 as it was or as in the backup"

@@ -221,6 +221,14 @@ inline constexpr int kScreenAlarm = 100;
 inline constexpr int kScreenIoTest = 22;             // IO test from the run screen
 inline constexpr int kScreenEditorIoTest = 38;       // IO test from an editor screen
 
+// The screens on which the controller takes command 114 and rereads the
+// parameter block from flash: the parameter screens and the password
+// settings. Elsewhere it refuses the command with a warning; it rereads the
+// block when the parameter screens are left and at its start.
+inline constexpr bool RereadsParametersOn(int screen) {
+  return (screen >= kScreenParameterFirst && screen <= kScreenParameterLast) || screen == kScreenPasswordSettings;
+}
+
 // Password kinds (register 101 with request 125).
 inline constexpr std::uint16_t kPasswordKindParameters = 1;        // "請輸入參數設置密碼"
 inline constexpr std::uint16_t kPasswordKindPasswordSettings = 2;  // "請輸入密碼設置密碼"

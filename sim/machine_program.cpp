@@ -38,9 +38,7 @@ bool IsEditorScreen(int s) {
          (s >= 59 && s <= 61);
 }
 
-bool IsParameterScreen(int s) {
-  return (s >= c::kScreenParameterFirst && s <= c::kScreenParameterLast) || s == c::kScreenPasswordSettings;
-}
+bool IsParameterScreen(int s) { return c::RereadsParametersOn(s); }
 
 MachineProgram::MachineProgram(Memory& memory, FlashStore& flash, ProgramVariables& program, std::uint32_t randomStart)
     : memory_(memory), flash_(flash), program_(program), random_(randomStart) {

@@ -92,6 +92,9 @@ int Restore(const BackupCommand& c, link::ControllerLink& link, std::ostream& ou
   }
   out << backup::WrittenSummary(outcome) << ", each read back equal";
   if (outcome.parametersReloaded) out << "; parameter reload posted";
+  if (outcome.parametersPending) {
+    out << "; the controller rereads the parameter block when its parameter screens are left, or at its next start";
+  }
   out << "; in " << Seconds(Clock::now() - start) << "\n";
   return 0;
 }

@@ -100,7 +100,9 @@ bool BackupActions::Restore(const std::function<void(const backup::RestoreOutcom
     Inform(tr("還原中斷!") + QStringLiteral("\n") + QString::fromStdString(outcome.message) + QStringLiteral("\n") +
            QString::fromStdString(backup::WrittenSummary(outcome)));
   } else {
-    Inform(tr("還原完成: 寫入 %1 塊。").arg(outcome.written.size()));
+    QString done = tr("還原完成: 寫入 %1 塊。").arg(outcome.written.size());
+    if (outcome.parametersPending) done += QStringLiteral("\n") + tr("控制器在離開參數畫面或下次啟動時讀入新的參數。");
+    Inform(done);
   }
   return !outcome.written.empty() || outcome.inDoubt.has_value() || !outcome.attempted.empty();
 }

@@ -76,7 +76,10 @@ TEST(BackupEndToEnd, ASimRestoredFromTheBackupOfAnotherHoldsAll202BlocksFloatFor
   const ProgramRun restore =
       Ctl({"--com", "4", "restore", file}, {{"TOLMEK_COM_PATTERN", dir.path() + "/com%d"}});
   ASSERT_EQ(restore.exit, 0) << restore.err;
-  EXPECT_NE(restore.out.find("parameter reload posted"), std::string::npos) << restore.out;
+  // A started simulator shows the run screen, which refuses the reload: it
+  // is left to the controller's own reread, and the output says so.
+  EXPECT_NE(restore.out.find("rereads the parameter block when its parameter screens are left"), std::string::npos)
+      << restore.out;
 
   const std::vector<std::vector<float>> restored = AllBlocks(target.address());
   ASSERT_EQ(restored.size(), 202u);

@@ -318,6 +318,8 @@ TEST(Restore, TheParameterReloadIsPostedAfterBlock0AndOnlyWhenItWasWritten) {
   FillSource(source);
   const std::string file = Backup(source, dir);
   LinkedController target;
+  // The controller takes the reload on its parameter screens.
+  target.controller().WithMachine([](sim::MachineProgram& m) { m.ShowScreen(contract::kScreenParameterFirst); });
   target.controller().ClearCalls();
   ASSERT_EQ(RunRestore(target, file).code, 0);
   const std::string reload = "modbus_reg(164) = " + std::to_string(contract::kCmdParametersSaved);
@@ -337,6 +339,30 @@ TEST(Restore, TheParameterReloadIsPostedAfterBlock0AndOnlyWhenItWasWritten) {
   target.controller().ClearCalls();
   ASSERT_EQ(RunRestore(target, file).code, 0);
   EXPECT_TRUE(target.NoAckTexts().empty());
+}
+
+// Anywhere else the controller refuses command 114 with a warning prompt and
+// rereads the block only when its parameter screens are left or it starts:
+// the restore posts nothing there and says when the block is taken in.
+TEST(Restore, AwayFromTheParameterScreensTheReloadIsLeftToTheControllerAndSaidSo) {
+  TempDir dir;
+  LinkedController source;
+  FillSource(source);
+  const std::string file = Backup(source, dir);
+  for (const int screen : {contract::kScreenRun, contract::kScreenFileManager, contract::kScreenManual}) {
+    SCOPED_TRACE(screen);
+    LinkedController target;
+    target.controller().WithMachine([screen](sim::MachineProgram& m) { m.ShowScreen(screen); });
+    target.controller().ClearCalls();
+    const CommandRun run = RunRestore(target, file);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(target.NoAckTexts().empty());
+    EXPECT_EQ(target.controller().WithMachine([](sim::MachineProgram& m) { return m.openRequest(); }), 0)
+        << "a refused command raised a prompt";
+    EXPECT_EQ(run.out.find("parameter reload posted"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("rereads the parameter block when its parameter screens are left"), std::string::npos)
+        << run.out;
+  }
 }
 
 TEST(Restore, ABackupOfAnotherAxisCountIsRefusedNamingBothUnlessForced) {
