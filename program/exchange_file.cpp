@@ -100,9 +100,9 @@ std::string ExchangeBaseName(const std::string& utf8Path) {
 }
 
 std::string ExchangeNameOf(const std::string& utf8Path) {
-  std::string gbk = ExchangeBaseName(utf8Path);
-  if (gbk.size() > contract::kProgramNameBytes) gbk.resize(contract::kProgramNameBytes);
-  return gbk;
+  // At most 8 bytes, never half of a double-byte character: a name cut
+  // through one would be stored with a lead byte that no text decodes.
+  return std::string(text::CutGbkCharacters(ExchangeBaseName(utf8Path), contract::kProgramNameBytes));
 }
 
 int FreeFileId(const std::vector<FileRow>& rows) {

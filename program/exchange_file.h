@@ -57,7 +57,8 @@ bool WriteExchangeBytes(const std::string& path, const std::string& bytes);
 // The file's name without folder (after the last '/' or '\') and without
 // the part from its last '.' on, in GBK, whole.
 std::string ExchangeBaseName(const std::string& utf8Path);
-// The name rule: the first 8 bytes of ExchangeBaseName, the name stored.
+// The name rule: the first 8 bytes of ExchangeBaseName, the name stored;
+// a double-byte character that the eighth byte would cut is left out whole.
 std::string ExchangeNameOf(const std::string& utf8Path);
 
 // Outcome of an export or import: the message to show (empty: none) and

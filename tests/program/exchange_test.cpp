@@ -99,6 +99,9 @@ TEST(ExchangeName, Rule) {
   EXPECT_EQ(ExchangeNameOf("/tmp/線圈.dat"), text::Utf8ToGbk("線圈"));
   // Only the first 8 bytes, counted in GBK: five characters keep four.
   EXPECT_EQ(ExchangeNameOf("/tmp/一二三四五.dat"), text::Utf8ToGbk("一二三四"));
+  // A character the eighth byte would cut in half is left out whole.
+  EXPECT_EQ(ExchangeNameOf("/tmp/A一二三四.dat"), text::Utf8ToGbk("A一二三"));
+  EXPECT_EQ(ExchangeNameOf("/tmp/AB一二三四.dat"), text::Utf8ToGbk("AB一二三"));
 }
 
 TEST(FreeId, LowestGap) {
