@@ -981,6 +981,10 @@ IO name settings</translation>
         <source>還原完成: 寫入 %1 塊。</source>
         <translation>Restore done: %1 blocks written.</translation>
     </message>
+    <message>
+        <source>控制器在離開參數畫面或下次啟動時讀入新的參數。</source>
+        <translation>The controller takes in the new parameters when its parameter screens are left, or at its next start.</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::files::CopyFileDialog</name>

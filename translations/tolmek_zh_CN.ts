@@ -981,6 +981,10 @@ IO名称设置</translation>
         <source>還原完成: 寫入 %1 塊。</source>
         <translation>还原完成: 写入 %1 块。</translation>
     </message>
+    <message>
+        <source>控制器在離開參數畫面或下次啟動時讀入新的參數。</source>
+        <translation>控制器在离开参数画面或下次启动时读入新的参数。</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::files::CopyFileDialog</name>
