@@ -5,6 +5,7 @@
 #include "io/io_name_table.h"
 #include "link/contract.h"
 #include "link/controller_link.h"
+#include "text/translation.h"
 
 namespace tolmek::alarm {
 
@@ -12,7 +13,7 @@ std::string InputWaitName(const io::IoNameTable& names, int n) {
   if (n >= 0 && n <= 23) return names.InputNameUtf8(n);
   if (n >= 32 && n <= 95) return names.InputNameUtf8(n) + " ";
   char text[32];
-  std::snprintf(text, sizeof text, "输入%d ", n);
+  std::snprintf(text, sizeof text, text::Tr("tolmek::alarm", "输入%d "), n);
   return text;
 }
 

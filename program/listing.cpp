@@ -7,6 +7,7 @@
 #include "text/format.h"
 #include "text/gbk.h"
 #include "text/number.h"
+#include "text/translation.h"
 
 namespace tolmek::program {
 namespace {
@@ -25,7 +26,7 @@ void AppendOutputName(std::string& out, const io::IoNameTable& names, int n) {
 
 void Move(std::string& out, const InstructionRecord& s, int line, int axisCount) {
   using F = MoveFields;
-  AppendFormat(out, "%03d 移動     速度:%.3f%% ", line, D(s.para(F::speed)));
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 移動     速度:%.3f%% "), line, D(s.para(F::speed)));
   int mask = I(s.para(F::axisMask));
   int axes = std::min(axisCount, 6);
   for (int j = 0; j < axes; ++j) {
@@ -41,8 +42,8 @@ void Move(std::string& out, const InstructionRecord& s, int line, int axisCount)
         break;
       case 3:
         // U is decided by its direction alone.
-        if (s.para(F::uDirection) == 1.0f) AppendFormat(out, "U(逆時針):%.3f ", D(s.para(F::u)));
-        else if (s.para(F::uDirection) == -1.0f) AppendFormat(out, "U(順時針):%.3f ", D(s.para(F::u)));
+        if (s.para(F::uDirection) == 1.0f) AppendFormat(out, text::Tr("tolmek::program::Listing", "U(逆時針):%.3f "), D(s.para(F::u)));
+        else if (s.para(F::uDirection) == -1.0f) AppendFormat(out, text::Tr("tolmek::program::Listing", "U(順時針):%.3f "), D(s.para(F::u)));
         break;
       case 4:
         if (mask & kAxisA) AppendFormat(out, "A:%.3f ", D(s.para(F::a)));
@@ -55,7 +56,7 @@ void Move(std::string& out, const InstructionRecord& s, int line, int axisCount)
 }
 
 void WaitInput(std::string& out, const InstructionRecord& s, int line, const io::IoNameTable& names) {
-  AppendFormat(out, "%03d 等待輸入 ", line);
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 等待輸入 "), line);
   for (int k = WaitInputFields::input1; k <= WaitInputFields::input5; ++k) {
     int n = I(s.para(k));
     if (n < 0) continue;
@@ -63,42 +64,42 @@ void WaitInput(std::string& out, const InstructionRecord& s, int line, const io:
       AppendInputName(out, names, n);
       out.push_back(' ');
     } else {
-      AppendFormat(out, "输入%d ", n);
+      AppendFormat(out, text::Tr("tolmek::program::Listing", "输入%d "), n);
     }
   }
 }
 
 void Wind(std::string& out, const InstructionRecord& s, int line) {
   using F = WindFields;
-  AppendFormat(out, "%03d 繞線     ", line);
-  AppendFormat(out, "總圈數:%.1f 線徑:%.4f 停止角度:%.1f 速度:%.3f%% ", D(s.para(F::totalTurns)),
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 繞線     "), line);
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "總圈數:%.1f 線徑:%.4f 停止角度:%.1f 速度:%.3f%% "), D(s.para(F::totalTurns)),
                D(s.para(F::wireDiameter)), D(s.para(F::stopAngle)), D(s.para(F::spindleSpeed)));
-  out.append(s.para(F::windDirection) == 0.0f ? "繞線方向:逆時針 " : "繞線方向:順時針 ");
+  out.append(s.para(F::windDirection) == 0.0f ? text::Tr("tolmek::program::Listing", "繞線方向:逆時針 ") : text::Tr("tolmek::program::Listing", "繞線方向:順時針 "));
   double layer = D(s.para(F::layerValue)), accel = D(s.para(F::accelTime)), decel = D(s.para(F::decelTime));
   float mode = s.para(F::windMode);
   if (mode == 0.0f) {
-    AppendFormat(out, "繞線方式:幅寬優先 幅寬:%.2f 加速時間:%.3f 減速時間:%.3f", layer, accel, decel);
+    AppendFormat(out, text::Tr("tolmek::program::Listing", "繞線方式:幅寬優先 幅寬:%.2f 加速時間:%.3f 減速時間:%.3f"), layer, accel, decel);
     StartAngles angles = SplitStartAngles(s.para(F::startAngles));
-    AppendFormat(out, " 起繞空轉:%d° 換向倒角:%d°", angles.idleAngle, angles.chamferAngle);
+    AppendFormat(out, text::Tr("tolmek::program::Listing", " 起繞空轉:%d° 換向倒角:%d°"), angles.idleAngle, angles.chamferAngle);
   } else if (mode == 1.0f) {
-    AppendFormat(out, "繞線方式:同數疊繞 單層圈數:%.2f 加速時間:%.3f 減速時間:%.3f", layer, accel, decel);
+    AppendFormat(out, text::Tr("tolmek::program::Listing", "繞線方式:同數疊繞 單層圈數:%.2f 加速時間:%.3f 減速時間:%.3f"), layer, accel, decel);
   } else {
-    AppendFormat(out, "繞線方式:異數疊繞 奇層圈數:%.2f 加速時間:%.3f 減速時間:%.3f", layer, accel, decel);
+    AppendFormat(out, text::Tr("tolmek::program::Listing", "繞線方式:異數疊繞 奇層圈數:%.2f 加速時間:%.3f 減速時間:%.3f"), layer, accel, decel);
   }
 }
 
 void WrapPin(std::string& out, const InstructionRecord& s, int line) {
   using F = WrapPinFields;
-  AppendFormat(out, "%03d 纏腳     圈數:%.0f 間隔:%.3f 角度:%.1f 速度:%.3f%% ", line, D(s.para(F::turns)),
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 纏腳     圈數:%.0f 間隔:%.3f 角度:%.1f 速度:%.3f%% "), line, D(s.para(F::turns)),
                D(s.para(F::spacing)), D(s.para(F::angle)), D(s.para(F::speed)));
-  out.append(s.para(F::wrapPlane) == 0.0f ? "纏腳方向:水平/" : "纏腳方向:垂直/");
-  out.append(s.para(F::rotation) == 0.0f ? "順時針 " : "逆時針 ");
-  AppendFormat(out, "X軸圓心:%.3f Y軸圓心:%.3f Z軸圓心:%.3f", D(s.para(F::centerX)), D(s.para(F::centerY)),
+  out.append(s.para(F::wrapPlane) == 0.0f ? text::Tr("tolmek::program::Listing", "纏腳方向:水平/") : text::Tr("tolmek::program::Listing", "纏腳方向:垂直/"));
+  out.append(s.para(F::rotation) == 0.0f ? text::Tr("tolmek::program::Listing", "順時針 ") : text::Tr("tolmek::program::Listing", "逆時針 "));
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "X軸圓心:%.3f Y軸圓心:%.3f Z軸圓心:%.3f"), D(s.para(F::centerX)), D(s.para(F::centerY)),
                D(s.para(F::centerZ)));
 }
 
 void Output(std::string& out, const InstructionRecord& s, int line, const io::IoNameTable& names) {
-  AppendFormat(out, "%03d 輸出     ", line);
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 輸出     "), line);
   for (int k = 0; k < contract::kStepSlots; ++k) {
     int v = I(s.para(OutputFields::output1 + k));
     int port = v / 10;
@@ -107,23 +108,23 @@ void Output(std::string& out, const InstructionRecord& s, int line, const io::Io
       AppendOutputName(out, names, port);
       out.push_back(' ');
     } else {
-      AppendFormat(out, "輸出%d ", port);
+      AppendFormat(out, text::Tr("tolmek::program::Listing", "輸出%d "), port);
     }
     double delay = D(s.para(OutputFields::delay1 + k));
-    if (v % 10 != 0) AppendFormat(out, "ON %.2f秒 ", delay);
-    else AppendFormat(out, "OFF %.2f秒 ", delay);
+    if (v % 10 != 0) AppendFormat(out, text::Tr("tolmek::program::Listing", "ON %.2f秒 "), delay);
+    else AppendFormat(out, text::Tr("tolmek::program::Listing", "OFF %.2f秒 "), delay);
   }
 }
 
 void SetVariable(std::string& out, const InstructionRecord& s, int line) {
   using F = SetVariableFields;
-  AppendFormat(out, "%03d 變量賦值 變量%d=", line, I(s.para(F::targetVar)));
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 變量賦值 變量%d="), line, I(s.para(F::targetVar)));
   double value = D(s.para(F::value));
   if (s.para(F::sourceVar) == -1.0f) {
     AppendFormat(out, "%.2f", value);
     return;
   }
-  AppendFormat(out, "變量%d", I(s.para(F::sourceVar)));
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "變量%d"), I(s.para(F::sourceVar)));
   // The operator is compared as the float it is: 0.5 is none of 0, 1, 2.
   const float op = s.para(F::operator_);
   const char* piece = op == 0.0f ? "+%.2f" : op == 1.0f ? "-%.2f" : op == 2.0f ? "*%.2f" : "/%.2f";
@@ -132,11 +133,11 @@ void SetVariable(std::string& out, const InstructionRecord& s, int line) {
 
 void Jump(std::string& out, const InstructionRecord& s, int line, const io::IoNameTable& names) {
   using F = JumpFields;
-  AppendFormat(out, "%03d 條件跳轉 ", line);
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 條件跳轉 "), line);
   int target = I(s.para(F::targetLine));
   int condition = I(s.para(F::condition));
   if (condition == 0) {
-    AppendFormat(out, "無條件跳轉到行:%03d", target);
+    AppendFormat(out, text::Tr("tolmek::program::Listing", "無條件跳轉到行:%03d"), target);
     return;
   }
   int subject = I(s.para(F::subject));
@@ -144,38 +145,38 @@ void Jump(std::string& out, const InstructionRecord& s, int line, const io::IoNa
     double operand = D(s.para(F::operand));
     // Unlike the condition, the comparison is compared as the float it is.
     const float comparison = s.para(F::comparison);
-    const char* format = comparison == 0.0f   ? "變量%d=%.2f 跳轉行號:%03d"
-                         : comparison == 1.0f ? "變量%d!=%.2f 跳轉行號:%03d"
-                         : comparison == 2.0f ? "變量%d>%.2f 跳轉行號:%03d"
-                         : comparison == 3.0f ? "變量%d<%.2f 跳轉行號:%03d"
-                         : comparison == 4.0f ? "變量%d>=%.2f 跳轉行號:%03d"
-                                              : "變量%d<=%.2f 跳轉行號:%03d";
+    const char* format = comparison == 0.0f   ? text::Tr("tolmek::program::Listing", "變量%d=%.2f 跳轉行號:%03d")
+                         : comparison == 1.0f ? text::Tr("tolmek::program::Listing", "變量%d!=%.2f 跳轉行號:%03d")
+                         : comparison == 2.0f ? text::Tr("tolmek::program::Listing", "變量%d>%.2f 跳轉行號:%03d")
+                         : comparison == 3.0f ? text::Tr("tolmek::program::Listing", "變量%d<%.2f 跳轉行號:%03d")
+                         : comparison == 4.0f ? text::Tr("tolmek::program::Listing", "變量%d>=%.2f 跳轉行號:%03d")
+                                              : text::Tr("tolmek::program::Listing", "變量%d<=%.2f 跳轉行號:%03d");
     AppendFormat(out, format, subject, operand, target);
     return;
   }
   bool high = I(s.para(F::operand)) != 0;
   if (IsListedInput(subject)) {
     AppendInputName(out, names, subject);
-    AppendFormat(out, high ? "=高電平 跳轉行號:%03d" : "=低電平 跳轉行號:%03d", target);
+    AppendFormat(out, high ? text::Tr("tolmek::program::Listing", "=高電平 跳轉行號:%03d") : text::Tr("tolmek::program::Listing", "=低電平 跳轉行號:%03d"), target);
   } else {
-    AppendFormat(out, high ? "輸入%d=高電平 跳轉行號:%03d" : "輸入%d=低電平 跳轉行號:%03d", subject, target);
+    AppendFormat(out, high ? text::Tr("tolmek::program::Listing", "輸入%d=高電平 跳轉行號:%03d") : text::Tr("tolmek::program::Listing", "輸入%d=低電平 跳轉行號:%03d"), subject, target);
   }
 }
 
 void WireBreakCheck(std::string& out, const InstructionRecord& s, int line, const io::IoNameTable& names) {
   using F = WireBreakCheckFields;
-  AppendFormat(out, "%03d 斷線檢測 ", line);
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 斷線檢測 "), line);
   int n = I(s.para(F::input));
   if (n < 0) {
-    out.append("輸入:-1 ");
+    out.append(text::Tr("tolmek::program::Listing", "輸入:-1 "));
   } else if (IsListedInput(n)) {
-    out.append("輸入:");
+    out.append(text::Tr("tolmek::program::Listing", "輸入:"));
     AppendInputName(out, names, n);
     out.push_back(' ');
   } else {
-    AppendFormat(out, "輸入:%02d ", n);
+    AppendFormat(out, text::Tr("tolmek::program::Listing", "輸入:%02d "), n);
   }
-  out.append(s.para(F::alarmLevel) == 0.0f ? "報警有效電平:高電平有效 " : "報警有效電平:低電平有效 ");
+  out.append(s.para(F::alarmLevel) == 0.0f ? text::Tr("tolmek::program::Listing", "報警有效電平:高電平有效 ") : text::Tr("tolmek::program::Listing", "報警有效電平:低電平有效 "));
 }
 
 // "輸出:-1 " / "輸出:<name> " / "輸出:%02d "; MoveOutput writes its -1 without the blank.
@@ -183,35 +184,35 @@ void OutputPiece(std::string& out, int n, const io::IoNameTable& names, const ch
   if (n < 0) {
     out.append(none);
   } else if (IsListedOutput(n)) {
-    out.append("輸出:");
+    out.append(text::Tr("tolmek::program::Listing", "輸出:"));
     AppendOutputName(out, names, n);
     out.push_back(' ');
   } else {
-    AppendFormat(out, "輸出:%02d ", n);
+    AppendFormat(out, text::Tr("tolmek::program::Listing", "輸出:%02d "), n);
   }
 }
 
 void SingleOutput(std::string& out, const InstructionRecord& s, int line, const io::IoNameTable& names) {
   using F = SingleOutputFields;
-  AppendFormat(out, "%03d 單點輸出 ", line);
-  OutputPiece(out, I(s.para(F::output)), names, "輸出:-1 ");
-  out.append(s.para(F::state) != 0.0f ? "狀態:ON " : "狀態:OFF ");
-  AppendFormat(out, "延時:%.2f秒 ", D(s.para(F::delay)));
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 單點輸出 "), line);
+  OutputPiece(out, I(s.para(F::output)), names, text::Tr("tolmek::program::Listing", "輸出:-1 "));
+  out.append(s.para(F::state) != 0.0f ? text::Tr("tolmek::program::Listing", "狀態:ON ") : text::Tr("tolmek::program::Listing", "狀態:OFF "));
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "延時:%.2f秒 "), D(s.para(F::delay)));
   int n = I(s.para(F::input));
   if (n < 0) {
-    out.append("输入:-1 ");
+    out.append(text::Tr("tolmek::program::Listing", "输入:-1 "));
   } else if (IsListedInput(n)) {
-    out.append("输入:");
+    out.append(text::Tr("tolmek::program::Listing", "输入:"));
     AppendInputName(out, names, n);
     out.push_back(' ');
   } else {
-    AppendFormat(out, "输入:%02d ", n);
+    AppendFormat(out, text::Tr("tolmek::program::Listing", "输入:%02d "), n);
   }
 }
 
 void MoveAB(std::string& out, const InstructionRecord& s, int line, int axisCount) {
   using F = MoveABFields;
-  AppendFormat(out, "%03d 擴展AB軸 速度:%.3f%% ", line, D(s.para(F::speed)));
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 擴展AB軸 速度:%.3f%% "), line, D(s.para(F::speed)));
   int mask = I(s.para(F::axisMask));
   if (4 < axisCount && (mask & kAxisA)) AppendFormat(out, "A:%.3f ", D(s.para(F::a)));
   if (5 < axisCount && (mask & kAxisB)) AppendFormat(out, "B:%.3f ", D(s.para(F::b)));
@@ -221,30 +222,30 @@ void TapeCheck(std::string& out, const InstructionRecord& s, int line) {
   using F = TapeCheckFields;
   float on = s.para(F::detectOn);
   if (on == 1.0f) {
-    AppendFormat(out, "%03d 包膠檢測 開啟檢測 ", line);
+    AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 包膠檢測 開啟檢測 "), line);
     float mode = s.para(F::countMode);
-    if (mode == 0.0f) out.append("脉衝計數方式:上升沿+下降沿");
-    else if (mode == 1.0f) out.append("脉衝計數方式:上升沿");
-    else if (mode == 2.0f) out.append("脉衝計數方式:下降沿");
+    if (mode == 0.0f) out.append(text::Tr("tolmek::program::Listing", "脉衝計數方式:上升沿+下降沿"));
+    else if (mode == 1.0f) out.append(text::Tr("tolmek::program::Listing", "脉衝計數方式:上升沿"));
+    else if (mode == 2.0f) out.append(text::Tr("tolmek::program::Listing", "脉衝計數方式:下降沿"));
   } else if (on == 0.0f) {
-    AppendFormat(out, "%03d 包膠檢測 關閉檢測 報警脉衝數:%d 檢測軸號:", line, I(s.para(F::alarmPulses)));
+    AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 包膠檢測 關閉檢測 報警脉衝數:%d 檢測軸號:"), line, I(s.para(F::alarmPulses)));
     unsigned mask = static_cast<unsigned>(I(s.para(F::channelMask)));
     for (int b = 0; b < 16; ++b)
       if (mask & (1u << b)) AppendFormat(out, " %d", b + 1);
   } else {
     // Never written by the instruction page: only the number and the name.
-    AppendFormat(out, "%03d 包膠檢測 ", line);
+    AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 包膠檢測 "), line);
   }
 }
 
 void MoveOutput(std::string& out, const InstructionRecord& s, int line, const io::IoNameTable& names) {
   using F = MoveOutputFields;
-  AppendFormat(out, "%03d 移動輸出 速度:%.3f%% 加減速時間:%.3f秒 ", line, D(s.para(F::speed)),
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 移動輸出 速度:%.3f%% 加減速時間:%.3f秒 "), line, D(s.para(F::speed)),
                D(s.para(F::rampTime)));
   AppendFormat(out, "B:%.3f ", D(s.para(F::bTarget)));
-  AppendFormat(out, "IO輸出座標:%.3f ", D(s.para(F::switchPosition)));
-  OutputPiece(out, I(s.para(F::output)), names, "輸出:-1");
-  out.append(s.para(F::state) != 0.0f ? "狀態:ON " : "狀態:OFF ");
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "IO輸出座標:%.3f "), D(s.para(F::switchPosition)));
+  OutputPiece(out, I(s.para(F::output)), names, text::Tr("tolmek::program::Listing", "輸出:-1"));
+  out.append(s.para(F::state) != 0.0f ? text::Tr("tolmek::program::Listing", "狀態:ON ") : text::Tr("tolmek::program::Listing", "狀態:OFF "));
 }
 
 }  // namespace
@@ -270,23 +271,23 @@ void AppendStep(std::string& out, const InstructionRecord& s, int r, int axisCou
     case InstructionType::Output: Output(out, s, line, names); break;
     case InstructionType::SetVariable: SetVariable(out, s, line); break;
     case InstructionType::Pause:
-      AppendFormat(out, "%03d 暫停     ", line);
-      out.append(s.para(PauseFields::pauseEnabled) != 0.0f ? "暫停有效" : "暫停無效");
+      AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 暫停     "), line);
+      out.append(s.para(PauseFields::pauseEnabled) != 0.0f ? text::Tr("tolmek::program::Listing", "暫停有效") : text::Tr("tolmek::program::Listing", "暫停無效"));
       break;
     case InstructionType::Delay:
-      AppendFormat(out, "%03d 延時     時間:%.2f秒 ", line, D(s.para(DelayFields::seconds)));
+      AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 延時     時間:%.2f秒 "), line, D(s.para(DelayFields::seconds)));
       break;
     case InstructionType::SpindlePosition:
-      AppendFormat(out, "%03d 主軸定位 主軸相對移動度數:%.1f 速度:%.1f%% ", line,
+      AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 主軸定位 主軸相對移動度數:%.1f 速度:%.1f%% "), line,
                    D(s.para(SpindlePositionFields::relativeDegrees)), D(s.para(SpindlePositionFields::speed)));
       break;
     case InstructionType::Loop:
-      AppendFormat(out, "%03d 循環     循環起始行:%03d 循環次數:%02d ", line, I(s.para(LoopFields::startLine)),
+      AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 循環     循環起始行:%03d 循環次數:%02d "), line, I(s.para(LoopFields::startLine)),
                    I(s.para(LoopFields::count)));
       break;
     case InstructionType::Jump: Jump(out, s, line, names); break;
     case InstructionType::SyncRun:
-      AppendFormat(out, "%03d 同步運行 同步起始行:%03d 同步結束行:%03d ", line, I(s.para(SyncRunFields::startLine)),
+      AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 同步運行 同步起始行:%03d 同步結束行:%03d "), line, I(s.para(SyncRunFields::startLine)),
                    I(s.para(SyncRunFields::endLine)));
       break;
     case InstructionType::Reserved13: break;
@@ -294,9 +295,9 @@ void AppendStep(std::string& out, const InstructionRecord& s, int r, int axisCou
     case InstructionType::SingleOutput: SingleOutput(out, s, line, names); break;
     case InstructionType::MoveAB: MoveAB(out, s, line, axisCount); break;
     case InstructionType::CallFile:
-      AppendFormat(out, "%03d 文件調用 調用文件ID:%02d ", line, I(s.para(CallFileFields::fileId)));
+      AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 文件調用 調用文件ID:%02d "), line, I(s.para(CallFileFields::fileId)));
       break;
-    case InstructionType::End: AppendFormat(out, "%03d 程序結束", line); break;
+    case InstructionType::End: AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 程序結束"), line); break;
     case InstructionType::TapeCheck: TapeCheck(out, s, line); break;
     case InstructionType::MoveOutput: MoveOutput(out, s, line, names); break;
   }
@@ -316,10 +317,10 @@ std::string FormatStep(const ProgramBlock& block, int r, int axisCount, const io
 
 std::string FormatHeaderLine(int fileId, std::string_view gbkName, int stepCount) {
   std::string out;
-  AppendFormat(out, "文件號:%02d 文件名:", fileId);
+  AppendFormat(out, text::Tr("tolmek::program::Listing", "文件號:%02d 文件名:"), fileId);
   out.append(text::GbkToUtf8(gbkName));
   if (gbkName.size() < 8) out.append(8 - gbkName.size(), ' ');
-  AppendFormat(out, " 指令數:%03d", stepCount);
+  AppendFormat(out, text::Tr("tolmek::program::Listing", " 指令數:%03d"), stepCount);
   return out;
 }
 

@@ -4,7 +4,7 @@
 
 namespace tolmek::alarm {
 
-// UTF-8 text of an alarm coil; empty for the coils without a text and for
+// UTF-8 text of an alarm coil, in the window's language; empty for the coils without a text and for
 // numbers outside 330 to 399.
 std::string_view AlarmText(int coil);
 

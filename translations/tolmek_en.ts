@@ -282,6 +282,173 @@
     </message>
 </context>
 <context>
+    <name>tolmek::alarm</name>
+    <message>
+        <source>输入%d </source>
+        <translation>Input%d </translation>
+    </message>
+    <message>
+        <source>移動輸出指令參數錯</source>
+        <translation>Move output step parameter error</translation>
+    </message>
+    <message>
+        <source>絞線異常報警</source>
+        <translation>Wire twist alarm</translation>
+    </message>
+    <message>
+        <source>運算符錯</source>
+        <translation>Wrong operator</translation>
+    </message>
+    <message>
+        <source>變量號錯</source>
+        <translation>Wrong variable number</translation>
+    </message>
+    <message>
+        <source>同步指令運行錯</source>
+        <translation>Synchronous step run error</translation>
+    </message>
+    <message>
+        <source>同步指令不能嵌套</source>
+        <translation>Synchronous steps cannot be nested</translation>
+    </message>
+    <message>
+        <source>產量到達報警</source>
+        <translation>Production target reached</translation>
+    </message>
+    <message>
+        <source>指令類型錯</source>
+        <translation>Wrong step type</translation>
+    </message>
+    <message>
+        <source>循環嵌套太多</source>
+        <translation>Loops nested too deep</translation>
+    </message>
+    <message>
+        <source>行號錯</source>
+        <translation>Wrong line number</translation>
+    </message>
+    <message>
+        <source>IO端口號錯</source>
+        <translation>Wrong IO port number</translation>
+    </message>
+    <message>
+        <source>X軸伺服告警</source>
+        <translation>X axis servo alarm</translation>
+    </message>
+    <message>
+        <source>Y軸伺服告警</source>
+        <translation>Y axis servo alarm</translation>
+    </message>
+    <message>
+        <source>Z軸伺服告警</source>
+        <translation>Z axis servo alarm</translation>
+    </message>
+    <message>
+        <source>U軸伺服告警</source>
+        <translation>U axis servo alarm</translation>
+    </message>
+    <message>
+        <source>A軸伺服告警</source>
+        <translation>A axis servo alarm</translation>
+    </message>
+    <message>
+        <source>B軸伺服告警</source>
+        <translation>B axis servo alarm</translation>
+    </message>
+    <message>
+        <source>X軸正限位報警</source>
+        <translation>X axis positive limit alarm</translation>
+    </message>
+    <message>
+        <source>Y軸正限位報警</source>
+        <translation>Y axis positive limit alarm</translation>
+    </message>
+    <message>
+        <source>Z軸正限位報警</source>
+        <translation>Z axis positive limit alarm</translation>
+    </message>
+    <message>
+        <source>U軸正限位報警</source>
+        <translation>U axis positive limit alarm</translation>
+    </message>
+    <message>
+        <source>A軸正限位報警</source>
+        <translation>A axis positive limit alarm</translation>
+    </message>
+    <message>
+        <source>B軸正限位報警</source>
+        <translation>B axis positive limit alarm</translation>
+    </message>
+    <message>
+        <source>X軸負限位報警</source>
+        <translation>X axis negative limit alarm</translation>
+    </message>
+    <message>
+        <source>Y軸負限位報警</source>
+        <translation>Y axis negative limit alarm</translation>
+    </message>
+    <message>
+        <source>Z軸負限位報警</source>
+        <translation>Z axis negative limit alarm</translation>
+    </message>
+    <message>
+        <source>U軸負限位報警</source>
+        <translation>U axis negative limit alarm</translation>
+    </message>
+    <message>
+        <source>A軸負限位報警</source>
+        <translation>A axis negative limit alarm</translation>
+    </message>
+    <message>
+        <source>B軸負限位報警</source>
+        <translation>B axis negative limit alarm</translation>
+    </message>
+    <message>
+        <source>斷線報警</source>
+        <translation>Wire break alarm</translation>
+    </message>
+    <message>
+        <source>包膠門報警</source>
+        <translation>Taping door alarm</translation>
+    </message>
+    <message>
+        <source>急停報警</source>
+        <translation>Emergency stop alarm</translation>
+    </message>
+    <message>
+        <source>軸使能報警</source>
+        <translation>Axis enable alarm</translation>
+    </message>
+    <message>
+        <source>低氣壓報警</source>
+        <translation>Low air pressure alarm</translation>
+    </message>
+    <message>
+        <source>X軸速度過沖</source>
+        <translation>X axis speed overshoot</translation>
+    </message>
+    <message>
+        <source>Y軸速度過沖</source>
+        <translation>Y axis speed overshoot</translation>
+    </message>
+    <message>
+        <source>Z軸速度過沖</source>
+        <translation>Z axis speed overshoot</translation>
+    </message>
+    <message>
+        <source>U軸速度過沖</source>
+        <translation>U axis speed overshoot</translation>
+    </message>
+    <message>
+        <source>A軸速度過沖</source>
+        <translation>A axis speed overshoot</translation>
+    </message>
+    <message>
+        <source>B軸速度過沖</source>
+        <translation>B axis speed overshoot</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::AboutDialog</name>
     <message>
         <source>关于 Tolmek</source>
@@ -1706,6 +1873,305 @@ IO name settings</translation>
     <message>
         <source>移動輸出</source>
         <translation>Move output</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::program::Listing</name>
+    <message>
+        <source>%03d 移動     速度:%.3f%% </source>
+        <translation>%03d Move     speed:%.3f%% </translation>
+    </message>
+    <message>
+        <source>U(逆時針):%.3f </source>
+        <translation>U(CCW):%.3f </translation>
+    </message>
+    <message>
+        <source>U(順時針):%.3f </source>
+        <translation>U(CW):%.3f </translation>
+    </message>
+    <message>
+        <source>%03d 等待輸入 </source>
+        <translation>%03d Wait input </translation>
+    </message>
+    <message>
+        <source>输入%d </source>
+        <translation>Input%d </translation>
+    </message>
+    <message>
+        <source>%03d 繞線     </source>
+        <translation>%03d Wind     </translation>
+    </message>
+    <message>
+        <source>總圈數:%.1f 線徑:%.4f 停止角度:%.1f 速度:%.3f%% </source>
+        <translation>turns:%.1f wire dia.:%.4f stop angle:%.1f speed:%.3f%% </translation>
+    </message>
+    <message>
+        <source>繞線方向:逆時針 </source>
+        <translation>direction:CCW </translation>
+    </message>
+    <message>
+        <source>繞線方向:順時針 </source>
+        <translation>direction:CW </translation>
+    </message>
+    <message>
+        <source>繞線方式:幅寬優先 幅寬:%.2f 加速時間:%.3f 減速時間:%.3f</source>
+        <translation>mode:width first width:%.2f accel.:%.3f decel.:%.3f</translation>
+    </message>
+    <message>
+        <source> 起繞空轉:%d° 換向倒角:%d°</source>
+        <translation> start idle:%d° reversal chamfer:%d°</translation>
+    </message>
+    <message>
+        <source>繞線方式:同數疊繞 單層圈數:%.2f 加速時間:%.3f 減速時間:%.3f</source>
+        <translation>mode:even layers turns/layer:%.2f accel.:%.3f decel.:%.3f</translation>
+    </message>
+    <message>
+        <source>繞線方式:異數疊繞 奇層圈數:%.2f 加速時間:%.3f 減速時間:%.3f</source>
+        <translation>mode:odd layers odd-layer turns:%.2f accel.:%.3f decel.:%.3f</translation>
+    </message>
+    <message>
+        <source>%03d 纏腳     圈數:%.0f 間隔:%.3f 角度:%.1f 速度:%.3f%% </source>
+        <translation>%03d Wrap pin turns:%.0f pitch:%.3f angle:%.1f speed:%.3f%% </translation>
+    </message>
+    <message>
+        <source>纏腳方向:水平/</source>
+        <translation>plane:horizontal/</translation>
+    </message>
+    <message>
+        <source>纏腳方向:垂直/</source>
+        <translation>plane:vertical/</translation>
+    </message>
+    <message>
+        <source>順時針 </source>
+        <translation>CW </translation>
+    </message>
+    <message>
+        <source>逆時針 </source>
+        <translation>CCW </translation>
+    </message>
+    <message>
+        <source>X軸圓心:%.3f Y軸圓心:%.3f Z軸圓心:%.3f</source>
+        <translation>X centre:%.3f Y centre:%.3f Z centre:%.3f</translation>
+    </message>
+    <message>
+        <source>%03d 輸出     </source>
+        <translation>%03d Output   </translation>
+    </message>
+    <message>
+        <source>輸出%d </source>
+        <translation>Output%d </translation>
+    </message>
+    <message>
+        <source>ON %.2f秒 </source>
+        <translation>ON %.2fs </translation>
+    </message>
+    <message>
+        <source>OFF %.2f秒 </source>
+        <translation>OFF %.2fs </translation>
+    </message>
+    <message>
+        <source>%03d 變量賦值 變量%d=</source>
+        <translation>%03d Set var. var%d=</translation>
+    </message>
+    <message>
+        <source>變量%d</source>
+        <translation>var%d</translation>
+    </message>
+    <message>
+        <source>%03d 條件跳轉 </source>
+        <translation>%03d Cond jump </translation>
+    </message>
+    <message>
+        <source>無條件跳轉到行:%03d</source>
+        <translation>jump always to line:%03d</translation>
+    </message>
+    <message>
+        <source>變量%d=%.2f 跳轉行號:%03d</source>
+        <translation>var%d=%.2f jump to line:%03d</translation>
+    </message>
+    <message>
+        <source>變量%d!=%.2f 跳轉行號:%03d</source>
+        <translation>var%d!=%.2f jump to line:%03d</translation>
+    </message>
+    <message>
+        <source>變量%d&gt;%.2f 跳轉行號:%03d</source>
+        <translation>var%d&gt;%.2f jump to line:%03d</translation>
+    </message>
+    <message>
+        <source>變量%d&lt;%.2f 跳轉行號:%03d</source>
+        <translation>var%d&lt;%.2f jump to line:%03d</translation>
+    </message>
+    <message>
+        <source>變量%d&gt;=%.2f 跳轉行號:%03d</source>
+        <translation>var%d&gt;=%.2f jump to line:%03d</translation>
+    </message>
+    <message>
+        <source>變量%d&lt;=%.2f 跳轉行號:%03d</source>
+        <translation>var%d&lt;=%.2f jump to line:%03d</translation>
+    </message>
+    <message>
+        <source>=高電平 跳轉行號:%03d</source>
+        <translation>=high jump to line:%03d</translation>
+    </message>
+    <message>
+        <source>=低電平 跳轉行號:%03d</source>
+        <translation>=low jump to line:%03d</translation>
+    </message>
+    <message>
+        <source>輸入%d=高電平 跳轉行號:%03d</source>
+        <translation>Input%d=high jump to line:%03d</translation>
+    </message>
+    <message>
+        <source>輸入%d=低電平 跳轉行號:%03d</source>
+        <translation>Input%d=low jump to line:%03d</translation>
+    </message>
+    <message>
+        <source>%03d 斷線檢測 </source>
+        <translation>%03d Wire check </translation>
+    </message>
+    <message>
+        <source>輸入:-1 </source>
+        <translation>input:-1 </translation>
+    </message>
+    <message>
+        <source>輸入:</source>
+        <translation>input:</translation>
+    </message>
+    <message>
+        <source>輸入:%02d </source>
+        <translation>input:%02d </translation>
+    </message>
+    <message>
+        <source>報警有效電平:高電平有效 </source>
+        <translation>alarm level:high </translation>
+    </message>
+    <message>
+        <source>報警有效電平:低電平有效 </source>
+        <translation>alarm level:low </translation>
+    </message>
+    <message>
+        <source>輸出:</source>
+        <translation>output:</translation>
+    </message>
+    <message>
+        <source>輸出:%02d </source>
+        <translation>output:%02d </translation>
+    </message>
+    <message>
+        <source>%03d 單點輸出 </source>
+        <translation>%03d Single out </translation>
+    </message>
+    <message>
+        <source>輸出:-1 </source>
+        <translation>output:-1 </translation>
+    </message>
+    <message>
+        <source>狀態:ON </source>
+        <translation>state:ON </translation>
+    </message>
+    <message>
+        <source>狀態:OFF </source>
+        <translation>state:OFF </translation>
+    </message>
+    <message>
+        <source>延時:%.2f秒 </source>
+        <translation>delay:%.2fs </translation>
+    </message>
+    <message>
+        <source>输入:-1 </source>
+        <translation>input:-1 </translation>
+    </message>
+    <message>
+        <source>输入:</source>
+        <translation>input:</translation>
+    </message>
+    <message>
+        <source>输入:%02d </source>
+        <translation>input:%02d </translation>
+    </message>
+    <message>
+        <source>%03d 擴展AB軸 速度:%.3f%% </source>
+        <translation>%03d AB axes speed:%.3f%% </translation>
+    </message>
+    <message>
+        <source>%03d 包膠檢測 開啟檢測 </source>
+        <translation>%03d Tape check on </translation>
+    </message>
+    <message>
+        <source>脉衝計數方式:上升沿+下降沿</source>
+        <translation>pulse count:rising+falling edge</translation>
+    </message>
+    <message>
+        <source>脉衝計數方式:上升沿</source>
+        <translation>pulse count:rising edge</translation>
+    </message>
+    <message>
+        <source>脉衝計數方式:下降沿</source>
+        <translation>pulse count:falling edge</translation>
+    </message>
+    <message>
+        <source>%03d 包膠檢測 關閉檢測 報警脉衝數:%d 檢測軸號:</source>
+        <translation>%03d Tape check off alarm pulses:%d checked axes:</translation>
+    </message>
+    <message>
+        <source>%03d 包膠檢測 </source>
+        <translation>%03d Tape check </translation>
+    </message>
+    <message>
+        <source>%03d 移動輸出 速度:%.3f%% 加減速時間:%.3f秒 </source>
+        <translation>%03d Move output speed:%.3f%% accel./decel.:%.3fs </translation>
+    </message>
+    <message>
+        <source>IO輸出座標:%.3f </source>
+        <translation>IO output at:%.3f </translation>
+    </message>
+    <message>
+        <source>輸出:-1</source>
+        <translation>output:-1</translation>
+    </message>
+    <message>
+        <source>%03d 暫停     </source>
+        <translation>%03d Pause    </translation>
+    </message>
+    <message>
+        <source>暫停有效</source>
+        <translation>pause on</translation>
+    </message>
+    <message>
+        <source>暫停無效</source>
+        <translation>pause off</translation>
+    </message>
+    <message>
+        <source>%03d 延時     時間:%.2f秒 </source>
+        <translation>%03d Delay    time:%.2fs </translation>
+    </message>
+    <message>
+        <source>%03d 主軸定位 主軸相對移動度數:%.1f 速度:%.1f%% </source>
+        <translation>%03d Spindle  relative degrees:%.1f speed:%.1f%% </translation>
+    </message>
+    <message>
+        <source>%03d 循環     循環起始行:%03d 循環次數:%02d </source>
+        <translation>%03d Loop     from line:%03d times:%02d </translation>
+    </message>
+    <message>
+        <source>%03d 同步運行 同步起始行:%03d 同步結束行:%03d </source>
+        <translation>%03d Sync run from line:%03d to line:%03d </translation>
+    </message>
+    <message>
+        <source>%03d 文件調用 調用文件ID:%02d </source>
+        <translation>%03d File call file ID:%02d </translation>
+    </message>
+    <message>
+        <source>%03d 程序結束</source>
+        <translation>%03d Program end</translation>
+    </message>
+    <message>
+        <source>文件號:%02d 文件名:</source>
+        <translation>File:%02d Name:</translation>
+    </message>
+    <message>
+        <source> 指令數:%03d</source>
+        <translation> Steps:%03d</translation>
     </message>
 </context>
 <context>

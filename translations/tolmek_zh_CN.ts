@@ -282,6 +282,173 @@
     </message>
 </context>
 <context>
+    <name>tolmek::alarm</name>
+    <message>
+        <source>输入%d </source>
+        <translation>输入%d </translation>
+    </message>
+    <message>
+        <source>移動輸出指令參數錯</source>
+        <translation>移动输出指令参数错</translation>
+    </message>
+    <message>
+        <source>絞線異常報警</source>
+        <translation>绞线异常报警</translation>
+    </message>
+    <message>
+        <source>運算符錯</source>
+        <translation>运算符错</translation>
+    </message>
+    <message>
+        <source>變量號錯</source>
+        <translation>变量号错</translation>
+    </message>
+    <message>
+        <source>同步指令運行錯</source>
+        <translation>同步指令运行错</translation>
+    </message>
+    <message>
+        <source>同步指令不能嵌套</source>
+        <translation>同步指令不能嵌套</translation>
+    </message>
+    <message>
+        <source>產量到達報警</source>
+        <translation>产量到达报警</translation>
+    </message>
+    <message>
+        <source>指令類型錯</source>
+        <translation>指令类型错</translation>
+    </message>
+    <message>
+        <source>循環嵌套太多</source>
+        <translation>循环嵌套太多</translation>
+    </message>
+    <message>
+        <source>行號錯</source>
+        <translation>行号错</translation>
+    </message>
+    <message>
+        <source>IO端口號錯</source>
+        <translation>IO端口号错</translation>
+    </message>
+    <message>
+        <source>X軸伺服告警</source>
+        <translation>X轴伺服告警</translation>
+    </message>
+    <message>
+        <source>Y軸伺服告警</source>
+        <translation>Y轴伺服告警</translation>
+    </message>
+    <message>
+        <source>Z軸伺服告警</source>
+        <translation>Z轴伺服告警</translation>
+    </message>
+    <message>
+        <source>U軸伺服告警</source>
+        <translation>U轴伺服告警</translation>
+    </message>
+    <message>
+        <source>A軸伺服告警</source>
+        <translation>A轴伺服告警</translation>
+    </message>
+    <message>
+        <source>B軸伺服告警</source>
+        <translation>B轴伺服告警</translation>
+    </message>
+    <message>
+        <source>X軸正限位報警</source>
+        <translation>X轴正限位报警</translation>
+    </message>
+    <message>
+        <source>Y軸正限位報警</source>
+        <translation>Y轴正限位报警</translation>
+    </message>
+    <message>
+        <source>Z軸正限位報警</source>
+        <translation>Z轴正限位报警</translation>
+    </message>
+    <message>
+        <source>U軸正限位報警</source>
+        <translation>U轴正限位报警</translation>
+    </message>
+    <message>
+        <source>A軸正限位報警</source>
+        <translation>A轴正限位报警</translation>
+    </message>
+    <message>
+        <source>B軸正限位報警</source>
+        <translation>B轴正限位报警</translation>
+    </message>
+    <message>
+        <source>X軸負限位報警</source>
+        <translation>X轴负限位报警</translation>
+    </message>
+    <message>
+        <source>Y軸負限位報警</source>
+        <translation>Y轴负限位报警</translation>
+    </message>
+    <message>
+        <source>Z軸負限位報警</source>
+        <translation>Z轴负限位报警</translation>
+    </message>
+    <message>
+        <source>U軸負限位報警</source>
+        <translation>U轴负限位报警</translation>
+    </message>
+    <message>
+        <source>A軸負限位報警</source>
+        <translation>A轴负限位报警</translation>
+    </message>
+    <message>
+        <source>B軸負限位報警</source>
+        <translation>B轴负限位报警</translation>
+    </message>
+    <message>
+        <source>斷線報警</source>
+        <translation>断线报警</translation>
+    </message>
+    <message>
+        <source>包膠門報警</source>
+        <translation>包胶门报警</translation>
+    </message>
+    <message>
+        <source>急停報警</source>
+        <translation>急停报警</translation>
+    </message>
+    <message>
+        <source>軸使能報警</source>
+        <translation>轴使能报警</translation>
+    </message>
+    <message>
+        <source>低氣壓報警</source>
+        <translation>低气压报警</translation>
+    </message>
+    <message>
+        <source>X軸速度過沖</source>
+        <translation>X轴速度过冲</translation>
+    </message>
+    <message>
+        <source>Y軸速度過沖</source>
+        <translation>Y轴速度过冲</translation>
+    </message>
+    <message>
+        <source>Z軸速度過沖</source>
+        <translation>Z轴速度过冲</translation>
+    </message>
+    <message>
+        <source>U軸速度過沖</source>
+        <translation>U轴速度过冲</translation>
+    </message>
+    <message>
+        <source>A軸速度過沖</source>
+        <translation>A轴速度过冲</translation>
+    </message>
+    <message>
+        <source>B軸速度過沖</source>
+        <translation>B轴速度过冲</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::AboutDialog</name>
     <message>
         <source>关于 Tolmek</source>
@@ -1706,6 +1873,305 @@ IO名称设置</translation>
     <message>
         <source>移動輸出</source>
         <translation>移动输出</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::program::Listing</name>
+    <message>
+        <source>%03d 移動     速度:%.3f%% </source>
+        <translation>%03d 移动     速度:%.3f%% </translation>
+    </message>
+    <message>
+        <source>U(逆時針):%.3f </source>
+        <translation>U(逆时针):%.3f </translation>
+    </message>
+    <message>
+        <source>U(順時針):%.3f </source>
+        <translation>U(顺时针):%.3f </translation>
+    </message>
+    <message>
+        <source>%03d 等待輸入 </source>
+        <translation>%03d 等待输入 </translation>
+    </message>
+    <message>
+        <source>输入%d </source>
+        <translation>输入%d </translation>
+    </message>
+    <message>
+        <source>%03d 繞線     </source>
+        <translation>%03d 绕线     </translation>
+    </message>
+    <message>
+        <source>總圈數:%.1f 線徑:%.4f 停止角度:%.1f 速度:%.3f%% </source>
+        <translation>总圈数:%.1f 线径:%.4f 停止角度:%.1f 速度:%.3f%% </translation>
+    </message>
+    <message>
+        <source>繞線方向:逆時針 </source>
+        <translation>绕线方向:逆时针 </translation>
+    </message>
+    <message>
+        <source>繞線方向:順時針 </source>
+        <translation>绕线方向:顺时针 </translation>
+    </message>
+    <message>
+        <source>繞線方式:幅寬優先 幅寬:%.2f 加速時間:%.3f 減速時間:%.3f</source>
+        <translation>绕线方式:幅宽优先 幅宽:%.2f 加速时间:%.3f 减速时间:%.3f</translation>
+    </message>
+    <message>
+        <source> 起繞空轉:%d° 換向倒角:%d°</source>
+        <translation> 起绕空转:%d° 换向倒角:%d°</translation>
+    </message>
+    <message>
+        <source>繞線方式:同數疊繞 單層圈數:%.2f 加速時間:%.3f 減速時間:%.3f</source>
+        <translation>绕线方式:同数叠绕 单层圈数:%.2f 加速时间:%.3f 减速时间:%.3f</translation>
+    </message>
+    <message>
+        <source>繞線方式:異數疊繞 奇層圈數:%.2f 加速時間:%.3f 減速時間:%.3f</source>
+        <translation>绕线方式:异数叠绕 奇层圈数:%.2f 加速时间:%.3f 减速时间:%.3f</translation>
+    </message>
+    <message>
+        <source>%03d 纏腳     圈數:%.0f 間隔:%.3f 角度:%.1f 速度:%.3f%% </source>
+        <translation>%03d 缠脚     圈数:%.0f 间隔:%.3f 角度:%.1f 速度:%.3f%% </translation>
+    </message>
+    <message>
+        <source>纏腳方向:水平/</source>
+        <translation>缠脚方向:水平/</translation>
+    </message>
+    <message>
+        <source>纏腳方向:垂直/</source>
+        <translation>缠脚方向:垂直/</translation>
+    </message>
+    <message>
+        <source>順時針 </source>
+        <translation>顺时针 </translation>
+    </message>
+    <message>
+        <source>逆時針 </source>
+        <translation>逆时针 </translation>
+    </message>
+    <message>
+        <source>X軸圓心:%.3f Y軸圓心:%.3f Z軸圓心:%.3f</source>
+        <translation>X轴圆心:%.3f Y轴圆心:%.3f Z轴圆心:%.3f</translation>
+    </message>
+    <message>
+        <source>%03d 輸出     </source>
+        <translation>%03d 输出     </translation>
+    </message>
+    <message>
+        <source>輸出%d </source>
+        <translation>输出%d </translation>
+    </message>
+    <message>
+        <source>ON %.2f秒 </source>
+        <translation>ON %.2f秒 </translation>
+    </message>
+    <message>
+        <source>OFF %.2f秒 </source>
+        <translation>OFF %.2f秒 </translation>
+    </message>
+    <message>
+        <source>%03d 變量賦值 變量%d=</source>
+        <translation>%03d 变量赋值 变量%d=</translation>
+    </message>
+    <message>
+        <source>變量%d</source>
+        <translation>变量%d</translation>
+    </message>
+    <message>
+        <source>%03d 條件跳轉 </source>
+        <translation>%03d 条件跳转 </translation>
+    </message>
+    <message>
+        <source>無條件跳轉到行:%03d</source>
+        <translation>无条件跳转到行:%03d</translation>
+    </message>
+    <message>
+        <source>變量%d=%.2f 跳轉行號:%03d</source>
+        <translation>变量%d=%.2f 跳转行号:%03d</translation>
+    </message>
+    <message>
+        <source>變量%d!=%.2f 跳轉行號:%03d</source>
+        <translation>变量%d!=%.2f 跳转行号:%03d</translation>
+    </message>
+    <message>
+        <source>變量%d&gt;%.2f 跳轉行號:%03d</source>
+        <translation>变量%d&gt;%.2f 跳转行号:%03d</translation>
+    </message>
+    <message>
+        <source>變量%d&lt;%.2f 跳轉行號:%03d</source>
+        <translation>变量%d&lt;%.2f 跳转行号:%03d</translation>
+    </message>
+    <message>
+        <source>變量%d&gt;=%.2f 跳轉行號:%03d</source>
+        <translation>变量%d&gt;=%.2f 跳转行号:%03d</translation>
+    </message>
+    <message>
+        <source>變量%d&lt;=%.2f 跳轉行號:%03d</source>
+        <translation>变量%d&lt;=%.2f 跳转行号:%03d</translation>
+    </message>
+    <message>
+        <source>=高電平 跳轉行號:%03d</source>
+        <translation>=高电平 跳转行号:%03d</translation>
+    </message>
+    <message>
+        <source>=低電平 跳轉行號:%03d</source>
+        <translation>=低电平 跳转行号:%03d</translation>
+    </message>
+    <message>
+        <source>輸入%d=高電平 跳轉行號:%03d</source>
+        <translation>输入%d=高电平 跳转行号:%03d</translation>
+    </message>
+    <message>
+        <source>輸入%d=低電平 跳轉行號:%03d</source>
+        <translation>输入%d=低电平 跳转行号:%03d</translation>
+    </message>
+    <message>
+        <source>%03d 斷線檢測 </source>
+        <translation>%03d 断线检测 </translation>
+    </message>
+    <message>
+        <source>輸入:-1 </source>
+        <translation>输入:-1 </translation>
+    </message>
+    <message>
+        <source>輸入:</source>
+        <translation>输入:</translation>
+    </message>
+    <message>
+        <source>輸入:%02d </source>
+        <translation>输入:%02d </translation>
+    </message>
+    <message>
+        <source>報警有效電平:高電平有效 </source>
+        <translation>报警有效电平:高电平有效 </translation>
+    </message>
+    <message>
+        <source>報警有效電平:低電平有效 </source>
+        <translation>报警有效电平:低电平有效 </translation>
+    </message>
+    <message>
+        <source>輸出:</source>
+        <translation>输出:</translation>
+    </message>
+    <message>
+        <source>輸出:%02d </source>
+        <translation>输出:%02d </translation>
+    </message>
+    <message>
+        <source>%03d 單點輸出 </source>
+        <translation>%03d 单点输出 </translation>
+    </message>
+    <message>
+        <source>輸出:-1 </source>
+        <translation>输出:-1 </translation>
+    </message>
+    <message>
+        <source>狀態:ON </source>
+        <translation>状态:ON </translation>
+    </message>
+    <message>
+        <source>狀態:OFF </source>
+        <translation>状态:OFF </translation>
+    </message>
+    <message>
+        <source>延時:%.2f秒 </source>
+        <translation>延时:%.2f秒 </translation>
+    </message>
+    <message>
+        <source>输入:-1 </source>
+        <translation>输入:-1 </translation>
+    </message>
+    <message>
+        <source>输入:</source>
+        <translation>输入:</translation>
+    </message>
+    <message>
+        <source>输入:%02d </source>
+        <translation>输入:%02d </translation>
+    </message>
+    <message>
+        <source>%03d 擴展AB軸 速度:%.3f%% </source>
+        <translation>%03d 扩展AB轴 速度:%.3f%% </translation>
+    </message>
+    <message>
+        <source>%03d 包膠檢測 開啟檢測 </source>
+        <translation>%03d 包胶检测 开启检测 </translation>
+    </message>
+    <message>
+        <source>脉衝計數方式:上升沿+下降沿</source>
+        <translation>脉冲计数方式:上升沿+下降沿</translation>
+    </message>
+    <message>
+        <source>脉衝計數方式:上升沿</source>
+        <translation>脉冲计数方式:上升沿</translation>
+    </message>
+    <message>
+        <source>脉衝計數方式:下降沿</source>
+        <translation>脉冲计数方式:下降沿</translation>
+    </message>
+    <message>
+        <source>%03d 包膠檢測 關閉檢測 報警脉衝數:%d 檢測軸號:</source>
+        <translation>%03d 包胶检测 关闭检测 报警脉冲数:%d 检测轴号:</translation>
+    </message>
+    <message>
+        <source>%03d 包膠檢測 </source>
+        <translation>%03d 包胶检测 </translation>
+    </message>
+    <message>
+        <source>%03d 移動輸出 速度:%.3f%% 加減速時間:%.3f秒 </source>
+        <translation>%03d 移动输出 速度:%.3f%% 加减速时间:%.3f秒 </translation>
+    </message>
+    <message>
+        <source>IO輸出座標:%.3f </source>
+        <translation>IO输出坐标:%.3f </translation>
+    </message>
+    <message>
+        <source>輸出:-1</source>
+        <translation>输出:-1</translation>
+    </message>
+    <message>
+        <source>%03d 暫停     </source>
+        <translation>%03d 暂停     </translation>
+    </message>
+    <message>
+        <source>暫停有效</source>
+        <translation>暂停有效</translation>
+    </message>
+    <message>
+        <source>暫停無效</source>
+        <translation>暂停无效</translation>
+    </message>
+    <message>
+        <source>%03d 延時     時間:%.2f秒 </source>
+        <translation>%03d 延时     时间:%.2f秒 </translation>
+    </message>
+    <message>
+        <source>%03d 主軸定位 主軸相對移動度數:%.1f 速度:%.1f%% </source>
+        <translation>%03d 主轴定位 主轴相对移动度数:%.1f 速度:%.1f%% </translation>
+    </message>
+    <message>
+        <source>%03d 循環     循環起始行:%03d 循環次數:%02d </source>
+        <translation>%03d 循环     循环起始行:%03d 循环次数:%02d </translation>
+    </message>
+    <message>
+        <source>%03d 同步運行 同步起始行:%03d 同步結束行:%03d </source>
+        <translation>%03d 同步运行 同步起始行:%03d 同步结束行:%03d </translation>
+    </message>
+    <message>
+        <source>%03d 文件調用 調用文件ID:%02d </source>
+        <translation>%03d 文件调用 调用文件ID:%02d </translation>
+    </message>
+    <message>
+        <source>%03d 程序結束</source>
+        <translation>%03d 程序结束</translation>
+    </message>
+    <message>
+        <source>文件號:%02d 文件名:</source>
+        <translation>文件号:%02d 文件名:</translation>
+    </message>
+    <message>
+        <source> 指令數:%03d</source>
+        <translation> 指令数:%03d</translation>
     </message>
 </context>
 <context>
