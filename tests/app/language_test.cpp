@@ -1,18 +1,27 @@
 // The window's language: which one a locale or --lang value names, and what
 // the main window shows in each.
 #include <QAbstractButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include <sstream>
 
 #include "app/command_line.h"
 #include "app/connect_bar.h"
+#include "app/application_setup.h"
 #include "app/language.h"
+#include "program/instruction.h"
+#include "run/ui/run_page.h"
 #include "tests/app/app_rig.h"
+#include "tests/run/run_fixture.h"
+#include "tests/support/records.h"
 #include "text/captions.h"
 #include "text/translation.h"
 
@@ -35,6 +44,44 @@ QStringList ConnectBarTexts(app::MainWindow& window) {
   QStringList texts;
   for (auto* button : window.connectBar()->findChildren<QAbstractButton*>()) texts << button->text();
   for (auto* label : window.connectBar()->findChildren<QLabel*>()) texts << label->text();
+  return texts;
+}
+
+// A program of several kinds of step: the run page lists them in the
+// window's language.
+program::ProgramBlock DemoProgram() {
+  using program::InstructionType;
+  using testing::Step;
+  program::InstructionRecord move = program::InstructionRecord::Of(InstructionType::Move);
+  move.para(program::MoveFields::speed) = 50;
+  move.para(program::MoveFields::axisMask) = static_cast<float>(program::kAxisX | program::kAxisY);
+  move.para(program::MoveFields::x) = 12.5f;
+  move.para(program::MoveFields::y) = 3;
+  const std::vector<program::InstructionRecord> steps = {
+      move,
+      Step(InstructionType::Wind, {120, 0.35f, 90, 80, 0, 0, 10, 0.2f, 0.2f}),
+      // Outputs 10 and 11 have no name slot: the listing shows them by its
+      // own text, not by a name of the IO name table (data, never translated).
+      Step(InstructionType::Output, {101, 110, -10, -10, -10, 0.5f, 0.2f}),
+      Step(InstructionType::Delay, {1.5f}),
+      Step(InstructionType::Loop, {1, 5}),
+      Step(InstructionType::End),
+  };
+  program::ProgramBlock block;
+  block.InitHeader(6, "DEMO");
+  block.setTotalLines(static_cast<int>(steps.size()));
+  for (std::size_t r = 0; r < steps.size(); ++r) block.SetStep(static_cast<int>(r), steps[r]);
+  return block;
+}
+
+// The texts a page shows: buttons, labels, group titles and list rows.
+QStringList PageTexts(QWidget& page) {
+  QStringList texts;
+  for (auto* button : page.findChildren<QAbstractButton*>()) texts << button->text();
+  for (auto* label : page.findChildren<QLabel*>()) texts << label->text();
+  for (auto* group : page.findChildren<QGroupBox*>()) texts << group->title();
+  for (auto* list : page.findChildren<QListWidget*>())
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
   return texts;
 }
 
@@ -176,6 +223,48 @@ class LanguageTest : public QObject {
     std::ostringstream out, err;
     QCOMPARE(app::ParseCommandLine(2, help, line, out, err), std::optional<int>(0));
     QVERIFY2(out.str().find("--lang zh_TW|zh_CN|en") != std::string::npos, out.str().c_str());
+  }
+
+  // The linked run page with a program of several kinds of step. With
+  // TOLMEK_LANGUAGE_SHOTS set to a folder the window's picture is saved
+  // there (scripts/language-screenshots.sh).
+  void runPageReadsInTheLanguage_data() {
+    QTest::addColumn<app::Language>("language");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("zh_CN") << app::Language::SimplifiedChinese
+                           << QStringList{"启动", "复位", "产量清零", "001 移动     速度:", "003 输出     输出10 ON", "系统状态:"};
+    QTest::newRow("en") << app::Language::English
+                        << QStringList{"Start", "Reset", "Clear production", "001 Move     speed:",
+                                       "003 Output   Output10 ON", "System state:"};
+  }
+  void runPageReadsInTheLanguage() {
+    QFETCH(app::Language, language);
+    QFETCH(QStringList, expected);
+    QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), language));
+    app::UseFontFor(language);
+    testing::Rig rig;
+    testing::StoreAndSelect(rig.controller, 1, DemoProgram());
+    QVERIFY(rig.Link());
+    rig.controller.SetRegister(contract::kRegSystemState, contract::kStateIdle);
+    rig.TickOn(contract::kScreenRun);
+    rig.window->PollTick();
+    rig.window->resize(1024, 720);
+    rig.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    QCOMPARE(rig.window->runPage()->programList()->count(), 6);
+    const QStringList texts = PageTexts(*rig.window->runPage());
+    for (const QString& text : expected) {
+      const bool shown = std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(text); });
+      QVERIFY2(shown, qPrintable(text + QStringLiteral(" not in: ") + texts.join(QLatin1Char('|'))));
+    }
+    if (language == app::Language::English) {
+      for (const QString& text : texts) QVERIFY2(!HasChinese(text), qPrintable(text));
+    }
+    const QString folder = qEnvironmentVariable("TOLMEK_LANGUAGE_SHOTS");
+    if (!folder.isEmpty()) {
+      const QString file = QDir(folder).filePath(QStringLiteral("screenshot-run-%1.png").arg(app::OptionOfLanguage(language)));
+      QVERIFY2(rig.window->grab().save(file), qPrintable(file));
+    }
   }
 
   void localeChoosesTheWindowLanguage_data() {
