@@ -48,20 +48,20 @@ std::optional<std::int64_t> ReadWholeNumber(std::string_view text, bool allowSig
 
 std::string NotAWholeNumberMessage(std::string_view subject) {
   std::string out(subject);
-  out += "：請輸入一個整數。";
+  out += text::Tr("tolmek::params", "：請輸入一個整數。");
   return out;
 }
 
 std::string BeyondFloatRangeMessage(std::string_view subject) {
   while (!subject.empty() && subject.back() == ':') subject.remove_suffix(1);
   std::string out(subject);
-  out += "：數值超出範圍。";
+  out += text::Tr("tolmek::params", "：數值超出範圍。");
   return out;
 }
 
 std::string OutOfRangeMessage(std::string_view subject, std::int64_t minimum, std::int64_t maximum) {
   std::string out(subject);
-  text::AppendFormat(out, "：請輸入一個介於 %lld 和 %lld 之間的整數。", static_cast<long long>(minimum),
+  text::AppendFormat(out, text::Tr("tolmek::params", "：請輸入一個介於 %lld 和 %lld 之間的整數。"), static_cast<long long>(minimum),
                      static_cast<long long>(maximum));
   return out;
 }
@@ -169,10 +169,10 @@ std::string FieldForm::Subject(int field, int axis) const {
   const FieldInfo& info = fields_[static_cast<std::size_t>(field)];
   std::string out;
   if (info.perAxis) {
-    out += kAxisRowLabels[static_cast<std::size_t>(axis)];
+    out += text::Tr("tolmek::params", kAxisRowLabels[static_cast<std::size_t>(axis)].data());
     out += ' ';
   }
-  out += info.label;
+  out += text::Tr("tolmek::params", info.label.data());
   return out;
 }
 

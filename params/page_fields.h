@@ -14,6 +14,7 @@
 
 #include "link/contract.h"
 #include "params/parameter_block.h"
+#include "text/translation.h"
 
 namespace tolmek::params {
 
@@ -22,8 +23,8 @@ inline constexpr int kAxisU = contract::kIndexU;
 
 // Row labels of the per-axis grids.
 inline constexpr std::array<std::string_view, kAxisRows> kAxisRowLabels = {
-    "X.左右軸", "Y.前後軸", "Z.上下軸", "U.主軸", "A.擴展軸", "B.擴展軸"};
-inline constexpr std::string_view kAxisCornerLabel = "軸 號";
+    TOLMEK_TEXT("tolmek::params", "X.左右軸"), TOLMEK_TEXT("tolmek::params", "Y.前後軸"), TOLMEK_TEXT("tolmek::params", "Z.上下軸"), TOLMEK_TEXT("tolmek::params", "U.主軸"), TOLMEK_TEXT("tolmek::params", "A.擴展軸"), TOLMEK_TEXT("tolmek::params", "B.擴展軸")};
+inline constexpr std::string_view kAxisCornerLabel = TOLMEK_TEXT("tolmek::params", "軸 號");
 
 // Where a field lives: one of the block's areas and the item inside it.
 enum class Area : std::uint8_t { Header, Axis, Scalar, ServoAlarm, Tail };

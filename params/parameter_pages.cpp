@@ -19,66 +19,66 @@ constexpr std::int64_t kUnsigned32 = 4294967295LL;
 // ---- Tab 0: axis speeds, ramps, mechanics; move, wrap and teach speeds.
 
 constexpr FieldInfo kAxisParameterFields[] = {
-    {.name = "maxSpeed", .label = "最高速度(轉/分)", .slot = At(AxisArray::maxSpeed), .perAxis = true,
+    {.name = "maxSpeed", .label = TOLMEK_TEXT("tolmek::params", "最高速度(轉/分)"), .slot = At(AxisArray::maxSpeed), .perAxis = true,
      .controls = Run(1140)},
-    {.name = "homingSpeed", .label = "回零速度(轉/分)", .slot = At(AxisArray::homingSpeed), .perAxis = true,
+    {.name = "homingSpeed", .label = TOLMEK_TEXT("tolmek::params", "回零速度(轉/分)"), .slot = At(AxisArray::homingSpeed), .perAxis = true,
      .controls = Run(1146)},
-    {.name = "axisAccelTime", .label = "加速時間(S)", .slot = At(AxisArray::axisAccelTime), .perAxis = true,
+    {.name = "axisAccelTime", .label = TOLMEK_TEXT("tolmek::params", "加速時間(S)"), .slot = At(AxisArray::axisAccelTime), .perAxis = true,
      .controls = Run(1152)},
-    {.name = "axisDecelTime", .label = "減速時間(S)", .slot = At(AxisArray::axisDecelTime), .perAxis = true,
+    {.name = "axisDecelTime", .label = TOLMEK_TEXT("tolmek::params", "減速時間(S)"), .slot = At(AxisArray::axisDecelTime), .perAxis = true,
      .controls = Run(1158)},
-    {.name = "backlash", .label = "反向间隙补偿(mm)", .slot = At(AxisArray::backlash), .perAxis = true,
+    {.name = "backlash", .label = TOLMEK_TEXT("tolmek::params", "反向间隙补偿(mm)"), .slot = At(AxisArray::backlash), .perAxis = true,
      .format = "%.3f", .controls = Run(1167)},
-    {.name = "pulsesPerRev", .label = "电机每转脉冲数(p/r)", .slot = At(AxisArray::pulsesPerRev), .perAxis = true,
+    {.name = "pulsesPerRev", .label = TOLMEK_TEXT("tolmek::params", "电机每转脉冲数(p/r)"), .slot = At(AxisArray::pulsesPerRev), .perAxis = true,
      .kind = FieldKind::Whole, .minimum = 0, .maximum = kUnsigned32, .controls = Run(1173)},
-    {.name = "lead", .label = "传动比(mm/r)", .slot = At(AxisArray::lead), .perAxis = true, .controls = Run(1179)},
-    {.name = "teachSpeedHigh", .label = "高速", .unit = "%", .slot = At(Scalar::teachSpeedHigh), .format = "%.3f",
+    {.name = "lead", .label = TOLMEK_TEXT("tolmek::params", "传动比(mm/r)"), .slot = At(AxisArray::lead), .perAxis = true, .controls = Run(1179)},
+    {.name = "teachSpeedHigh", .label = TOLMEK_TEXT("tolmek::params", "高速"), .unit = "%", .slot = At(Scalar::teachSpeedHigh), .format = "%.3f",
      .controls = One(1164)},
-    {.name = "teachSpeedMedium", .label = "中速", .unit = "%", .slot = At(Scalar::teachSpeedMedium),
+    {.name = "teachSpeedMedium", .label = TOLMEK_TEXT("tolmek::params", "中速"), .unit = "%", .slot = At(Scalar::teachSpeedMedium),
      .format = "%.3f", .controls = One(1165)},
-    {.name = "teachSpeedLow", .label = "低速", .unit = "%", .slot = At(Scalar::teachSpeedLow), .format = "%.3f",
+    {.name = "teachSpeedLow", .label = TOLMEK_TEXT("tolmek::params", "低速"), .unit = "%", .slot = At(Scalar::teachSpeedLow), .format = "%.3f",
      .controls = One(1166)},
-    {.name = "moveRefSpeed", .label = "移動步序參考速度", .unit = "mm/s", .slot = At(Scalar::moveRefSpeed),
+    {.name = "moveRefSpeed", .label = TOLMEK_TEXT("tolmek::params", "移動步序參考速度"), .unit = "mm/s", .slot = At(Scalar::moveRefSpeed),
      .controls = One(1185)},
-    {.name = "moveAccelTime", .label = "移動步序加減速時間", .slot = At(Scalar::moveAccelTime), .controls = One(1186)},
-    {.name = "wrapRefSpeed", .label = "纏腳步序參考速度", .unit = "mm/s", .slot = At(Scalar::wrapRefSpeed),
+    {.name = "moveAccelTime", .label = TOLMEK_TEXT("tolmek::params", "移動步序加減速時間"), .slot = At(Scalar::moveAccelTime), .controls = One(1186)},
+    {.name = "wrapRefSpeed", .label = TOLMEK_TEXT("tolmek::params", "纏腳步序參考速度"), .unit = "mm/s", .slot = At(Scalar::wrapRefSpeed),
      .controls = One(1187)},
-    {.name = "wrapAccelTime", .label = "纏腳步序加減速時間", .slot = At(Scalar::wrapAccelTime), .controls = One(1188)},
+    {.name = "wrapAccelTime", .label = TOLMEK_TEXT("tolmek::params", "纏腳步序加減速時間"), .slot = At(Scalar::wrapAccelTime), .controls = One(1188)},
 };
 
 // ---- Tab 1: soft limits and homing.
 
-constexpr V kOnOffLimits[] = {"開啟", "關閉"};
-constexpr V kHomingModes[] = {"清除軸錯誤",     "正向EZ回零",
-                              "反向EZ回零",     "正向回零+反找",
-                              "反向回零+正找",  "正向回零+反找+反向EZ回零",
-                              "反向回零+正找+正向EZ回零"};
-constexpr V kHomingLevels[] = {"低電平", "高電平"};
-constexpr V kHomingOrders[] = {"復位順序1", "復位順序2", "復位順序3", "復位順序4", "復位順序5", "復位順序6"};
+constexpr V kOnOffLimits[] = {TOLMEK_TEXT("tolmek::params", "開啟"), TOLMEK_TEXT("tolmek::params", "關閉")};
+constexpr V kHomingModes[] = {TOLMEK_TEXT("tolmek::params", "清除軸錯誤"),     TOLMEK_TEXT("tolmek::params", "正向EZ回零"),
+                              TOLMEK_TEXT("tolmek::params", "反向EZ回零"),     TOLMEK_TEXT("tolmek::params", "正向回零+反找"),
+                              TOLMEK_TEXT("tolmek::params", "反向回零+正找"),  TOLMEK_TEXT("tolmek::params", "正向回零+反找+反向EZ回零"),
+                              TOLMEK_TEXT("tolmek::params", "反向回零+正找+正向EZ回零")};
+constexpr V kHomingLevels[] = {TOLMEK_TEXT("tolmek::params", "低電平"), TOLMEK_TEXT("tolmek::params", "高電平")};
+constexpr V kHomingOrders[] = {TOLMEK_TEXT("tolmek::params", "復位順序1"), TOLMEK_TEXT("tolmek::params", "復位順序2"), TOLMEK_TEXT("tolmek::params", "復位順序3"), TOLMEK_TEXT("tolmek::params", "復位順序4"), TOLMEK_TEXT("tolmek::params", "復位順序5"), TOLMEK_TEXT("tolmek::params", "復位順序6")};
 constexpr int kHomingModeDefault = 4;  // "反向回零+正找"
 
 constexpr FieldInfo kLimitsHomingFields[] = {
-    {.name = "softLimitPlus", .label = "軟件正限位(mm)", .slot = At(AxisArray::softLimitPlus), .perAxis = true,
+    {.name = "softLimitPlus", .label = TOLMEK_TEXT("tolmek::params", "軟件正限位(mm)"), .slot = At(AxisArray::softLimitPlus), .perAxis = true,
      .controls = Run(1179)},
-    {.name = "softLimitMinus", .label = "軟件負限位(mm)", .slot = At(AxisArray::softLimitMinus), .perAxis = true,
+    {.name = "softLimitMinus", .label = TOLMEK_TEXT("tolmek::params", "軟件負限位(mm)"), .slot = At(AxisArray::softLimitMinus), .perAxis = true,
      .controls = Run(1185)},
-    {.name = "softLimitSwitch", .label = "軟件限位開關", .slot = At(AxisArray::softLimitSwitch), .perAxis = true,
+    {.name = "softLimitSwitch", .label = TOLMEK_TEXT("tolmek::params", "軟件限位開關"), .slot = At(AxisArray::softLimitSwitch), .perAxis = true,
      .kind = FieldKind::Choice, .choices = kOnOffLimits, .controls = Run(1213)},
-    {.name = "homingMode", .label = "復位方式", .slot = At(AxisArray::homingMode), .perAxis = true,
+    {.name = "homingMode", .label = TOLMEK_TEXT("tolmek::params", "復位方式"), .slot = At(AxisArray::homingMode), .perAxis = true,
      .kind = FieldKind::Choice, .choices = kHomingModes, .defaultChoice = kHomingModeDefault,
      .controls = {1198, 1208, 1209, 1210, 1211, 1212}},
-    {.name = "homingLevel", .label = "復位電平", .slot = At(AxisArray::homingLevel), .perAxis = true,
+    {.name = "homingLevel", .label = TOLMEK_TEXT("tolmek::params", "復位電平"), .slot = At(AxisArray::homingLevel), .perAxis = true,
      .kind = FieldKind::Choice, .choices = kHomingLevels, .controls = Run(1219)},
-    {.name = "homingOrder", .label = "復位順序", .slot = At(AxisArray::homingOrder), .perAxis = true,
+    {.name = "homingOrder", .label = TOLMEK_TEXT("tolmek::params", "復位順序"), .slot = At(AxisArray::homingOrder), .perAxis = true,
      .kind = FieldKind::Choice, .choices = kHomingOrders, .controls = Run(1225)},
 };
 
 // ---- Tab 4: other settings.
 
-constexpr V kHandwheel[] = {"不用手柄", "使用手柄"};
-constexpr V kPauseModes[] = {"邊界暫停", "立即暫停"};
-constexpr V kOffOn[] = {"關閉", "開啟"};
-constexpr V kInProcessReset[] = {"不復位", "定量", "定期"};
+constexpr V kHandwheel[] = {TOLMEK_TEXT("tolmek::params", "不用手柄"), TOLMEK_TEXT("tolmek::params", "使用手柄")};
+constexpr V kPauseModes[] = {TOLMEK_TEXT("tolmek::params", "邊界暫停"), TOLMEK_TEXT("tolmek::params", "立即暫停")};
+constexpr V kOffOn[] = {TOLMEK_TEXT("tolmek::params", "關閉"), TOLMEK_TEXT("tolmek::params", "開啟")};
+constexpr V kInProcessReset[] = {TOLMEK_TEXT("tolmek::params", "不復位"), TOLMEK_TEXT("tolmek::params", "定量"), TOLMEK_TEXT("tolmek::params", "定期")};
 constexpr std::int64_t kPortMin = -1;
 constexpr std::int64_t kPortMax = 99;
 
@@ -97,43 +97,43 @@ constexpr FieldInfo Switch(V name, V label, Scalar j, std::span<const V> items, 
 
 constexpr FieldInfo kOtherSettingsFields[] = {
     // Left column.
-    {.name = "headCount", .label = "頭  數", .slot = At(Scalar::headCount), .kind = FieldKind::Whole, .minimum = 0,
+    {.name = "headCount", .label = TOLMEK_TEXT("tolmek::params", "頭  數"), .slot = At(Scalar::headCount), .kind = FieldKind::Whole, .minimum = 0,
      .maximum = 1000, .controls = One(1231)},
-    Switch("handwheelMode", "手柄功能", Scalar::handwheelMode, kHandwheel, 1222),
-    Switch("pauseMode", "暫停模式", Scalar::pauseMode, kPauseModes, 1223),
-    Switch("statusLamp", "狀態燈開關", Scalar::statusLamp, kOffOn, 1225),
-    Switch("homeAfterReset", "復位后自動回零", Scalar::homeAfterReset, kOffOn, 1226),
-    {.name = "notInPlaceTime", .label = "不到位檢測時間", .unit = "秒", .slot = At(Scalar::notInPlaceTime),
+    Switch("handwheelMode", TOLMEK_TEXT("tolmek::params", "手柄功能"), Scalar::handwheelMode, kHandwheel, 1222),
+    Switch("pauseMode", TOLMEK_TEXT("tolmek::params", "暫停模式"), Scalar::pauseMode, kPauseModes, 1223),
+    Switch("statusLamp", TOLMEK_TEXT("tolmek::params", "狀態燈開關"), Scalar::statusLamp, kOffOn, 1225),
+    Switch("homeAfterReset", TOLMEK_TEXT("tolmek::params", "復位后自動回零"), Scalar::homeAfterReset, kOffOn, 1226),
+    {.name = "notInPlaceTime", .label = TOLMEK_TEXT("tolmek::params", "不到位檢測時間"), .unit = TOLMEK_TEXT("tolmek::params", "秒"), .slot = At(Scalar::notInPlaceTime),
      .maxLength = 10, .controls = One(1229)},
-    Port("wireBreakLampPort", "斷線檢測報警燈(端口)", Scalar::wireBreakLampPort, 1009),
-    Switch("parallelServoAlarm", "并行伺服報警開關", Scalar::parallelServoAlarm, kOffOn, 1224),
-    {.name = "inProcessResetMode", .label = "加工中复位方式", .slot = At(Tail::inProcessResetMode),
+    Port("wireBreakLampPort", TOLMEK_TEXT("tolmek::params", "斷線檢測報警燈(端口)"), Scalar::wireBreakLampPort, 1009),
+    Switch("parallelServoAlarm", TOLMEK_TEXT("tolmek::params", "并行伺服報警開關"), Scalar::parallelServoAlarm, kOffOn, 1224),
+    {.name = "inProcessResetMode", .label = TOLMEK_TEXT("tolmek::params", "加工中复位方式"), .slot = At(Tail::inProcessResetMode),
      .kind = FieldKind::Choice, .choices = kInProcessReset, .rule = ChoiceRule::Exact,
      .fromVersion = TailFirstVersion(Tail::inProcessResetMode), .controls = One(1241)},
-    {.name = "inProcessResetValue", .label = "加工中复位方式", .slot = At(Tail::inProcessResetValue),
+    {.name = "inProcessResetValue", .label = TOLMEK_TEXT("tolmek::params", "加工中复位方式"), .slot = At(Tail::inProcessResetValue),
      .kind = FieldKind::Whole, .minimum = 0, .maximum = 999999,
      .fromVersion = TailFirstVersion(Tail::inProcessResetValue), .controls = One(1012)},
     // The two radii are shown and stored whatever the layout version.
-    {.name = "chamferRadius", .label = "倒角半径", .unit = "mm", .slot = At(Tail::chamferRadius),
+    {.name = "chamferRadius", .label = TOLMEK_TEXT("tolmek::params", "倒角半径"), .unit = "mm", .slot = At(Tail::chamferRadius),
      .kind = FieldKind::Whole, .minimum = 1, .maximum = 1000, .controls = One(1242)},
-    {.name = "smallCircleRadius", .label = "小圆限速半径", .unit = "mm", .slot = At(Tail::smallCircleRadius),
+    {.name = "smallCircleRadius", .label = TOLMEK_TEXT("tolmek::params", "小圆限速半径"), .unit = "mm", .slot = At(Tail::smallCircleRadius),
      .kind = FieldKind::Whole, .minimum = 1, .maximum = 1000, .controls = One(1243)},
     // Right column: detection inputs and their active levels.
-    {.name = "lowAirPort", .label = "低氣壓檢測(端口/有效電平）", .slot = At(Tail::lowAirPort),
+    {.name = "lowAirPort", .label = TOLMEK_TEXT("tolmek::params", "低氣壓檢測(端口/有效電平）"), .slot = At(Tail::lowAirPort),
      .kind = FieldKind::Whole, .minimum = kPortMin, .maximum = kPortMax,
      .fromVersion = TailFirstVersion(Tail::lowAirPort), .controls = One(1239)},
-    Level("lowAirLevel", "低氣壓檢測(端口/有效電平）", At(Tail::lowAirLevel), 1240, TailFirstVersion(Tail::lowAirLevel)),
-    Port("wireBreakPort", "斷線檢測(端口/有效電平）", Scalar::wireBreakPort, 1227),
-    Level("wireBreakLevel", "斷線檢測(端口/有效電平）", At(Scalar::wireBreakLevel), 1230),
-    Port("reserveKeyPort", "預約按鍵(端口/有效電平)", Scalar::reserveKeyPort, 1228),
-    Level("reserveKeyLevel", "預約按鍵(端口/有效電平)", At(Scalar::reserveKeyLevel), 1220),
-    Port("tapeDoorPort", "包膠門檢測(端口/有效電平)", Scalar::tapeDoorPort, 1008),
-    Level("tapeDoorLevel", "包膠門檢測(端口/有效電平)", At(Scalar::tapeDoorLevel), 1221),
-    Port("serialServoAlarmPort", "串行伺服報警檢測(端口)", Scalar::serialServoAlarmPort, 1010),
+    Level("lowAirLevel", TOLMEK_TEXT("tolmek::params", "低氣壓檢測(端口/有效電平）"), At(Tail::lowAirLevel), 1240, TailFirstVersion(Tail::lowAirLevel)),
+    Port("wireBreakPort", TOLMEK_TEXT("tolmek::params", "斷線檢測(端口/有效電平）"), Scalar::wireBreakPort, 1227),
+    Level("wireBreakLevel", TOLMEK_TEXT("tolmek::params", "斷線檢測(端口/有效電平）"), At(Scalar::wireBreakLevel), 1230),
+    Port("reserveKeyPort", TOLMEK_TEXT("tolmek::params", "預約按鍵(端口/有效電平)"), Scalar::reserveKeyPort, 1228),
+    Level("reserveKeyLevel", TOLMEK_TEXT("tolmek::params", "預約按鍵(端口/有效電平)"), At(Scalar::reserveKeyLevel), 1220),
+    Port("tapeDoorPort", TOLMEK_TEXT("tolmek::params", "包膠門檢測(端口/有效電平)"), Scalar::tapeDoorPort, 1008),
+    Level("tapeDoorLevel", TOLMEK_TEXT("tolmek::params", "包膠門檢測(端口/有效電平)"), At(Scalar::tapeDoorLevel), 1221),
+    Port("serialServoAlarmPort", TOLMEK_TEXT("tolmek::params", "串行伺服報警檢測(端口)"), Scalar::serialServoAlarmPort, 1010),
 };
 
 // The servo alarm level of one axis: stored 1 is "高電平有效", the first item.
-constexpr FieldInfo kServoAlarmLevel = {.name = "servoAlarmLevel", .label = "并行伺服報警有效電平",
+constexpr FieldInfo kServoAlarmLevel = {.name = "servoAlarmLevel", .label = TOLMEK_TEXT("tolmek::params", "并行伺服報警有效電平"),
                                         .slot = AtServoAlarmLevel(), .perAxis = true, .kind = FieldKind::Choice,
                                         .choices = kActiveLevelItems, .rule = ChoiceRule::OneIsFirst,
                                         .controls = Run(1233)};
@@ -143,11 +143,11 @@ constexpr FieldInfo kServoAlarmLevel = {.name = "servoAlarmLevel", .label = "并
 constexpr std::int64_t kPasswordMax = 99999999;
 
 constexpr FieldInfo kPasswordFields[] = {
-    {.name = "programmerPassword", .label = "程序員編輯密碼", .slot = At(Header::programmerPassword),
+    {.name = "programmerPassword", .label = TOLMEK_TEXT("tolmek::params", "程序員編輯密碼"), .slot = At(Header::programmerPassword),
      .kind = FieldKind::Whole, .minimum = 0, .maximum = kPasswordMax},
-    {.name = "parameterPassword", .label = "參數設置密碼", .slot = At(Header::parameterPassword),
+    {.name = "parameterPassword", .label = TOLMEK_TEXT("tolmek::params", "參數設置密碼"), .slot = At(Header::parameterPassword),
      .kind = FieldKind::Whole, .minimum = 0, .maximum = kPasswordMax},
-    {.name = "passwordSettingsPassword", .label = "密碼設置密碼", .slot = At(Header::passwordSettingsPassword),
+    {.name = "passwordSettingsPassword", .label = TOLMEK_TEXT("tolmek::params", "密碼設置密碼"), .slot = At(Header::passwordSettingsPassword),
      .kind = FieldKind::Whole, .minimum = 0, .maximum = kPasswordMax},
 };
 

@@ -26,13 +26,13 @@ std::span<const FieldInfo> OtherSettingsFields();
 std::span<const FieldInfo> PasswordSettingsFields();
 
 // The item texts of the two-state level lists of the other settings page.
-inline constexpr std::array<std::string_view, 2> kActiveLevelItems = {"高電平有效", "低電平有效"};
+inline constexpr std::array<std::string_view, 2> kActiveLevelItems = {TOLMEK_TEXT("tolmek::params", "高電平有效"), TOLMEK_TEXT("tolmek::params", "低電平有效")};
 // The servo alarm level of one axis (per axis, stored 1 is the first item),
 // edited by the parallel rows and, for X, by the serial row's list.
 const FieldInfo& ServoAlarmLevelField();
 inline constexpr std::array<std::string_view, kAxisRows> kParallelServoLabels = {
-    "X軸并行伺服報警有效電平", "Y軸并行伺服報警有效電平", "Z軸并行伺服報警有效電平",
-    "U軸并行伺服報警有效電平", "A軸并行伺服報警有效電平", "B軸并行伺服報警有效電平"};
+    TOLMEK_TEXT("tolmek::params", "X軸并行伺服報警有效電平"), TOLMEK_TEXT("tolmek::params", "Y軸并行伺服報警有效電平"), TOLMEK_TEXT("tolmek::params", "Z軸并行伺服報警有效電平"),
+    TOLMEK_TEXT("tolmek::params", "U軸并行伺服報警有效電平"), TOLMEK_TEXT("tolmek::params", "A軸并行伺服報警有效電平"), TOLMEK_TEXT("tolmek::params", "B軸并行伺服報警有效電平")};
 inline constexpr int kParallelServoLabelFirst = 1369;  // 1369 .. 1374
 inline constexpr int kSerialServoLevelControl = 1232;
 

@@ -19,8 +19,8 @@ namespace tolmek::params {
 inline constexpr int kParameterTabs = 6;
 inline constexpr int kPasswordTab = 5;
 
-inline constexpr std::string_view kUZeroSaveMessage = "U軸工件點值不能超過0~360度!";
-inline constexpr std::string_view kUZeroEntryMessage = "U軸工件累點值不能超過0~360度!";
+inline constexpr std::string_view kUZeroSaveMessage = TOLMEK_TEXT("Messages", "U軸工件點值不能超過0~360度!");
+inline constexpr std::string_view kUZeroEntryMessage = TOLMEK_TEXT("Messages", "U軸工件累點值不能超過0~360度!");
 
 // The commands a tab change posts, in order, when the operator selects tab
 // while the controller shows screen: leaving the password screen posts 109;

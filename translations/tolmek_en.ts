@@ -245,6 +245,14 @@
         <source>要覆蓋的步序不能有間隔!</source>
         <translation>The steps to overwrite must not have gaps!</translation>
     </message>
+    <message>
+        <source>U軸工件點值不能超過0~360度!</source>
+        <translation>The U workpiece point must be within 0~360 degrees!</translation>
+    </message>
+    <message>
+        <source>U軸工件累點值不能超過0~360度!</source>
+        <translation>The U workpiece accumulated point must be within 0~360 degrees!</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::access::PasswordDialog</name>
@@ -484,6 +492,13 @@
     <message>
         <source>工件座標</source>
         <translation>Workpiece coordinates</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::AxisParametersPage</name>
+    <message>
+        <source>示教速度</source>
+        <translation>Teach speed</translation>
     </message>
 </context>
 <context>
@@ -797,6 +812,52 @@ IO name settings</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::app::OtherSettingsPage</name>
+    <message>
+        <source>串行伺服報警有效電平</source>
+        <translation>Serial servo alarm active level</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::ParameterDialog</name>
+    <message>
+        <source>速度/補償/脉衝設置</source>
+        <translation>Speed/compensation/pulses</translation>
+    </message>
+    <message>
+        <source>限位/復位設置</source>
+        <translation>Limits/homing</translation>
+    </message>
+    <message>
+        <source>工件零點</source>
+        <translation>Workpiece zero</translation>
+    </message>
+    <message>
+        <source>復位條件</source>
+        <translation>Reset conditions</translation>
+    </message>
+    <message>
+        <source>其它設置</source>
+        <translation>Other settings</translation>
+    </message>
+    <message>
+        <source>密碼設置</source>
+        <translation>Passwords</translation>
+    </message>
+    <message>
+        <source>參數設置</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::ProductionSetDialog</name>
     <message>
         <source>產量設定</source>
@@ -904,6 +965,41 @@ IO name settings</translation>
     <message>
         <source>停止</source>
         <translation>Stop</translation>
+    </message>
+    <message>
+        <source>文件號 文件名     指令數</source>
+        <translation>File Name       Steps</translation>
+    </message>
+    <message>
+        <source>指令</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>工件座標 X(mm):</source>
+        <translation>Workpiece coordinates X(mm):</translation>
+    </message>
+    <message>
+        <source>文件名:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>工件座標</source>
+        <translation>Workpiece coordinates</translation>
+    </message>
+    <message>
+        <source>檢查文件名…</source>
+        <translation>Checking the file name…</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::ResetInputsPage</name>
+    <message>
+        <source>復位前需要檢測的IO</source>
+        <translation>IO checked before a reset</translation>
+    </message>
+    <message>
+        <source>輸入%1</source>
+        <translation>Input %1</translation>
     </message>
 </context>
 <context>
@@ -1089,6 +1185,729 @@ IO name settings</translation>
     <message>
         <source>高速</source>
         <translation>High</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::WorkpieceZeroPage</name>
+    <message>
+        <source>工件零點</source>
+        <translation>Workpiece zero</translation>
+    </message>
+    <message>
+        <source>工件零點 </source>
+        <translation>Workpiece zero </translation>
+    </message>
+    <message>
+        <source>機械座標</source>
+        <translation>Machine coordinates</translation>
+    </message>
+    <message>
+        <source>載入</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>運動控制</source>
+        <translation>Motion control</translation>
+    </message>
+    <message>
+        <source>示教速度:</source>
+        <translation>Teach speed:</translation>
+    </message>
+    <message>
+        <source>定位</source>
+        <translation>Go to position</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>復位</source>
+        <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor</name>
+    <message>
+        <source>插入指令</source>
+        <translation>Insert step</translation>
+    </message>
+    <message>
+        <source>修改指令</source>
+        <translation>Modify step</translation>
+    </message>
+    <message>
+        <source>新建指令</source>
+        <translation>New step</translation>
+    </message>
+    <message>
+        <source>請輸入一個不小於 0 的整數。</source>
+        <translation>Enter a whole number not below 0.</translation>
+    </message>
+    <message>
+        <source>請輸入一個介於 %1 和 %2 之間的整數。</source>
+        <translation>Enter a whole number from %1 to %2.</translation>
+    </message>
+    <message>
+        <source>請輸入一個數字。</source>
+        <translation>Enter a number.</translation>
+    </message>
+    <message>
+        <source>高電平有效</source>
+        <translation>Active high</translation>
+    </message>
+    <message>
+        <source>低電平有效</source>
+        <translation>Active low</translation>
+    </message>
+    <message>
+        <source>上升沿+下降沿</source>
+        <translation>Rising+falling edge</translation>
+    </message>
+    <message>
+        <source>上升沿</source>
+        <translation>Rising edge</translation>
+    </message>
+    <message>
+        <source>下降沿</source>
+        <translation>Falling edge</translation>
+    </message>
+    <message>
+        <source>變量%1</source>
+        <translation>Variable %1</translation>
+    </message>
+    <message>
+        <source>直接賦值</source>
+        <translation>Direct value</translation>
+    </message>
+    <message>
+        <source>運算賦值</source>
+        <translation>Calculated value</translation>
+    </message>
+    <message>
+        <source>無條件跳轉</source>
+        <translation>Jump always</translation>
+    </message>
+    <message>
+        <source>變量值判斷</source>
+        <translation>Variable test</translation>
+    </message>
+    <message>
+        <source>輸入口狀態對比</source>
+        <translation>Input state test</translation>
+    </message>
+    <message>
+        <source>低電平</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>高電平</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>暫停有效</source>
+        <translation>pause on</translation>
+    </message>
+    <message>
+        <source>暫停無效</source>
+        <translation>pause off</translation>
+    </message>
+    <message>
+        <source>順時針</source>
+        <translation>Clockwise</translation>
+    </message>
+    <message>
+        <source>逆時針</source>
+        <translation>Counter-clockwise</translation>
+    </message>
+    <message>
+        <source>幅寬優先</source>
+        <translation>Width first</translation>
+    </message>
+    <message>
+        <source>同數疊繞</source>
+        <translation>Even layers</translation>
+    </message>
+    <message>
+        <source>異數疊繞</source>
+        <translation>Odd layers</translation>
+    </message>
+    <message>
+        <source>水平</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>垂直</source>
+        <translation>Vertical</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::CallFilePage</name>
+    <message>
+        <source>文件調用</source>
+        <translation>File call</translation>
+    </message>
+    <message>
+        <source>調用文件ID:</source>
+        <translation>Called file ID:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::DelayPage</name>
+    <message>
+        <source>延時參數</source>
+        <translation>Delay parameters</translation>
+    </message>
+    <message>
+        <source>延時:</source>
+        <translation>Delay:</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::EndPage</name>
+    <message>
+        <source>程序結束</source>
+        <translation>Program end</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::InstructionDialog</name>
+    <message>
+        <source>指令類型</source>
+        <translation>Step type</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>指令类型错误!</source>
+        <translation>Wrong step type!</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::InstructionPage</name>
+    <message>
+        <source>指令參數錯誤!</source>
+        <translation>Wrong step parameter!</translation>
+    </message>
+    <message>
+        <source>試運行</source>
+        <translation>Test run</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::JogPanel</name>
+    <message>
+        <source>運動控制</source>
+        <translation>Motion control</translation>
+    </message>
+    <message>
+        <source>示教速度:</source>
+        <translation>Teach speed:</translation>
+    </message>
+    <message>
+        <source>工件座標</source>
+        <translation>Workpiece coordinates</translation>
+    </message>
+    <message>
+        <source>工件座標 </source>
+        <translation>Workpiece coordinates </translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::JumpPage</name>
+    <message>
+        <source>條件跳轉</source>
+        <translation>Conditional jump</translation>
+    </message>
+    <message>
+        <source>跳轉條件:</source>
+        <translation>Jump condition:</translation>
+    </message>
+    <message>
+        <source>變量</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>比較</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>比較值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>輸入口</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>電平</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>跳轉行號:</source>
+        <translation>Jump to line:</translation>
+    </message>
+    <message>
+        <source>說明:當條件滿足時跳到指令行執行。</source>
+        <translation>Note: when the condition holds, the run goes on at that line.</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::LoopPage</name>
+    <message>
+        <source>循環</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>循環從起始行開始，到循環指令上一行結束；</source>
+        <translation>A loop runs from its start line to the line above the loop step;</translation>
+    </message>
+    <message>
+        <source>循環起始行務必小於當前循環指令行號；</source>
+        <translation>the start line must be below the loop step&apos;s own line;</translation>
+    </message>
+    <message>
+        <source>循環最多5層嵌套。</source>
+        <translation>loops nest at most 5 deep.</translation>
+    </message>
+    <message>
+        <source>循環起始行:</source>
+        <translation>Loop start line:</translation>
+    </message>
+    <message>
+        <source>循環次數:</source>
+        <translation>Loop count:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::MoveABPage</name>
+    <message>
+        <source>擴展AB軸參數</source>
+        <translation>Extension AB axes parameters</translation>
+    </message>
+    <message>
+        <source>相對坐標</source>
+        <translation>Relative coordinates</translation>
+    </message>
+    <message>
+        <source>速度:</source>
+        <translation>Speed:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::MoveOutputPage</name>
+    <message>
+        <source>移動輸出</source>
+        <translation>Move output</translation>
+    </message>
+    <message>
+        <source>B軸設定位置:</source>
+        <translation>B axis position:</translation>
+    </message>
+    <message>
+        <source>IO輸出座標:</source>
+        <translation>IO output at:</translation>
+    </message>
+    <message>
+        <source>輸出:</source>
+        <translation>output:</translation>
+    </message>
+    <message>
+        <source>狀態</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>速度:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>加減速時間:</source>
+        <translation>Accel./decel. time:</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>座標載入</source>
+        <translation>Load coordinates</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::MovePage</name>
+    <message>
+        <source>移動參數</source>
+        <translation>Move parameters</translation>
+    </message>
+    <message>
+        <source>速度:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>U軸方向:</source>
+        <translation>U direction:</translation>
+    </message>
+    <message>
+        <source>座標載入</source>
+        <translation>Load coordinates</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::OutputPage</name>
+    <message>
+        <source>輸出參數</source>
+        <translation>Output parameters</translation>
+    </message>
+    <message>
+        <source>延時</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>輸出%1:</source>
+        <translation>Output %1:</translation>
+    </message>
+    <message>
+        <source> 延時</source>
+        <translation> delay</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::PausePage</name>
+    <message>
+        <source>暫停參數</source>
+        <translation>Pause parameters</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::ProgramLines</name>
+    <message>
+        <source>指令</source>
+        <translation>Step</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::SetVariablePage</name>
+    <message>
+        <source>變量賦值</source>
+        <translation>Set variable</translation>
+    </message>
+    <message>
+        <source>賦值方式:</source>
+        <translation>Assignment:</translation>
+    </message>
+    <message>
+        <source>目標變量</source>
+        <translation>Target variable</translation>
+    </message>
+    <message>
+        <source>源變量</source>
+        <translation>Source variable</translation>
+    </message>
+    <message>
+        <source>賦值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>運算符</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>運算值</source>
+        <translation>Operand</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::SingleOutputPage</name>
+    <message>
+        <source>單點輸出</source>
+        <translation>Single output</translation>
+    </message>
+    <message>
+        <source>輸出:</source>
+        <translation>output:</translation>
+    </message>
+    <message>
+        <source>狀態</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>延時</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>輸入:</source>
+        <translation>input:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::SpindlePositionPage</name>
+    <message>
+        <source>主軸定位</source>
+        <translation>Spindle position</translation>
+    </message>
+    <message>
+        <source>主軸座標為相對座標；</source>
+        <translation>The spindle coordinate is relative;</translation>
+    </message>
+    <message>
+        <source>正值主軸逆時針旋轉，負值主軸順時針旋轉。</source>
+        <translation>a positive value turns the spindle counter-clockwise, a negative one clockwise.</translation>
+    </message>
+    <message>
+        <source>主軸-U軸:</source>
+        <translation>Spindle U:</translation>
+    </message>
+    <message>
+        <source>速度:</source>
+        <translation>Speed:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::SyncRunPage</name>
+    <message>
+        <source>同步運行</source>
+        <translation>Synchronous run</translation>
+    </message>
+    <message>
+        <source>同步起始行:</source>
+        <translation>Sync start line:</translation>
+    </message>
+    <message>
+        <source>同步結束行:</source>
+        <translation>Sync end line:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::TapeCheckPage</name>
+    <message>
+        <source>包膠檢測</source>
+        <translation>Taping check</translation>
+    </message>
+    <message>
+        <source>包膠檢測:</source>
+        <translation>Taping check:</translation>
+    </message>
+    <message>
+        <source>脉衝計數方式:</source>
+        <translation>Pulse count:</translation>
+    </message>
+    <message>
+        <source>报警脉冲数:</source>
+        <translation>Alarm pulses:</translation>
+    </message>
+    <message>
+        <source>檢測軸號:</source>
+        <translation>Checked axes:</translation>
+    </message>
+    <message>
+        <source>檢測軸號 %1</source>
+        <translation>Checked axis %1</translation>
+    </message>
+    <message>
+        <source>上升沿+下降沿：有上升沿或下降沿變化時，脉衝數加一。</source>
+        <translation>Rising+falling edge: each rising or falling edge counts one pulse.</translation>
+    </message>
+    <message>
+        <source>上升沿：有上升沿變化時，脉衝數加一。</source>
+        <translation>Rising edge: each rising edge counts one pulse.</translation>
+    </message>
+    <message>
+        <source>下降沿：有下降沿變化時，脉衝數加一。</source>
+        <translation>Falling edge: each falling edge counts one pulse.</translation>
+    </message>
+    <message>
+        <source>包膠檢測關閉時,進行數據比對,</source>
+        <translation>When the taping check is switched off the counts are compared,</translation>
+    </message>
+    <message>
+        <source>低於報警脉衝數的為包膠異常。 </source>
+        <translation>fewer than the alarm pulses is a taping fault. </translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::WaitInputPage</name>
+    <message>
+        <source>等待輸入</source>
+        <translation>Wait input</translation>
+    </message>
+    <message>
+        <source>輸入%1:</source>
+        <translation>Input %1:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::WindPage</name>
+    <message>
+        <source>繞線參數</source>
+        <translation>Wind parameters</translation>
+    </message>
+    <message>
+        <source>總圈數:</source>
+        <translation>Total turns:</translation>
+    </message>
+    <message>
+        <source>圈</source>
+        <translation>turns</translation>
+    </message>
+    <message>
+        <source>線徑:</source>
+        <translation>Wire diameter:</translation>
+    </message>
+    <message>
+        <source>停止角度:</source>
+        <translation>Stop angle:</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>deg</translation>
+    </message>
+    <message>
+        <source>主軸轉速:</source>
+        <translation>Spindle speed:</translation>
+    </message>
+    <message>
+        <source>繞線方向:</source>
+        <translation>Wind direction:</translation>
+    </message>
+    <message>
+        <source>繞線方式:</source>
+        <translation>Wind mode:</translation>
+    </message>
+    <message>
+        <source>幅寬:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>加速時間:</source>
+        <translation>Accel. time:</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>減速時間:</source>
+        <translation>Decel. time:</translation>
+    </message>
+    <message>
+        <source>起繞空轉:</source>
+        <translation>Start idle:</translation>
+    </message>
+    <message>
+        <source>換向倒角:</source>
+        <translation>Reversal chamfer:</translation>
+    </message>
+    <message>
+        <source>單層圈數:</source>
+        <translation>Turns per layer:</translation>
+    </message>
+    <message>
+        <source>奇層圈數:</source>
+        <translation>Odd-layer turns:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::WireBreakCheckPage</name>
+    <message>
+        <source>斷線檢測</source>
+        <translation>Wire break check</translation>
+    </message>
+    <message>
+        <source>輸入</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>報警有效電平</source>
+        <translation>Alarm active level</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::WrapPinPage</name>
+    <message>
+        <source>纏腳參數</source>
+        <translation>Wrap pin parameters</translation>
+    </message>
+    <message>
+        <source>圈數:</source>
+        <translation>Turns:</translation>
+    </message>
+    <message>
+        <source>圈</source>
+        <translation>turns</translation>
+    </message>
+    <message>
+        <source>間隔:</source>
+        <translation>Pitch:</translation>
+    </message>
+    <message>
+        <source>角度:</source>
+        <translation>Angle:</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>deg</translation>
+    </message>
+    <message>
+        <source>速度:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>纏腳方向</source>
+        <translation>Wrap direction</translation>
+    </message>
+    <message>
+        <source>纏腳方向 平面</source>
+        <translation>Wrap direction plane</translation>
+    </message>
+    <message>
+        <source>纏腳方向 旋向</source>
+        <translation>Wrap direction rotation</translation>
+    </message>
+    <message>
+        <source>圓心</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>圓心 </source>
+        <translation>Centre </translation>
+    </message>
+    <message>
+        <source>定位</source>
+        <translation>Go to position</translation>
+    </message>
+    <message>
+        <source>載入</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>纏腳起點</source>
+        <translation>Wrap start</translation>
+    </message>
+    <message>
+        <source>至起點</source>
+        <translation>To start</translation>
     </message>
 </context>
 <context>
@@ -1327,6 +2146,341 @@ IO name settings</translation>
     <message>
         <source>輸出口-不能控制</source>
         <translation>Outputs - not switchable</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::params</name>
+    <message>
+        <source>：請輸入一個整數。</source>
+        <translation>: enter a whole number.</translation>
+    </message>
+    <message>
+        <source>：數值超出範圍。</source>
+        <translation>: the number is out of range.</translation>
+    </message>
+    <message>
+        <source>：請輸入一個介於 %lld 和 %lld 之間的整數。</source>
+        <translation>: enter a whole number from %lld to %lld.</translation>
+    </message>
+    <message>
+        <source>X.左右軸</source>
+        <translation>X. left-right</translation>
+    </message>
+    <message>
+        <source>Y.前後軸</source>
+        <translation>Y. front-back</translation>
+    </message>
+    <message>
+        <source>Z.上下軸</source>
+        <translation>Z. up-down</translation>
+    </message>
+    <message>
+        <source>U.主軸</source>
+        <translation>U. spindle</translation>
+    </message>
+    <message>
+        <source>A.擴展軸</source>
+        <translation>A. extension</translation>
+    </message>
+    <message>
+        <source>B.擴展軸</source>
+        <translation>B. extension</translation>
+    </message>
+    <message>
+        <source>軸 號</source>
+        <translation>Axis</translation>
+    </message>
+    <message>
+        <source>最高速度(轉/分)</source>
+        <translation>Top speed (rpm)</translation>
+    </message>
+    <message>
+        <source>回零速度(轉/分)</source>
+        <translation>Homing speed (rpm)</translation>
+    </message>
+    <message>
+        <source>加速時間(S)</source>
+        <translation>Accel. time (s)</translation>
+    </message>
+    <message>
+        <source>減速時間(S)</source>
+        <translation>Decel. time (s)</translation>
+    </message>
+    <message>
+        <source>反向间隙补偿(mm)</source>
+        <translation>Backlash (mm)</translation>
+    </message>
+    <message>
+        <source>电机每转脉冲数(p/r)</source>
+        <translation>Motor pulses per rev (p/r)</translation>
+    </message>
+    <message>
+        <source>传动比(mm/r)</source>
+        <translation>Lead (mm/r)</translation>
+    </message>
+    <message>
+        <source>高速</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>中速</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>低速</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>移動步序參考速度</source>
+        <translation>Move step reference speed</translation>
+    </message>
+    <message>
+        <source>移動步序加減速時間</source>
+        <translation>Move step accel./decel. time</translation>
+    </message>
+    <message>
+        <source>纏腳步序參考速度</source>
+        <translation>Wrap step reference speed</translation>
+    </message>
+    <message>
+        <source>纏腳步序加減速時間</source>
+        <translation>Wrap step accel./decel. time</translation>
+    </message>
+    <message>
+        <source>開啟</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>關閉</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>清除軸錯誤</source>
+        <translation>Clear axis error</translation>
+    </message>
+    <message>
+        <source>正向EZ回零</source>
+        <translation>Forward EZ homing</translation>
+    </message>
+    <message>
+        <source>反向EZ回零</source>
+        <translation>Reverse EZ homing</translation>
+    </message>
+    <message>
+        <source>正向回零+反找</source>
+        <translation>Forward homing + search back</translation>
+    </message>
+    <message>
+        <source>反向回零+正找</source>
+        <translation>Reverse homing + search forward</translation>
+    </message>
+    <message>
+        <source>正向回零+反找+反向EZ回零</source>
+        <translation>Forward homing + search back + reverse EZ</translation>
+    </message>
+    <message>
+        <source>反向回零+正找+正向EZ回零</source>
+        <translation>Reverse homing + search forward + forward EZ</translation>
+    </message>
+    <message>
+        <source>低電平</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>高電平</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>復位順序1</source>
+        <translation>Homing order 1</translation>
+    </message>
+    <message>
+        <source>復位順序2</source>
+        <translation>Homing order 2</translation>
+    </message>
+    <message>
+        <source>復位順序3</source>
+        <translation>Homing order 3</translation>
+    </message>
+    <message>
+        <source>復位順序4</source>
+        <translation>Homing order 4</translation>
+    </message>
+    <message>
+        <source>復位順序5</source>
+        <translation>Homing order 5</translation>
+    </message>
+    <message>
+        <source>復位順序6</source>
+        <translation>Homing order 6</translation>
+    </message>
+    <message>
+        <source>軟件正限位(mm)</source>
+        <translation>Soft positive limit (mm)</translation>
+    </message>
+    <message>
+        <source>軟件負限位(mm)</source>
+        <translation>Soft negative limit (mm)</translation>
+    </message>
+    <message>
+        <source>軟件限位開關</source>
+        <translation>Soft limit switch</translation>
+    </message>
+    <message>
+        <source>復位方式</source>
+        <translation>Homing mode</translation>
+    </message>
+    <message>
+        <source>復位電平</source>
+        <translation>Homing level</translation>
+    </message>
+    <message>
+        <source>復位順序</source>
+        <translation>Homing order</translation>
+    </message>
+    <message>
+        <source>不用手柄</source>
+        <translation>No handwheel</translation>
+    </message>
+    <message>
+        <source>使用手柄</source>
+        <translation>Handwheel</translation>
+    </message>
+    <message>
+        <source>邊界暫停</source>
+        <translation>Pause at boundary</translation>
+    </message>
+    <message>
+        <source>立即暫停</source>
+        <translation>Pause at once</translation>
+    </message>
+    <message>
+        <source>不復位</source>
+        <translation>No reset</translation>
+    </message>
+    <message>
+        <source>定量</source>
+        <translation>By count</translation>
+    </message>
+    <message>
+        <source>定期</source>
+        <translation>By time</translation>
+    </message>
+    <message>
+        <source>頭  數</source>
+        <translation>Heads</translation>
+    </message>
+    <message>
+        <source>手柄功能</source>
+        <translation>Handwheel</translation>
+    </message>
+    <message>
+        <source>暫停模式</source>
+        <translation>Pause mode</translation>
+    </message>
+    <message>
+        <source>狀態燈開關</source>
+        <translation>Status lamp</translation>
+    </message>
+    <message>
+        <source>復位后自動回零</source>
+        <translation>Home after reset</translation>
+    </message>
+    <message>
+        <source>不到位檢測時間</source>
+        <translation>Not-reached check time</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>斷線檢測報警燈(端口)</source>
+        <translation>Wire break alarm lamp (port)</translation>
+    </message>
+    <message>
+        <source>并行伺服報警開關</source>
+        <translation>Parallel servo alarm switch</translation>
+    </message>
+    <message>
+        <source>加工中复位方式</source>
+        <translation>Reset while working</translation>
+    </message>
+    <message>
+        <source>倒角半径</source>
+        <translation>Chamfer radius</translation>
+    </message>
+    <message>
+        <source>小圆限速半径</source>
+        <translation>Small circle speed limit radius</translation>
+    </message>
+    <message>
+        <source>低氣壓檢測(端口/有效電平）</source>
+        <translation>Low air pressure check (port/active level)</translation>
+    </message>
+    <message>
+        <source>斷線檢測(端口/有效電平）</source>
+        <translation>Wire break check (port/active level)</translation>
+    </message>
+    <message>
+        <source>預約按鍵(端口/有效電平)</source>
+        <translation>Booking key (port/active level)</translation>
+    </message>
+    <message>
+        <source>包膠門檢測(端口/有效電平)</source>
+        <translation>Taping door check (port/active level)</translation>
+    </message>
+    <message>
+        <source>串行伺服報警檢測(端口)</source>
+        <translation>Serial servo alarm check (port)</translation>
+    </message>
+    <message>
+        <source>并行伺服報警有效電平</source>
+        <translation>Parallel servo alarm active level</translation>
+    </message>
+    <message>
+        <source>程序員編輯密碼</source>
+        <translation>Programmer edit password</translation>
+    </message>
+    <message>
+        <source>參數設置密碼</source>
+        <translation>Parameter settings password</translation>
+    </message>
+    <message>
+        <source>密碼設置密碼</source>
+        <translation>Password settings password</translation>
+    </message>
+    <message>
+        <source>高電平有效</source>
+        <translation>Active high</translation>
+    </message>
+    <message>
+        <source>低電平有效</source>
+        <translation>Active low</translation>
+    </message>
+    <message>
+        <source>X軸并行伺服報警有效電平</source>
+        <translation>X axis parallel servo alarm active level</translation>
+    </message>
+    <message>
+        <source>Y軸并行伺服報警有效電平</source>
+        <translation>Y axis parallel servo alarm active level</translation>
+    </message>
+    <message>
+        <source>Z軸并行伺服報警有效電平</source>
+        <translation>Z axis parallel servo alarm active level</translation>
+    </message>
+    <message>
+        <source>U軸并行伺服報警有效電平</source>
+        <translation>U axis parallel servo alarm active level</translation>
+    </message>
+    <message>
+        <source>A軸并行伺服報警有效電平</source>
+        <translation>A axis parallel servo alarm active level</translation>
+    </message>
+    <message>
+        <source>B軸并行伺服報警有效電平</source>
+        <translation>B axis parallel servo alarm active level</translation>
     </message>
 </context>
 <context>
@@ -1873,6 +3027,21 @@ IO name settings</translation>
     <message>
         <source>移動輸出</source>
         <translation>Move output</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::program::FileViewerDialog</name>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>保存到控制器</source>
+        <translation>Save to controller</translation>
+    </message>
+    <message>
+        <source>打開文件</source>
+        <translation>Open file</translation>
     </message>
 </context>
 <context>

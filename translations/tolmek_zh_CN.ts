@@ -245,6 +245,14 @@
         <source>要覆蓋的步序不能有間隔!</source>
         <translation>要覆盖的步序不能有间隔!</translation>
     </message>
+    <message>
+        <source>U軸工件點值不能超過0~360度!</source>
+        <translation>U轴工件点值不能超过0~360度!</translation>
+    </message>
+    <message>
+        <source>U軸工件累點值不能超過0~360度!</source>
+        <translation>U轴工件累点值不能超过0~360度!</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::access::PasswordDialog</name>
@@ -484,6 +492,13 @@
     <message>
         <source>工件座標</source>
         <translation>工件坐标</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::AxisParametersPage</name>
+    <message>
+        <source>示教速度</source>
+        <translation>示教速度</translation>
     </message>
 </context>
 <context>
@@ -797,6 +812,52 @@ IO名称设置</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::app::OtherSettingsPage</name>
+    <message>
+        <source>串行伺服報警有效電平</source>
+        <translation>串行伺服报警有效电平</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::ParameterDialog</name>
+    <message>
+        <source>速度/補償/脉衝設置</source>
+        <translation>速度/补偿/脉冲设置</translation>
+    </message>
+    <message>
+        <source>限位/復位設置</source>
+        <translation>限位/复位设置</translation>
+    </message>
+    <message>
+        <source>工件零點</source>
+        <translation>工件零点</translation>
+    </message>
+    <message>
+        <source>復位條件</source>
+        <translation>复位条件</translation>
+    </message>
+    <message>
+        <source>其它設置</source>
+        <translation>其它设置</translation>
+    </message>
+    <message>
+        <source>密碼設置</source>
+        <translation>密码设置</translation>
+    </message>
+    <message>
+        <source>參數設置</source>
+        <translation>参数设置</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::ProductionSetDialog</name>
     <message>
         <source>產量設定</source>
@@ -904,6 +965,41 @@ IO名称设置</translation>
     <message>
         <source>停止</source>
         <translation>停止</translation>
+    </message>
+    <message>
+        <source>文件號 文件名     指令數</source>
+        <translation>文件号 文件名     指令数</translation>
+    </message>
+    <message>
+        <source>指令</source>
+        <translation>指令</translation>
+    </message>
+    <message>
+        <source>工件座標 X(mm):</source>
+        <translation>工件坐标 X(mm):</translation>
+    </message>
+    <message>
+        <source>文件名:</source>
+        <translation>文件名:</translation>
+    </message>
+    <message>
+        <source>工件座標</source>
+        <translation>工件坐标</translation>
+    </message>
+    <message>
+        <source>檢查文件名…</source>
+        <translation>检查文件名…</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::ResetInputsPage</name>
+    <message>
+        <source>復位前需要檢測的IO</source>
+        <translation>复位前需要检测的IO</translation>
+    </message>
+    <message>
+        <source>輸入%1</source>
+        <translation>输入%1</translation>
     </message>
 </context>
 <context>
@@ -1089,6 +1185,729 @@ IO名称设置</translation>
     <message>
         <source>高速</source>
         <translation>高速</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::WorkpieceZeroPage</name>
+    <message>
+        <source>工件零點</source>
+        <translation>工件零点</translation>
+    </message>
+    <message>
+        <source>工件零點 </source>
+        <translation>工件零点 </translation>
+    </message>
+    <message>
+        <source>機械座標</source>
+        <translation>机械坐标</translation>
+    </message>
+    <message>
+        <source>載入</source>
+        <translation>载入</translation>
+    </message>
+    <message>
+        <source>運動控制</source>
+        <translation>运动控制</translation>
+    </message>
+    <message>
+        <source>示教速度:</source>
+        <translation>示教速度:</translation>
+    </message>
+    <message>
+        <source>定位</source>
+        <translation>定位</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>復位</source>
+        <translation>复位</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor</name>
+    <message>
+        <source>插入指令</source>
+        <translation>插入指令</translation>
+    </message>
+    <message>
+        <source>修改指令</source>
+        <translation>修改指令</translation>
+    </message>
+    <message>
+        <source>新建指令</source>
+        <translation>新建指令</translation>
+    </message>
+    <message>
+        <source>請輸入一個不小於 0 的整數。</source>
+        <translation>请输入一个不小于 0 的整数。</translation>
+    </message>
+    <message>
+        <source>請輸入一個介於 %1 和 %2 之間的整數。</source>
+        <translation>请输入一个介于 %1 和 %2 之间的整数。</translation>
+    </message>
+    <message>
+        <source>請輸入一個數字。</source>
+        <translation>请输入一个数字。</translation>
+    </message>
+    <message>
+        <source>高電平有效</source>
+        <translation>高电平有效</translation>
+    </message>
+    <message>
+        <source>低電平有效</source>
+        <translation>低电平有效</translation>
+    </message>
+    <message>
+        <source>上升沿+下降沿</source>
+        <translation>上升沿+下降沿</translation>
+    </message>
+    <message>
+        <source>上升沿</source>
+        <translation>上升沿</translation>
+    </message>
+    <message>
+        <source>下降沿</source>
+        <translation>下降沿</translation>
+    </message>
+    <message>
+        <source>變量%1</source>
+        <translation>变量%1</translation>
+    </message>
+    <message>
+        <source>直接賦值</source>
+        <translation>直接赋值</translation>
+    </message>
+    <message>
+        <source>運算賦值</source>
+        <translation>运算赋值</translation>
+    </message>
+    <message>
+        <source>無條件跳轉</source>
+        <translation>无条件跳转</translation>
+    </message>
+    <message>
+        <source>變量值判斷</source>
+        <translation>变量值判断</translation>
+    </message>
+    <message>
+        <source>輸入口狀態對比</source>
+        <translation>输入口状态对比</translation>
+    </message>
+    <message>
+        <source>低電平</source>
+        <translation>低电平</translation>
+    </message>
+    <message>
+        <source>高電平</source>
+        <translation>高电平</translation>
+    </message>
+    <message>
+        <source>暫停有效</source>
+        <translation>暂停有效</translation>
+    </message>
+    <message>
+        <source>暫停無效</source>
+        <translation>暂停无效</translation>
+    </message>
+    <message>
+        <source>順時針</source>
+        <translation>顺时针</translation>
+    </message>
+    <message>
+        <source>逆時針</source>
+        <translation>逆时针</translation>
+    </message>
+    <message>
+        <source>幅寬優先</source>
+        <translation>幅宽优先</translation>
+    </message>
+    <message>
+        <source>同數疊繞</source>
+        <translation>同数叠绕</translation>
+    </message>
+    <message>
+        <source>異數疊繞</source>
+        <translation>异数叠绕</translation>
+    </message>
+    <message>
+        <source>水平</source>
+        <translation>水平</translation>
+    </message>
+    <message>
+        <source>垂直</source>
+        <translation>垂直</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::CallFilePage</name>
+    <message>
+        <source>文件調用</source>
+        <translation>文件调用</translation>
+    </message>
+    <message>
+        <source>調用文件ID:</source>
+        <translation>调用文件ID:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::DelayPage</name>
+    <message>
+        <source>延時參數</source>
+        <translation>延时参数</translation>
+    </message>
+    <message>
+        <source>延時:</source>
+        <translation>延时:</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::EndPage</name>
+    <message>
+        <source>程序結束</source>
+        <translation>程序结束</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::InstructionDialog</name>
+    <message>
+        <source>指令類型</source>
+        <translation>指令类型</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>指令类型错误!</source>
+        <translation>指令类型错误!</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::InstructionPage</name>
+    <message>
+        <source>指令參數錯誤!</source>
+        <translation>指令参数错误!</translation>
+    </message>
+    <message>
+        <source>試運行</source>
+        <translation>试运行</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::JogPanel</name>
+    <message>
+        <source>運動控制</source>
+        <translation>运动控制</translation>
+    </message>
+    <message>
+        <source>示教速度:</source>
+        <translation>示教速度:</translation>
+    </message>
+    <message>
+        <source>工件座標</source>
+        <translation>工件坐标</translation>
+    </message>
+    <message>
+        <source>工件座標 </source>
+        <translation>工件坐标 </translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::JumpPage</name>
+    <message>
+        <source>條件跳轉</source>
+        <translation>条件跳转</translation>
+    </message>
+    <message>
+        <source>跳轉條件:</source>
+        <translation>跳转条件:</translation>
+    </message>
+    <message>
+        <source>變量</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <source>比較</source>
+        <translation>比较</translation>
+    </message>
+    <message>
+        <source>比較值</source>
+        <translation>比较值</translation>
+    </message>
+    <message>
+        <source>輸入口</source>
+        <translation>输入口</translation>
+    </message>
+    <message>
+        <source>電平</source>
+        <translation>电平</translation>
+    </message>
+    <message>
+        <source>跳轉行號:</source>
+        <translation>跳转行号:</translation>
+    </message>
+    <message>
+        <source>說明:當條件滿足時跳到指令行執行。</source>
+        <translation>说明:当条件满足时跳到指令行执行。</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::LoopPage</name>
+    <message>
+        <source>循環</source>
+        <translation>循环</translation>
+    </message>
+    <message>
+        <source>循環從起始行開始，到循環指令上一行結束；</source>
+        <translation>循环从起始行开始，到循环指令上一行结束；</translation>
+    </message>
+    <message>
+        <source>循環起始行務必小於當前循環指令行號；</source>
+        <translation>循环起始行务必小于当前循环指令行号；</translation>
+    </message>
+    <message>
+        <source>循環最多5層嵌套。</source>
+        <translation>循环最多5层嵌套。</translation>
+    </message>
+    <message>
+        <source>循環起始行:</source>
+        <translation>循环起始行:</translation>
+    </message>
+    <message>
+        <source>循環次數:</source>
+        <translation>循环次数:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::MoveABPage</name>
+    <message>
+        <source>擴展AB軸參數</source>
+        <translation>扩展AB轴参数</translation>
+    </message>
+    <message>
+        <source>相對坐標</source>
+        <translation>相对坐标</translation>
+    </message>
+    <message>
+        <source>速度:</source>
+        <translation>速度:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::MoveOutputPage</name>
+    <message>
+        <source>移動輸出</source>
+        <translation>移动输出</translation>
+    </message>
+    <message>
+        <source>B軸設定位置:</source>
+        <translation>B轴设定位置:</translation>
+    </message>
+    <message>
+        <source>IO輸出座標:</source>
+        <translation>IO输出坐标:</translation>
+    </message>
+    <message>
+        <source>輸出:</source>
+        <translation>输出:</translation>
+    </message>
+    <message>
+        <source>狀態</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>速度:</source>
+        <translation>速度:</translation>
+    </message>
+    <message>
+        <source>加減速時間:</source>
+        <translation>加减速时间:</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>座標載入</source>
+        <translation>坐标载入</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::MovePage</name>
+    <message>
+        <source>移動參數</source>
+        <translation>移动参数</translation>
+    </message>
+    <message>
+        <source>速度:</source>
+        <translation>速度:</translation>
+    </message>
+    <message>
+        <source>U軸方向:</source>
+        <translation>U轴方向:</translation>
+    </message>
+    <message>
+        <source>座標載入</source>
+        <translation>坐标载入</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::OutputPage</name>
+    <message>
+        <source>輸出參數</source>
+        <translation>输出参数</translation>
+    </message>
+    <message>
+        <source>延時</source>
+        <translation>延时</translation>
+    </message>
+    <message>
+        <source>輸出%1:</source>
+        <translation>输出%1:</translation>
+    </message>
+    <message>
+        <source> 延時</source>
+        <translation> 延时</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::PausePage</name>
+    <message>
+        <source>暫停參數</source>
+        <translation>暂停参数</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::ProgramLines</name>
+    <message>
+        <source>指令</source>
+        <translation>指令</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::SetVariablePage</name>
+    <message>
+        <source>變量賦值</source>
+        <translation>变量赋值</translation>
+    </message>
+    <message>
+        <source>賦值方式:</source>
+        <translation>赋值方式:</translation>
+    </message>
+    <message>
+        <source>目標變量</source>
+        <translation>目标变量</translation>
+    </message>
+    <message>
+        <source>源變量</source>
+        <translation>源变量</translation>
+    </message>
+    <message>
+        <source>賦值</source>
+        <translation>赋值</translation>
+    </message>
+    <message>
+        <source>運算符</source>
+        <translation>运算符</translation>
+    </message>
+    <message>
+        <source>運算值</source>
+        <translation>运算值</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::SingleOutputPage</name>
+    <message>
+        <source>單點輸出</source>
+        <translation>单点输出</translation>
+    </message>
+    <message>
+        <source>輸出:</source>
+        <translation>输出:</translation>
+    </message>
+    <message>
+        <source>狀態</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>延時</source>
+        <translation>延时</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>輸入:</source>
+        <translation>输入:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::SpindlePositionPage</name>
+    <message>
+        <source>主軸定位</source>
+        <translation>主轴定位</translation>
+    </message>
+    <message>
+        <source>主軸座標為相對座標；</source>
+        <translation>主轴坐标为相对坐标；</translation>
+    </message>
+    <message>
+        <source>正值主軸逆時針旋轉，負值主軸順時針旋轉。</source>
+        <translation>正值主轴逆时针旋转，负值主轴顺时针旋转。</translation>
+    </message>
+    <message>
+        <source>主軸-U軸:</source>
+        <translation>主轴-U轴:</translation>
+    </message>
+    <message>
+        <source>速度:</source>
+        <translation>速度:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::SyncRunPage</name>
+    <message>
+        <source>同步運行</source>
+        <translation>同步运行</translation>
+    </message>
+    <message>
+        <source>同步起始行:</source>
+        <translation>同步起始行:</translation>
+    </message>
+    <message>
+        <source>同步結束行:</source>
+        <translation>同步结束行:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::TapeCheckPage</name>
+    <message>
+        <source>包膠檢測</source>
+        <translation>包胶检测</translation>
+    </message>
+    <message>
+        <source>包膠檢測:</source>
+        <translation>包胶检测:</translation>
+    </message>
+    <message>
+        <source>脉衝計數方式:</source>
+        <translation>脉冲计数方式:</translation>
+    </message>
+    <message>
+        <source>报警脉冲数:</source>
+        <translation>报警脉冲数:</translation>
+    </message>
+    <message>
+        <source>檢測軸號:</source>
+        <translation>检测轴号:</translation>
+    </message>
+    <message>
+        <source>檢測軸號 %1</source>
+        <translation>检测轴号 %1</translation>
+    </message>
+    <message>
+        <source>上升沿+下降沿：有上升沿或下降沿變化時，脉衝數加一。</source>
+        <translation>上升沿+下降沿：有上升沿或下降沿变化时，脉冲数加一。</translation>
+    </message>
+    <message>
+        <source>上升沿：有上升沿變化時，脉衝數加一。</source>
+        <translation>上升沿：有上升沿变化时，脉冲数加一。</translation>
+    </message>
+    <message>
+        <source>下降沿：有下降沿變化時，脉衝數加一。</source>
+        <translation>下降沿：有下降沿变化时，脉冲数加一。</translation>
+    </message>
+    <message>
+        <source>包膠檢測關閉時,進行數據比對,</source>
+        <translation>包胶检测关闭时,进行数据比对,</translation>
+    </message>
+    <message>
+        <source>低於報警脉衝數的為包膠異常。 </source>
+        <translation>低于报警脉冲数的为包胶异常。 </translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::WaitInputPage</name>
+    <message>
+        <source>等待輸入</source>
+        <translation>等待输入</translation>
+    </message>
+    <message>
+        <source>輸入%1:</source>
+        <translation>输入%1:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::WindPage</name>
+    <message>
+        <source>繞線參數</source>
+        <translation>绕线参数</translation>
+    </message>
+    <message>
+        <source>總圈數:</source>
+        <translation>总圈数:</translation>
+    </message>
+    <message>
+        <source>圈</source>
+        <translation>圈</translation>
+    </message>
+    <message>
+        <source>線徑:</source>
+        <translation>线径:</translation>
+    </message>
+    <message>
+        <source>停止角度:</source>
+        <translation>停止角度:</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>度</translation>
+    </message>
+    <message>
+        <source>主軸轉速:</source>
+        <translation>主轴转速:</translation>
+    </message>
+    <message>
+        <source>繞線方向:</source>
+        <translation>绕线方向:</translation>
+    </message>
+    <message>
+        <source>繞線方式:</source>
+        <translation>绕线方式:</translation>
+    </message>
+    <message>
+        <source>幅寬:</source>
+        <translation>幅宽:</translation>
+    </message>
+    <message>
+        <source>加速時間:</source>
+        <translation>加速时间:</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>減速時間:</source>
+        <translation>减速时间:</translation>
+    </message>
+    <message>
+        <source>起繞空轉:</source>
+        <translation>起绕空转:</translation>
+    </message>
+    <message>
+        <source>換向倒角:</source>
+        <translation>换向倒角:</translation>
+    </message>
+    <message>
+        <source>單層圈數:</source>
+        <translation>单层圈数:</translation>
+    </message>
+    <message>
+        <source>奇層圈數:</source>
+        <translation>奇层圈数:</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::WireBreakCheckPage</name>
+    <message>
+        <source>斷線檢測</source>
+        <translation>断线检测</translation>
+    </message>
+    <message>
+        <source>輸入</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>報警有效電平</source>
+        <translation>报警有效电平</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::editor::WrapPinPage</name>
+    <message>
+        <source>纏腳參數</source>
+        <translation>缠脚参数</translation>
+    </message>
+    <message>
+        <source>圈數:</source>
+        <translation>圈数:</translation>
+    </message>
+    <message>
+        <source>圈</source>
+        <translation>圈</translation>
+    </message>
+    <message>
+        <source>間隔:</source>
+        <translation>间隔:</translation>
+    </message>
+    <message>
+        <source>角度:</source>
+        <translation>角度:</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>度</translation>
+    </message>
+    <message>
+        <source>速度:</source>
+        <translation>速度:</translation>
+    </message>
+    <message>
+        <source>纏腳方向</source>
+        <translation>缠脚方向</translation>
+    </message>
+    <message>
+        <source>纏腳方向 平面</source>
+        <translation>缠脚方向 平面</translation>
+    </message>
+    <message>
+        <source>纏腳方向 旋向</source>
+        <translation>缠脚方向 旋向</translation>
+    </message>
+    <message>
+        <source>圓心</source>
+        <translation>圆心</translation>
+    </message>
+    <message>
+        <source>圓心 </source>
+        <translation>圆心 </translation>
+    </message>
+    <message>
+        <source>定位</source>
+        <translation>定位</translation>
+    </message>
+    <message>
+        <source>載入</source>
+        <translation>载入</translation>
+    </message>
+    <message>
+        <source>纏腳起點</source>
+        <translation>缠脚起点</translation>
+    </message>
+    <message>
+        <source>至起點</source>
+        <translation>至起点</translation>
     </message>
 </context>
 <context>
@@ -1327,6 +2146,341 @@ IO名称设置</translation>
     <message>
         <source>輸出口-不能控制</source>
         <translation>输出口-不能控制</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::params</name>
+    <message>
+        <source>：請輸入一個整數。</source>
+        <translation>：请输入一个整数。</translation>
+    </message>
+    <message>
+        <source>：數值超出範圍。</source>
+        <translation>：数值超出范围。</translation>
+    </message>
+    <message>
+        <source>：請輸入一個介於 %lld 和 %lld 之間的整數。</source>
+        <translation>：请输入一个介于 %lld 和 %lld 之间的整数。</translation>
+    </message>
+    <message>
+        <source>X.左右軸</source>
+        <translation>X.左右轴</translation>
+    </message>
+    <message>
+        <source>Y.前後軸</source>
+        <translation>Y.前后轴</translation>
+    </message>
+    <message>
+        <source>Z.上下軸</source>
+        <translation>Z.上下轴</translation>
+    </message>
+    <message>
+        <source>U.主軸</source>
+        <translation>U.主轴</translation>
+    </message>
+    <message>
+        <source>A.擴展軸</source>
+        <translation>A.扩展轴</translation>
+    </message>
+    <message>
+        <source>B.擴展軸</source>
+        <translation>B.扩展轴</translation>
+    </message>
+    <message>
+        <source>軸 號</source>
+        <translation>轴 号</translation>
+    </message>
+    <message>
+        <source>最高速度(轉/分)</source>
+        <translation>最高速度(转/分)</translation>
+    </message>
+    <message>
+        <source>回零速度(轉/分)</source>
+        <translation>回零速度(转/分)</translation>
+    </message>
+    <message>
+        <source>加速時間(S)</source>
+        <translation>加速时间(S)</translation>
+    </message>
+    <message>
+        <source>減速時間(S)</source>
+        <translation>减速时间(S)</translation>
+    </message>
+    <message>
+        <source>反向间隙补偿(mm)</source>
+        <translation>反向间隙补偿(mm)</translation>
+    </message>
+    <message>
+        <source>电机每转脉冲数(p/r)</source>
+        <translation>电机每转脉冲数(p/r)</translation>
+    </message>
+    <message>
+        <source>传动比(mm/r)</source>
+        <translation>传动比(mm/r)</translation>
+    </message>
+    <message>
+        <source>高速</source>
+        <translation>高速</translation>
+    </message>
+    <message>
+        <source>中速</source>
+        <translation>中速</translation>
+    </message>
+    <message>
+        <source>低速</source>
+        <translation>低速</translation>
+    </message>
+    <message>
+        <source>移動步序參考速度</source>
+        <translation>移动步序参考速度</translation>
+    </message>
+    <message>
+        <source>移動步序加減速時間</source>
+        <translation>移动步序加减速时间</translation>
+    </message>
+    <message>
+        <source>纏腳步序參考速度</source>
+        <translation>缠脚步序参考速度</translation>
+    </message>
+    <message>
+        <source>纏腳步序加減速時間</source>
+        <translation>缠脚步序加减速时间</translation>
+    </message>
+    <message>
+        <source>開啟</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>關閉</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>清除軸錯誤</source>
+        <translation>清除轴错误</translation>
+    </message>
+    <message>
+        <source>正向EZ回零</source>
+        <translation>正向EZ回零</translation>
+    </message>
+    <message>
+        <source>反向EZ回零</source>
+        <translation>反向EZ回零</translation>
+    </message>
+    <message>
+        <source>正向回零+反找</source>
+        <translation>正向回零+反找</translation>
+    </message>
+    <message>
+        <source>反向回零+正找</source>
+        <translation>反向回零+正找</translation>
+    </message>
+    <message>
+        <source>正向回零+反找+反向EZ回零</source>
+        <translation>正向回零+反找+反向EZ回零</translation>
+    </message>
+    <message>
+        <source>反向回零+正找+正向EZ回零</source>
+        <translation>反向回零+正找+正向EZ回零</translation>
+    </message>
+    <message>
+        <source>低電平</source>
+        <translation>低电平</translation>
+    </message>
+    <message>
+        <source>高電平</source>
+        <translation>高电平</translation>
+    </message>
+    <message>
+        <source>復位順序1</source>
+        <translation>复位顺序1</translation>
+    </message>
+    <message>
+        <source>復位順序2</source>
+        <translation>复位顺序2</translation>
+    </message>
+    <message>
+        <source>復位順序3</source>
+        <translation>复位顺序3</translation>
+    </message>
+    <message>
+        <source>復位順序4</source>
+        <translation>复位顺序4</translation>
+    </message>
+    <message>
+        <source>復位順序5</source>
+        <translation>复位顺序5</translation>
+    </message>
+    <message>
+        <source>復位順序6</source>
+        <translation>复位顺序6</translation>
+    </message>
+    <message>
+        <source>軟件正限位(mm)</source>
+        <translation>软件正限位(mm)</translation>
+    </message>
+    <message>
+        <source>軟件負限位(mm)</source>
+        <translation>软件负限位(mm)</translation>
+    </message>
+    <message>
+        <source>軟件限位開關</source>
+        <translation>软件限位开关</translation>
+    </message>
+    <message>
+        <source>復位方式</source>
+        <translation>复位方式</translation>
+    </message>
+    <message>
+        <source>復位電平</source>
+        <translation>复位电平</translation>
+    </message>
+    <message>
+        <source>復位順序</source>
+        <translation>复位顺序</translation>
+    </message>
+    <message>
+        <source>不用手柄</source>
+        <translation>不用手柄</translation>
+    </message>
+    <message>
+        <source>使用手柄</source>
+        <translation>使用手柄</translation>
+    </message>
+    <message>
+        <source>邊界暫停</source>
+        <translation>边界暂停</translation>
+    </message>
+    <message>
+        <source>立即暫停</source>
+        <translation>立即暂停</translation>
+    </message>
+    <message>
+        <source>不復位</source>
+        <translation>不复位</translation>
+    </message>
+    <message>
+        <source>定量</source>
+        <translation>定量</translation>
+    </message>
+    <message>
+        <source>定期</source>
+        <translation>定期</translation>
+    </message>
+    <message>
+        <source>頭  數</source>
+        <translation>头  数</translation>
+    </message>
+    <message>
+        <source>手柄功能</source>
+        <translation>手柄功能</translation>
+    </message>
+    <message>
+        <source>暫停模式</source>
+        <translation>暂停模式</translation>
+    </message>
+    <message>
+        <source>狀態燈開關</source>
+        <translation>状态灯开关</translation>
+    </message>
+    <message>
+        <source>復位后自動回零</source>
+        <translation>复位后自动回零</translation>
+    </message>
+    <message>
+        <source>不到位檢測時間</source>
+        <translation>不到位检测时间</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>斷線檢測報警燈(端口)</source>
+        <translation>断线检测报警灯(端口)</translation>
+    </message>
+    <message>
+        <source>并行伺服報警開關</source>
+        <translation>并行伺服报警开关</translation>
+    </message>
+    <message>
+        <source>加工中复位方式</source>
+        <translation>加工中复位方式</translation>
+    </message>
+    <message>
+        <source>倒角半径</source>
+        <translation>倒角半径</translation>
+    </message>
+    <message>
+        <source>小圆限速半径</source>
+        <translation>小圆限速半径</translation>
+    </message>
+    <message>
+        <source>低氣壓檢測(端口/有效電平）</source>
+        <translation>低气压检测(端口/有效电平）</translation>
+    </message>
+    <message>
+        <source>斷線檢測(端口/有效電平）</source>
+        <translation>断线检测(端口/有效电平）</translation>
+    </message>
+    <message>
+        <source>預約按鍵(端口/有效電平)</source>
+        <translation>预约按键(端口/有效电平)</translation>
+    </message>
+    <message>
+        <source>包膠門檢測(端口/有效電平)</source>
+        <translation>包胶门检测(端口/有效电平)</translation>
+    </message>
+    <message>
+        <source>串行伺服報警檢測(端口)</source>
+        <translation>串行伺服报警检测(端口)</translation>
+    </message>
+    <message>
+        <source>并行伺服報警有效電平</source>
+        <translation>并行伺服报警有效电平</translation>
+    </message>
+    <message>
+        <source>程序員編輯密碼</source>
+        <translation>程序员编辑密码</translation>
+    </message>
+    <message>
+        <source>參數設置密碼</source>
+        <translation>参数设置密码</translation>
+    </message>
+    <message>
+        <source>密碼設置密碼</source>
+        <translation>密码设置密码</translation>
+    </message>
+    <message>
+        <source>高電平有效</source>
+        <translation>高电平有效</translation>
+    </message>
+    <message>
+        <source>低電平有效</source>
+        <translation>低电平有效</translation>
+    </message>
+    <message>
+        <source>X軸并行伺服報警有效電平</source>
+        <translation>X轴并行伺服报警有效电平</translation>
+    </message>
+    <message>
+        <source>Y軸并行伺服報警有效電平</source>
+        <translation>Y轴并行伺服报警有效电平</translation>
+    </message>
+    <message>
+        <source>Z軸并行伺服報警有效電平</source>
+        <translation>Z轴并行伺服报警有效电平</translation>
+    </message>
+    <message>
+        <source>U軸并行伺服報警有效電平</source>
+        <translation>U轴并行伺服报警有效电平</translation>
+    </message>
+    <message>
+        <source>A軸并行伺服報警有效電平</source>
+        <translation>A轴并行伺服报警有效电平</translation>
+    </message>
+    <message>
+        <source>B軸并行伺服報警有效電平</source>
+        <translation>B轴并行伺服报警有效电平</translation>
     </message>
 </context>
 <context>
@@ -1873,6 +3027,21 @@ IO名称设置</translation>
     <message>
         <source>移動輸出</source>
         <translation>移动输出</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::program::FileViewerDialog</name>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>保存到控制器</source>
+        <translation>保存到控制器</translation>
+    </message>
+    <message>
+        <source>打開文件</source>
+        <translation>打开文件</translation>
     </message>
 </context>
 <context>

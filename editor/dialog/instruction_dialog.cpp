@@ -1,5 +1,6 @@
 #include "editor/dialog/instruction_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,11 +23,11 @@ using program::InstructionType;
 
 const char* Caption(EditMode mode) {
   switch (mode) {
-    case EditMode::Insert: return "插入指令";
-    case EditMode::Modify: return "修改指令";
+    case EditMode::Insert: return QT_TRANSLATE_NOOP("tolmek::editor", "插入指令");
+    case EditMode::Modify: return QT_TRANSLATE_NOOP("tolmek::editor", "修改指令");
     case EditMode::New: break;
   }
-  return "新建指令";
+  return QT_TRANSLATE_NOOP("tolmek::editor", "新建指令");
 }
 
 int HeadCount(const app::SharedState& state) {
@@ -39,7 +40,7 @@ int HeadCount(const app::SharedState& state) {
 InstructionDialog::InstructionDialog(session::ControllerSession& session, widgets::UserDialogs& dialogs,
                                      QWidget* parent)
     : QDialog(parent), session_(session), host_(session.commands(), session.state(), dialogs) {
-  setWindowTitle(QString::fromUtf8(Caption(EditMode::New)));
+  setWindowTitle(QCoreApplication::translate("tolmek::editor", Caption(EditMode::New)));
   setFont(QFont(QStringLiteral("宋体"), 10));
   host_.SetPromptParent(this);
 
@@ -47,11 +48,11 @@ InstructionDialog::InstructionDialog(session::ControllerSession& session, widget
   auto* areas = new QHBoxLayout;
   outer->addLayout(areas, 1);
 
-  auto* types = new QGroupBox(QStringLiteral("指令類型"), this);
+  auto* types = new QGroupBox(tr("指令類型"), this);
   auto* typesLayout = new QVBoxLayout(types);
   typeList_ = new QListWidget(types);
   typeList_->setObjectName(QStringLiteral("1282"));
-  typeList_->setAccessibleName(QStringLiteral("指令類型"));
+  typeList_->setAccessibleName(tr("指令類型"));
   typeList_->setSelectionMode(QAbstractItemView::SingleSelection);
   for (int code = 1; code <= program::kInstructionTypeCount; ++code)
     typeList_->addItem(QString::fromUtf8(program::InstructionDisplayName(code)));
@@ -72,8 +73,8 @@ InstructionDialog::InstructionDialog(session::ControllerSession& session, widget
   areas->addWidget(jogPanel_);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("確定"), QDialogButtonBox::AcceptRole);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+  QPushButton* ok = buttons->addButton(tr("確定"), QDialogButtonBox::AcceptRole);
+  QPushButton* cancel = buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
   ok->setObjectName(QStringLiteral("1"));
   cancel->setObjectName(QStringLiteral("2"));
   ok->setDefault(true);
@@ -118,7 +119,7 @@ void InstructionDialog::Prefill(EditMode mode, int row) {
 }
 
 void InstructionDialog::Opening() {
-  setWindowTitle(QString::fromUtf8(Caption(mode_)));
+  setWindowTitle(QCoreApplication::translate("tolmek::editor", Caption(mode_)));
   open_ = true;
   typeList_->setCurrentRow(position_);
 
@@ -170,7 +171,7 @@ void InstructionDialog::Confirm() {
   const int position = typeList_->currentRow();
   InstructionPage* page = pages_->AtPosition(position);
   if (page == nullptr || position == kEmptyPosition) {
-    host_.Inform(QStringLiteral("指令类型错误!"));
+    host_.Inform(tr("指令类型错误!"));
     return;
   }
   // A field that refuses its text keeps the dialog open on it.

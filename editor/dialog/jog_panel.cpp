@@ -17,9 +17,9 @@ constexpr int kFirstJogButton = 1024;  // left X; right X is 1025, left Y 1026 .
 
 }  // namespace
 
-JogPanel::JogPanel(widgets::BitWriter writer, QWidget* parent) : QGroupBox(QStringLiteral("運動控制"), parent) {
+JogPanel::JogPanel(widgets::BitWriter writer, QWidget* parent) : QGroupBox(tr("運動控制"), parent) {
   auto* grid = new QGridLayout(this);
-  auto* speedLabel = new QLabel(QStringLiteral("示教速度:"), this);
+  auto* speedLabel = new QLabel(tr("示教速度:"), this);
   teachSpeed_ = new app::TeachSpeedSelector(this);
   speedLabel->setBuddy(teachSpeed_);
   grid->addWidget(speedLabel, 0, 0);
@@ -32,14 +32,14 @@ JogPanel::JogPanel(widgets::BitWriter writer, QWidget* parent) : QGroupBox(QStri
   }
   grid->addWidget(pad_, 1, 0, 1, 3);
 
-  grid->addWidget(new QLabel(QStringLiteral("工件座標"), this), 2, 0, 1, 3);
+  grid->addWidget(new QLabel(tr("工件座標"), this), 2, 0, 1, 3);
   for (int axis = 0; axis < 6; ++axis) {
     const QString letter = widgets::AxisLetter(axis);
     auto* label = new QLabel(letter + QStringLiteral(":"), this);
     auto* field = new QLineEdit(this);
     field->setReadOnly(true);
     field->setObjectName(QString::number(kFirstField + axis));
-    field->setAccessibleName(QStringLiteral("工件座標 ") + letter);
+    field->setAccessibleName(tr("工件座標 ") + letter);
     label->setBuddy(field);
     auto* unit = new QLabel(axis == kAxisU ? QStringLiteral("°") : QStringLiteral("mm"), this);
     if (axis == 4) unit->setObjectName(QStringLiteral("1047"));

@@ -1,5 +1,6 @@
 #include "editor/pages/instruction_page.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,13 +16,13 @@
 
 namespace tolmek::editor {
 
-QString WholeNumberMessage() { return QStringLiteral("請輸入一個不小於 0 的整數。"); }
+QString WholeNumberMessage() { return QCoreApplication::translate("tolmek::editor", "請輸入一個不小於 0 的整數。"); }
 
 QString RangeMessage(int minimum, int maximum) {
-  return QStringLiteral("請輸入一個介於 %1 和 %2 之間的整數。").arg(minimum).arg(maximum);
+  return QCoreApplication::translate("tolmek::editor", "請輸入一個介於 %1 和 %2 之間的整數。").arg(minimum).arg(maximum);
 }
 
-QString NumberMessage() { return QStringLiteral("請輸入一個數字。"); }
+QString NumberMessage() { return QCoreApplication::translate("tolmek::editor", "請輸入一個數字。"); }
 
 float ReadField(const QLineEdit* field) { return text::ReadLeadingNumber(field->text().toStdString()); }
 
@@ -63,7 +64,7 @@ float ReadNumber(const QLineEdit* field) { return ParseNumber(field->text()).val
 
 QStringList Texts(std::initializer_list<const char*> texts) {
   QStringList list;
-  for (const char* t : texts) list << QString::fromUtf8(t);
+  for (const char* t : texts) list << QCoreApplication::translate("tolmek::editor", t);
   return list;
 }
 
@@ -118,7 +119,7 @@ void InstructionPage::TestRun() {
   }
   const program::InstructionRecord record = BuildRecord();
   if (!TestRunAllowed(record)) {
-    host_.Inform(QStringLiteral("指令參數錯誤!"));
+    host_.Inform(tr("指令參數錯誤!"));
     return;
   }
   host_.TestRunExchange(record);
@@ -168,10 +169,10 @@ QPushButton* InstructionPage::AddButton(int row, int column, const QString& text
 }
 
 void InstructionPage::AddTestButtons(int row, bool withStop, bool stopWorks) {
-  testRun_ = AddButton(row, 1, QStringLiteral("試運行"), "1292");
+  testRun_ = AddButton(row, 1, tr("試運行"), "1292");
   connect(testRun_, &QPushButton::clicked, this, [this] { TestRun(); });
   if (withStop) {
-    stop_ = AddButton(row, 2, QStringLiteral("停止"), "1050");
+    stop_ = AddButton(row, 2, tr("停止"), "1050");
     if (stopWorks) connect(stop_, &QPushButton::clicked, this, [this] { host_.PostCommand(contract::kCmdStop); });
   }
 }

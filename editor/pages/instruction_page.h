@@ -108,7 +108,7 @@ class InstructionPage : public QWidget {
 };
 
 // List texts from UTF-8 literals.
-QStringList Texts(std::initializer_list<const char*> texts);
+QStringList Texts(std::initializer_list<const char*> texts);  // in the window's language ("tolmek::editor")
 // The list item a stored value selects: the value truncated; a value beyond
 // the list selects nothing.
 void SelectStored(QComboBox* list, float value);

@@ -58,10 +58,10 @@ int PlainInputItemOfStored(int n) {
 // ----------------------------------------------------------- WaitInputPage
 
 WaitInputPage::WaitInputPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::WaitInput, QStringLiteral("等待輸入"), parent) {
+    : InstructionPage(host, InstructionType::WaitInput, tr("等待輸入"), parent) {
   for (int i = 0; i < 5; ++i) {
     inputs_[static_cast<std::size_t>(i)] =
-        AddSelector(group(), grid_, i, 0, QStringLiteral("輸入%1:").arg(i + 1), IoSelectorKind::Input,
+        AddSelector(group(), grid_, i, 0, tr("輸入%1:").arg(i + 1), IoSelectorKind::Input,
                     QString::number(1300 + i), QString::number(1471 + i));
   }
   RefillIoLists();
@@ -90,11 +90,11 @@ void WaitInputPage::RefillIoLists() {
 // -------------------------------------------------------------- OutputPage
 
 OutputPage::OutputPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::Output, QStringLiteral("輸出參數"), parent) {
-  AddText(0, 4, QStringLiteral("延時"));
+    : InstructionPage(host, InstructionType::Output, tr("輸出參數"), parent) {
+  AddText(0, 4, tr("延時"));
   for (int i = 0; i < 5; ++i) {
     const auto row = static_cast<std::size_t>(i);
-    const QString label = QStringLiteral("輸出%1:").arg(i + 1);
+    const QString label = tr("輸出%1:").arg(i + 1);
     outputs_[row] = AddSelector(group(), grid_, 1 + i, 0, label, IoSelectorKind::Output,
                                 QString::number(1335 + i), QString::number(1472 + i));
     const int first = 1320 + 3 * i;
@@ -105,10 +105,10 @@ OutputPage::OutputPage(PageHost& host, QWidget* parent)
                                   label);
     auto* delay = new QLineEdit(group());
     delay->setObjectName(QString::fromLatin1(delayId));
-    delay->setAccessibleName(label + QStringLiteral(" 延時"));
+    delay->setAccessibleName(label + tr(" 延時"));
     delay->setMinimumWidth(delay->fontMetrics().horizontalAdvance(QStringLiteral("00000.00")) + 12);
     grid_->addWidget(delay, 1 + i, 4);
-    grid_->addWidget(new QLabel(QStringLiteral("秒"), group()), 1 + i, 5);
+    grid_->addWidget(new QLabel(tr("秒"), group()), 1 + i, 5);
     delays_[row] = delay;
   }
   AddTestButtons(6, false, false);
@@ -155,12 +155,12 @@ void OutputPage::RefillIoLists() {
 // -------------------------------------------------------- SingleOutputPage
 
 SingleOutputPage::SingleOutputPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::SingleOutput, QStringLiteral("單點輸出"), parent) {
-  output_ = AddSelector(group(), grid_, 0, 0, QStringLiteral("輸出:"), IoSelectorKind::Output, QStringLiteral("1366"),
+    : InstructionPage(host, InstructionType::SingleOutput, tr("單點輸出"), parent) {
+  output_ = AddSelector(group(), grid_, 0, 0, tr("輸出:"), IoSelectorKind::Output, QStringLiteral("1366"),
                         QStringLiteral("1474"));
-  state_ = new RadioGroup(group(), grid_, 1, 1, Texts({"OFF", "ON"}), {"1321", "1320"}, QStringLiteral("狀態"));
-  delay_ = AddTextField(2, 0, QStringLiteral("延時"), "1340", 0, QStringLiteral("秒"));
-  input_ = AddSelector(group(), grid_, 3, 0, QStringLiteral("輸入:"), IoSelectorKind::PlainInput,
+  state_ = new RadioGroup(group(), grid_, 1, 1, Texts({"OFF", "ON"}), {"1321", "1320"}, tr("狀態"));
+  delay_ = AddTextField(2, 0, tr("延時"), "1340", 0, tr("秒"));
+  input_ = AddSelector(group(), grid_, 3, 0, tr("輸入:"), IoSelectorKind::PlainInput,
                        QStringLiteral("1348"), QStringLiteral("1475"));
   AddTestButtons(4, false, false);
   RefillIoLists();
@@ -200,17 +200,17 @@ void SingleOutputPage::RefillIoLists() {
 // ------------------------------------------------------ WireBreakCheckPage
 
 WireBreakCheckPage::WireBreakCheckPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::WireBreakCheck, QStringLiteral("斷線檢測"), parent) {
-  auto* inputLabel = AddText(0, 0, QStringLiteral("輸入"));
+    : InstructionPage(host, InstructionType::WireBreakCheck, tr("斷線檢測"), parent) {
+  auto* inputLabel = AddText(0, 0, tr("輸入"));
   input_ = new IoSelector(IoSelectorKind::Input, true, group());
   input_->list()->setObjectName(QStringLiteral("1348"));
   input_->numberBox()->setObjectName(QStringLiteral("1475"));
-  input_->SetCaption(QStringLiteral("輸入"));
+  input_->SetCaption(tr("輸入"));
   inputLabel->setBuddy(input_->list());
   grid_->addWidget(input_, 1, 0, 1, 3);
-  AddText(2, 0, QStringLiteral("報警有效電平"));
-  level_ = new RadioGroup(group(), grid_, 3, 0, Texts({"高電平有效", "低電平有效"}), {"1321", "1320"},
-                          QStringLiteral("報警有效電平"));
+  AddText(2, 0, tr("報警有效電平"));
+  level_ = new RadioGroup(group(), grid_, 3, 0, Texts({QT_TRANSLATE_NOOP("tolmek::editor", "高電平有效"), QT_TRANSLATE_NOOP("tolmek::editor", "低電平有效")}), {"1321", "1320"},
+                          tr("報警有效電平"));
   AddTestButtons(4, false, false);
   RefillIoLists();
   ResetPage();
@@ -240,33 +240,33 @@ void WireBreakCheckPage::RefillIoLists() { input_->Refill(host_.ioNames()); }
 // ----------------------------------------------------------- TapeCheckPage
 
 TapeCheckPage::TapeCheckPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::TapeCheck, QStringLiteral("包膠檢測"), parent) {
-  AddText(0, 0, QStringLiteral("包膠檢測:"));
-  detect_ = new RadioGroup(group(), grid_, 0, 1, Texts({"OFF", "ON"}), {"1480", "1481"}, QStringLiteral("包膠檢測:"));
+    : InstructionPage(host, InstructionType::TapeCheck, tr("包膠檢測"), parent) {
+  AddText(0, 0, tr("包膠檢測:"));
+  detect_ = new RadioGroup(group(), grid_, 0, 1, Texts({"OFF", "ON"}), {"1480", "1481"}, tr("包膠檢測:"));
   // The count mode and the alarm pulse count share one place; one of the
   // two is shown at a time.
-  countMode_ = AddList(1, 0, QStringLiteral("脉衝計數方式:"), "1482", Texts({"上升沿+下降沿", "上升沿", "下降沿"}));
+  countMode_ = AddList(1, 0, tr("脉衝計數方式:"), "1482", Texts({QT_TRANSLATE_NOOP("tolmek::editor", "上升沿+下降沿"), QT_TRANSLATE_NOOP("tolmek::editor", "上升沿"), QT_TRANSLATE_NOOP("tolmek::editor", "下降沿")}));
   countModeLabel_ = qobject_cast<QLabel*>(grid_->itemAtPosition(1, 0)->widget());
   countModeLabel_->setObjectName(QStringLiteral("1138"));
-  alarmPulses_ = AddTextField(2, 0, QStringLiteral("报警脉冲数:"), "1483", 0);
+  alarmPulses_ = AddTextField(2, 0, tr("报警脉冲数:"), "1483", 0);
   pulsesLabel_ = qobject_cast<QLabel*>(grid_->itemAtPosition(2, 0)->widget());
   pulsesLabel_->setObjectName(QStringLiteral("1139"));
-  channelsLabel_ = AddText(3, 0, QStringLiteral("檢測軸號:"));
+  channelsLabel_ = AddText(3, 0, tr("檢測軸號:"));
   channelsLabel_->setObjectName(QStringLiteral("1140"));
   auto* boxes = new QGridLayout;
   for (int k = 1; k <= kChannels; ++k) {
     auto* box = new QCheckBox(QString::asprintf("%02d", k), group());
     box->setObjectName(QString::number(k <= 10 ? 1484 + k : 1485 + k));
-    box->setAccessibleName(QStringLiteral("檢測軸號 %1").arg(k));
+    box->setAccessibleName(tr("檢測軸號 %1").arg(k));
     boxes->addWidget(box, (k - 1) / 8, (k - 1) % 8);
     channels_[static_cast<std::size_t>(k - 1)] = box;
   }
   grid_->addLayout(boxes, 4, 0, 1, 6);
-  AddText(5, 0, QStringLiteral("上升沿+下降沿：有上升沿或下降沿變化時，脉衝數加一。"), 6);
-  AddText(6, 0, QStringLiteral("上升沿：有上升沿變化時，脉衝數加一。"), 6);
-  AddText(7, 0, QStringLiteral("下降沿：有下降沿變化時，脉衝數加一。"), 6);
-  AddText(8, 0, QStringLiteral("包膠檢測關閉時,進行數據比對,"), 6);
-  AddText(9, 0, QStringLiteral("低於報警脉衝數的為包膠異常。 "), 6);
+  AddText(5, 0, tr("上升沿+下降沿：有上升沿或下降沿變化時，脉衝數加一。"), 6);
+  AddText(6, 0, tr("上升沿：有上升沿變化時，脉衝數加一。"), 6);
+  AddText(7, 0, tr("下降沿：有下降沿變化時，脉衝數加一。"), 6);
+  AddText(8, 0, tr("包膠檢測關閉時,進行數據比對,"), 6);
+  AddText(9, 0, tr("低於報警脉衝數的為包膠異常。 "), 6);
   connect(detect_, &RadioGroup::clicked, this, [this] { ApplyDetectRule(); });
   ResetPage();
   ApplyDetectRule();

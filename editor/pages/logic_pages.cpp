@@ -1,5 +1,6 @@
 #include "editor/pages/logic_pages.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ using text::TruncateToInt;
 
 QStringList Variables() {
   QStringList list;
-  for (int i = 0; i < 10; ++i) list << QStringLiteral("變量%1").arg(i);
+  for (int i = 0; i < 10; ++i) list << QCoreApplication::translate("tolmek::editor", "變量%1").arg(i);
   return list;
 }
 
@@ -51,19 +52,19 @@ int JumpInputItemOfStored(int n) {
 // --------------------------------------------------------- SetVariablePage
 
 SetVariablePage::SetVariablePage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::SetVariable, QStringLiteral("變量賦值"), parent) {
-  kind_ = AddList(0, 0, QStringLiteral("賦值方式:"), "1351", Texts({"直接賦值", "運算賦值"}));
-  target_ = AddPlainList(group(), grid_, 1, 0, "1352", Variables(), QStringLiteral("目標變量"));
+    : InstructionPage(host, InstructionType::SetVariable, tr("變量賦值"), parent) {
+  kind_ = AddList(0, 0, tr("賦值方式:"), "1351", Texts({QT_TRANSLATE_NOOP("tolmek::editor", "直接賦值"), QT_TRANSLATE_NOOP("tolmek::editor", "運算賦值")}));
+  target_ = AddPlainList(group(), grid_, 1, 0, "1352", Variables(), tr("目標變量"));
   AddText(1, 1, QStringLiteral("="));
-  source_ = AddPlainList(group(), grid_, 1, 2, "1353", Variables(), QStringLiteral("源變量"));
+  source_ = AddPlainList(group(), grid_, 1, 2, "1353", Variables(), tr("源變量"));
   direct_ = new QLineEdit(group());
   direct_->setObjectName(QStringLiteral("1356"));
-  direct_->setAccessibleName(QStringLiteral("賦值"));
+  direct_->setAccessibleName(tr("賦值"));
   grid_->addWidget(direct_, 1, 2);  // the same place as the source list
-  operator_ = AddPlainList(group(), grid_, 1, 3, "1354", Texts({"+", "-", "*", "/"}), QStringLiteral("運算符"));
+  operator_ = AddPlainList(group(), grid_, 1, 3, "1354", Texts({"+", "-", "*", "/"}), tr("運算符"));
   operand_ = new QLineEdit(group());
   operand_->setObjectName(QStringLiteral("1355"));
-  operand_->setAccessibleName(QStringLiteral("運算值"));
+  operand_->setAccessibleName(tr("運算值"));
   grid_->addWidget(operand_, 1, 4);
   connect(kind_, &QComboBox::currentIndexChanged, this, [this] { ApplyKindRule(); });
   ResetPage();
@@ -127,26 +128,26 @@ void SetVariablePage::ApplyKindRule() {
 // ---------------------------------------------------------------- JumpPage
 
 JumpPage::JumpPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::Jump, QStringLiteral("條件跳轉"), parent) {
-  condition_ = AddList(0, 0, QStringLiteral("跳轉條件:"), "1357", Texts({"無條件跳轉", "變量值判斷", "輸入口狀態對比"}));
+    : InstructionPage(host, InstructionType::Jump, tr("條件跳轉"), parent) {
+  condition_ = AddList(0, 0, tr("跳轉條件:"), "1357", Texts({QT_TRANSLATE_NOOP("tolmek::editor", "無條件跳轉"), QT_TRANSLATE_NOOP("tolmek::editor", "變量值判斷"), QT_TRANSLATE_NOOP("tolmek::editor", "輸入口狀態對比")}));
   // The variable comparison and the input comparison share one line.
-  variable_ = AddPlainList(group(), grid_, 1, 0, "1359", Variables(), QStringLiteral("變量"));
+  variable_ = AddPlainList(group(), grid_, 1, 0, "1359", Variables(), tr("變量"));
   comparison_ =
-      AddPlainList(group(), grid_, 1, 1, "1354", Texts({"=", "!=", ">", "<", ">=", "<="}), QStringLiteral("比較"));
+      AddPlainList(group(), grid_, 1, 1, "1354", Texts({"=", "!=", ">", "<", ">=", "<="}), tr("比較"));
   value_ = new QLineEdit(group());
   value_->setObjectName(QStringLiteral("1361"));
-  value_->setAccessibleName(QStringLiteral("比較值"));
+  value_->setAccessibleName(tr("比較值"));
   grid_->addWidget(value_, 1, 2);
   input_ = new widgets::IoSelector(widgets::IoSelectorKind::PlainInput, false, group());
   input_->list()->setObjectName(QStringLiteral("1362"));
-  input_->SetCaption(QStringLiteral("輸入口"));
+  input_->SetCaption(tr("輸入口"));
   grid_->addWidget(input_, 1, 0);
   equals_ = AddText(1, 1, QStringLiteral("="));
   equals_->setObjectName(QStringLiteral("1365"));
-  level_ = AddPlainList(group(), grid_, 1, 2, "1363", Texts({"低電平", "高電平"}), QStringLiteral("電平"));
-  targetLine_ = AddTextField(2, 0, QStringLiteral("跳轉行號:"), "1358", 0);
+  level_ = AddPlainList(group(), grid_, 1, 2, "1363", Texts({QT_TRANSLATE_NOOP("tolmek::editor", "低電平"), QT_TRANSLATE_NOOP("tolmek::editor", "高電平")}), tr("電平"));
+  targetLine_ = AddTextField(2, 0, tr("跳轉行號:"), "1358", 0);
   DigitsOnly(targetLine_);
-  AddText(3, 0, QStringLiteral("說明:當條件滿足時跳到指令行執行。"), 4);
+  AddText(3, 0, tr("說明:當條件滿足時跳到指令行執行。"), 4);
   connect(condition_, &QComboBox::currentIndexChanged, this, [this] { ApplyConditionRule(); });
   RefillIoLists();
   ResetPage();
@@ -229,12 +230,12 @@ void JumpPage::ApplyConditionRule() {
 // ---------------------------------------------------------------- LoopPage
 
 LoopPage::LoopPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::Loop, QStringLiteral("循環"), parent) {
-  AddText(0, 0, QStringLiteral("循環從起始行開始，到循環指令上一行結束；"), 3);
-  AddText(1, 0, QStringLiteral("循環起始行務必小於當前循環指令行號；"), 3);
-  AddText(2, 0, QStringLiteral("循環最多5層嵌套。"), 3);
-  startLine_ = AddTextField(3, 0, QStringLiteral("循環起始行:"), "1297", 0);
-  count_ = AddTextField(4, 0, QStringLiteral("循環次數:"), "1298", 0);
+    : InstructionPage(host, InstructionType::Loop, tr("循環"), parent) {
+  AddText(0, 0, tr("循環從起始行開始，到循環指令上一行結束；"), 3);
+  AddText(1, 0, tr("循環起始行務必小於當前循環指令行號；"), 3);
+  AddText(2, 0, tr("循環最多5層嵌套。"), 3);
+  startLine_ = AddTextField(3, 0, tr("循環起始行:"), "1297", 0);
+  count_ = AddTextField(4, 0, tr("循環次數:"), "1298", 0);
   ResetPage();
 }
 
@@ -262,9 +263,9 @@ std::optional<FieldProblem> LoopPage::CheckFields() const {
 // ------------------------------------------------------------- SyncRunPage
 
 SyncRunPage::SyncRunPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::SyncRun, QStringLiteral("同步運行"), parent) {
-  startLine_ = AddTextField(0, 0, QStringLiteral("同步起始行:"), "1297", 0);
-  endLine_ = AddTextField(1, 0, QStringLiteral("同步結束行:"), "1342", 0);
+    : InstructionPage(host, InstructionType::SyncRun, tr("同步運行"), parent) {
+  startLine_ = AddTextField(0, 0, tr("同步起始行:"), "1297", 0);
+  endLine_ = AddTextField(1, 0, tr("同步結束行:"), "1342", 0);
   DigitsOnly(startLine_);
   DigitsOnly(endLine_);
   ResetPage();
@@ -295,8 +296,8 @@ std::optional<FieldProblem> SyncRunPage::CheckFields() const {
 // --------------------------------------------------------------- DelayPage
 
 DelayPage::DelayPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::Delay, QStringLiteral("延時參數"), parent) {
-  seconds_ = AddTextField(0, 0, QStringLiteral("延時:"), "1340", 6, QStringLiteral("秒"));
+    : InstructionPage(host, InstructionType::Delay, tr("延時參數"), parent) {
+  seconds_ = AddTextField(0, 0, tr("延時:"), "1340", 6, tr("秒"));
   ResetPage();
 }
 
@@ -313,9 +314,9 @@ InstructionRecord DelayPage::BuildRecord() const {
 // --------------------------------------------------------------- PausePage
 
 PausePage::PausePage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::Pause, QStringLiteral("暫停參數"), parent) {
-  choice_ = new RadioGroup(group(), grid_, 0, 0, Texts({"暫停有效", "暫停無效"}), {"1341", "1342"},
-                           QStringLiteral("暫停參數"));
+    : InstructionPage(host, InstructionType::Pause, tr("暫停參數"), parent) {
+  choice_ = new RadioGroup(group(), grid_, 0, 0, Texts({QT_TRANSLATE_NOOP("tolmek::editor", "暫停有效"), QT_TRANSLATE_NOOP("tolmek::editor", "暫停無效")}), {"1341", "1342"},
+                           tr("暫停參數"));
   ResetPage();
 }
 
@@ -334,8 +335,8 @@ InstructionRecord PausePage::BuildRecord() const {
 // ----------------------------------------------------------------- EndPage
 
 EndPage::EndPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::End, QStringLiteral("程序結束"), parent) {
-  auto* text = AddText(0, 0, QStringLiteral("程序結束"), 7);
+    : InstructionPage(host, InstructionType::End, tr("程序結束"), parent) {
+  auto* text = AddText(0, 0, tr("程序結束"), 7);
   text->setAlignment(Qt::AlignCenter);
 }
 
@@ -344,8 +345,8 @@ InstructionRecord EndPage::BuildRecord() const { return InstructionRecord::Of(In
 // ------------------------------------------------------------ CallFilePage
 
 CallFilePage::CallFilePage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::CallFile, QStringLiteral("文件調用"), parent) {
-  fileId_ = AddTextField(0, 0, QStringLiteral("調用文件ID:"), "1470", 0);
+    : InstructionPage(host, InstructionType::CallFile, tr("文件調用"), parent) {
+  fileId_ = AddTextField(0, 0, tr("調用文件ID:"), "1470", 0);
   DigitsOnly(fileId_);
   ResetPage();
 }

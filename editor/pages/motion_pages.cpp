@@ -79,15 +79,15 @@ void EnableTickedFields(const std::array<QCheckBox*, N>& ticks, const std::array
 }  // namespace
 
 MovePage::MovePage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::Move, QStringLiteral("移動參數"), parent) {
+    : InstructionPage(host, InstructionType::Move, tr("移動參數"), parent) {
   for (int axis = 0; axis < 6; ++axis) {
     const auto i = static_cast<std::size_t>(axis);
     AddAxisRow(grid_, group(), axis, kMoveAxes[axis], ticks_[i], fields_[i]);
     connect(ticks_[i], &QCheckBox::toggled, this, [this] { FollowTicks(); });
   }
-  speed_ = AddTextField(6, 0, QStringLiteral("速度:"), "1037", 7, QStringLiteral("%"));
-  direction_ = AddList(7, 0, QStringLiteral("U軸方向:"), "1294", Texts({"順時針", "逆時針"}));
-  auto* load = AddButton(8, 1, QStringLiteral("座標載入"), "1291");
+  speed_ = AddTextField(6, 0, tr("速度:"), "1037", 7, QStringLiteral("%"));
+  direction_ = AddList(7, 0, tr("U軸方向:"), "1294", Texts({QT_TRANSLATE_NOOP("tolmek::editor", "順時針"), QT_TRANSLATE_NOOP("tolmek::editor", "逆時針")}));
+  auto* load = AddButton(8, 1, tr("座標載入"), "1291");
   connect(load, &QPushButton::clicked, this, [this] { LoadCoordinates(); });
   AddTestButtons(9, true, true);
   ResetPage();
@@ -162,26 +162,26 @@ void MovePage::FollowTicks() {
 // ---------------------------------------------------------------- WindPage
 
 WindPage::WindPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::Wind, QStringLiteral("繞線參數"), parent) {
-  totalTurns_ = AddTextField(0, 0, QStringLiteral("總圈數:"), "1301", 7, QStringLiteral("圈"));
-  wireDiameter_ = AddTextField(1, 0, QStringLiteral("線徑:"), "1302", 7, QStringLiteral("mm"));
-  stopAngle_ = AddTextField(2, 0, QStringLiteral("停止角度:"), "1303", 5, QStringLiteral("度"));
-  spindleSpeed_ = AddTextField(3, 0, QStringLiteral("主軸轉速:"), "1038", 7, QStringLiteral("%"));
-  direction_ = AddList(4, 0, QStringLiteral("繞線方向:"), "1294", Texts({"逆時針", "順時針"}));
-  mode_ = AddList(5, 0, QStringLiteral("繞線方式:"), "1306", Texts({"幅寬優先", "同數疊繞", "異數疊繞"}));
-  layerValue_ = AddTextField(6, 0, QStringLiteral("幅寬:"), "1307", 7);
+    : InstructionPage(host, InstructionType::Wind, tr("繞線參數"), parent) {
+  totalTurns_ = AddTextField(0, 0, tr("總圈數:"), "1301", 7, tr("圈"));
+  wireDiameter_ = AddTextField(1, 0, tr("線徑:"), "1302", 7, QStringLiteral("mm"));
+  stopAngle_ = AddTextField(2, 0, tr("停止角度:"), "1303", 5, tr("度"));
+  spindleSpeed_ = AddTextField(3, 0, tr("主軸轉速:"), "1038", 7, QStringLiteral("%"));
+  direction_ = AddList(4, 0, tr("繞線方向:"), "1294", Texts({QT_TRANSLATE_NOOP("tolmek::editor", "逆時針"), QT_TRANSLATE_NOOP("tolmek::editor", "順時針")}));
+  mode_ = AddList(5, 0, tr("繞線方式:"), "1306", Texts({QT_TRANSLATE_NOOP("tolmek::editor", "幅寬優先"), QT_TRANSLATE_NOOP("tolmek::editor", "同數疊繞"), QT_TRANSLATE_NOOP("tolmek::editor", "異數疊繞")}));
+  layerValue_ = AddTextField(6, 0, tr("幅寬:"), "1307", 7);
   layerLabel_ = qobject_cast<QLabel*>(grid_->itemAtPosition(6, 0)->widget());
   layerLabel_->setObjectName(QStringLiteral("1310"));
   layerUnit_ = AddText(6, 2, QStringLiteral("mm"));
   layerUnit_->setObjectName(QStringLiteral("1489"));
-  accelTime_ = AddTextField(7, 0, QStringLiteral("加速時間:"), "1308", 6, QStringLiteral("秒"));
-  decelTime_ = AddTextField(8, 0, QStringLiteral("減速時間:"), "1309", 6, QStringLiteral("秒"));
-  idleAngle_ = AddTextField(9, 0, QStringLiteral("起繞空轉:"), "1311", 0);
+  accelTime_ = AddTextField(7, 0, tr("加速時間:"), "1308", 6, tr("秒"));
+  decelTime_ = AddTextField(8, 0, tr("減速時間:"), "1309", 6, tr("秒"));
+  idleAngle_ = AddTextField(9, 0, tr("起繞空轉:"), "1311", 0);
   idleLabel_ = qobject_cast<QLabel*>(grid_->itemAtPosition(9, 0)->widget());
   idleLabel_->setObjectName(QStringLiteral("1138"));
   idleUnit_ = AddText(9, 2, QStringLiteral("°"));
   idleUnit_->setObjectName(QStringLiteral("1487"));
-  chamferAngle_ = AddTextField(10, 0, QStringLiteral("換向倒角:"), "1312", 0);
+  chamferAngle_ = AddTextField(10, 0, tr("換向倒角:"), "1312", 0);
   chamferLabel_ = qobject_cast<QLabel*>(grid_->itemAtPosition(10, 0)->widget());
   chamferLabel_->setObjectName(QStringLiteral("1139"));
   chamferUnit_ = AddText(10, 2, QStringLiteral("°"));
@@ -246,9 +246,9 @@ std::optional<FieldProblem> WindPage::CheckFields() const {
 
 void WindPage::ApplyModeRule() {
   const int mode = mode_->currentIndex();
-  layerLabel_->setText(mode == 0   ? QStringLiteral("幅寬:")
-                       : mode == 1 ? QStringLiteral("單層圈數:")
-                                   : QStringLiteral("奇層圈數:"));
+  layerLabel_->setText(mode == 0   ? tr("幅寬:")
+                       : mode == 1 ? tr("單層圈數:")
+                                   : tr("奇層圈數:"));
   layerValue_->setAccessibleName(layerLabel_->text());
   const bool widthFirst = mode == 0;
   for (QWidget* w : {static_cast<QWidget*>(idleLabel_), static_cast<QWidget*>(idleAngle_),
@@ -261,27 +261,27 @@ void WindPage::ApplyModeRule() {
 // ------------------------------------------------------------- WrapPinPage
 
 WrapPinPage::WrapPinPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::WrapPin, QStringLiteral("纏腳參數"), parent) {
-  turns_ = AddTextField(0, 0, QStringLiteral("圈數:"), "1315", 0, QStringLiteral("圈"));
-  spacing_ = AddTextField(1, 0, QStringLiteral("間隔:"), "1316", 6, QStringLiteral("mm"));
-  angle_ = AddTextField(2, 0, QStringLiteral("角度:"), "1317", 5, QStringLiteral("度"));
-  speed_ = AddTextField(3, 0, QStringLiteral("速度:"), "1318", 7, QStringLiteral("%"));
+    : InstructionPage(host, InstructionType::WrapPin, tr("纏腳參數"), parent) {
+  turns_ = AddTextField(0, 0, tr("圈數:"), "1315", 0, tr("圈"));
+  spacing_ = AddTextField(1, 0, tr("間隔:"), "1316", 6, QStringLiteral("mm"));
+  angle_ = AddTextField(2, 0, tr("角度:"), "1317", 5, tr("度"));
+  speed_ = AddTextField(3, 0, tr("速度:"), "1318", 7, QStringLiteral("%"));
 
-  auto* ways = new QGroupBox(QStringLiteral("纏腳方向"), group());
+  auto* ways = new QGroupBox(tr("纏腳方向"), group());
   auto* waysGrid = new QGridLayout(ways);
   plane_ = new QComboBox(ways);
   plane_->setObjectName(QStringLiteral("1319"));
-  plane_->addItems(Texts({"水平", "垂直"}));
-  plane_->setAccessibleName(QStringLiteral("纏腳方向 平面"));
+  plane_->addItems(Texts({QT_TRANSLATE_NOOP("tolmek::editor", "水平"), QT_TRANSLATE_NOOP("tolmek::editor", "垂直")}));
+  plane_->setAccessibleName(tr("纏腳方向 平面"));
   rotation_ = new QComboBox(ways);
   rotation_->setObjectName(QStringLiteral("1295"));
-  rotation_->addItems(Texts({"順時針", "逆時針"}));
-  rotation_->setAccessibleName(QStringLiteral("纏腳方向 旋向"));
+  rotation_->addItems(Texts({QT_TRANSLATE_NOOP("tolmek::editor", "順時針"), QT_TRANSLATE_NOOP("tolmek::editor", "逆時針")}));
+  rotation_->setAccessibleName(tr("纏腳方向 旋向"));
   waysGrid->addWidget(plane_, 0, 0);
   waysGrid->addWidget(rotation_, 0, 1);
   grid_->addWidget(ways, 4, 0, 1, 3);
 
-  auto* centre = new QGroupBox(QStringLiteral("圓心"), group());
+  auto* centre = new QGroupBox(tr("圓心"), group());
   auto* centreGrid = new QGridLayout(centre);
   const char* labels[3] = {"X:", "Y:", "Z:"};
   const char* ids[3] = {"1304", "1305", "1306"};
@@ -290,7 +290,7 @@ WrapPinPage::WrapPinPage(PageHost& host, QWidget* parent)
     auto* field = new QLineEdit(centre);
     field->setObjectName(QString::fromLatin1(ids[i]));
     widgets::LimitTyping(field, 8);
-    field->setAccessibleName(QStringLiteral("圓心 ") + QString::fromUtf8(labels[i]));
+    field->setAccessibleName(tr("圓心 ") + QString::fromUtf8(labels[i]));
     label->setBuddy(field);
     centreGrid->addWidget(label, i, 0);
     centreGrid->addWidget(field, i, 1);
@@ -299,10 +299,10 @@ WrapPinPage::WrapPinPage(PageHost& host, QWidget* parent)
   }
   grid_->addWidget(centre, 5, 0, 1, 3);
 
-  auto* position = AddButton(6, 0, QStringLiteral("定位"), "1311");
-  auto* load = AddButton(6, 1, QStringLiteral("載入"), "1291");
-  auto* wrapStart = AddButton(7, 0, QStringLiteral("纏腳起點"), "1313");
-  auto* toStart = AddButton(7, 1, QStringLiteral("至起點"), "1314");
+  auto* position = AddButton(6, 0, tr("定位"), "1311");
+  auto* load = AddButton(6, 1, tr("載入"), "1291");
+  auto* wrapStart = AddButton(7, 0, tr("纏腳起點"), "1313");
+  auto* toStart = AddButton(7, 1, tr("至起點"), "1314");
   connect(position, &QPushButton::clicked, this, [this] { Position(); });
   connect(load, &QPushButton::clicked, this, [this] { LoadCentre(); });
   connect(wrapStart, &QPushButton::clicked, this, [this] { WrapStart(); });
@@ -378,11 +378,11 @@ void WrapPinPage::WrapStart() { host_.PostCommand(contract::kCmdWrapStart); }
 // ----------------------------------------------------- SpindlePositionPage
 
 SpindlePositionPage::SpindlePositionPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::SpindlePosition, QStringLiteral("主軸定位"), parent) {
-  AddText(0, 0, QStringLiteral("主軸座標為相對座標；"), 3);
-  AddText(1, 0, QStringLiteral("正值主軸逆時針旋轉，負值主軸順時針旋轉。"), 3);
-  degrees_ = AddTextField(2, 0, QStringLiteral("主軸-U軸:"), "1296", 12, QStringLiteral("°"));
-  speed_ = AddTextField(3, 0, QStringLiteral("速度:"), "1038", 6, QStringLiteral("%"));
+    : InstructionPage(host, InstructionType::SpindlePosition, tr("主軸定位"), parent) {
+  AddText(0, 0, tr("主軸座標為相對座標；"), 3);
+  AddText(1, 0, tr("正值主軸逆時針旋轉，負值主軸順時針旋轉。"), 3);
+  degrees_ = AddTextField(2, 0, tr("主軸-U軸:"), "1296", 12, QStringLiteral("°"));
+  speed_ = AddTextField(3, 0, tr("速度:"), "1038", 6, QStringLiteral("%"));
   // This page's "停止" has no action.
   AddTestButtons(4, true, false);
   ResetPage();
@@ -410,14 +410,14 @@ InstructionRecord SpindlePositionPage::BuildRecord() const {
 // -------------------------------------------------------------- MoveABPage
 
 MoveABPage::MoveABPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::MoveAB, QStringLiteral("擴展AB軸參數"), parent) {
-  AddText(0, 0, QStringLiteral("相對坐標"), 2);
+    : InstructionPage(host, InstructionType::MoveAB, tr("擴展AB軸參數"), parent) {
+  AddText(0, 0, tr("相對坐標"), 2);
   for (int ab = 0; ab < 2; ++ab) {
     const auto i = static_cast<std::size_t>(ab);
     AddAxisRow(grid_, group(), 1 + ab, kMoveAxes[kAxisA + ab], ticks_[i], fields_[i]);
     connect(ticks_[i], &QCheckBox::toggled, this, [this] { FollowTicks(); });
   }
-  speed_ = AddTextField(3, 0, QStringLiteral("速度:"), "1037", 7, QStringLiteral("%"));
+  speed_ = AddTextField(3, 0, tr("速度:"), "1037", 7, QStringLiteral("%"));
   AddTestButtons(4, true, true);
   ResetPage();
 }
@@ -468,20 +468,20 @@ void MoveABPage::FollowTicks() { EnableTickedFields(ticks_, fields_); }
 // ---------------------------------------------------------- MoveOutputPage
 
 MoveOutputPage::MoveOutputPage(PageHost& host, QWidget* parent)
-    : InstructionPage(host, InstructionType::MoveOutput, QStringLiteral("移動輸出"), parent) {
-  bTarget_ = AddTextField(0, 0, QStringLiteral("B軸設定位置:"), "1478", 8, QStringLiteral("mm"));
-  switchPosition_ = AddTextField(1, 0, QStringLiteral("IO輸出座標:"), "1477", 8, QStringLiteral("mm"));
-  auto* outputLabel = AddText(2, 0, QStringLiteral("輸出:"));
+    : InstructionPage(host, InstructionType::MoveOutput, tr("移動輸出"), parent) {
+  bTarget_ = AddTextField(0, 0, tr("B軸設定位置:"), "1478", 8, QStringLiteral("mm"));
+  switchPosition_ = AddTextField(1, 0, tr("IO輸出座標:"), "1477", 8, QStringLiteral("mm"));
+  auto* outputLabel = AddText(2, 0, tr("輸出:"));
   output_ = new widgets::IoSelector(widgets::IoSelectorKind::Output, true, group());
   output_->list()->setObjectName(QStringLiteral("1366"));
   output_->numberBox()->setObjectName(QStringLiteral("1474"));
-  output_->SetCaption(QStringLiteral("輸出:"));
+  output_->SetCaption(tr("輸出:"));
   outputLabel->setBuddy(output_->list());
   grid_->addWidget(output_, 2, 1, 1, 2);
-  state_ = new RadioGroup(group(), grid_, 3, 1, Texts({"OFF", "ON"}), {"1321", "1320"}, QStringLiteral("狀態"));
-  speed_ = AddTextField(4, 0, QStringLiteral("速度:"), "1037", 7, QStringLiteral("%"));
-  rampTime_ = AddTextField(5, 0, QStringLiteral("加減速時間:"), "1038", 6, QStringLiteral("秒"));
-  auto* load = AddButton(6, 1, QStringLiteral("座標載入"), "1291");
+  state_ = new RadioGroup(group(), grid_, 3, 1, Texts({"OFF", "ON"}), {"1321", "1320"}, tr("狀態"));
+  speed_ = AddTextField(4, 0, tr("速度:"), "1037", 7, QStringLiteral("%"));
+  rampTime_ = AddTextField(5, 0, tr("加減速時間:"), "1038", 6, tr("秒"));
+  auto* load = AddButton(6, 1, tr("座標載入"), "1291");
   connect(load, &QPushButton::clicked, this, [this] { LoadCoordinates(); });
   AddTestButtons(7, true, true);
   output_->Refill(host.ioNames());

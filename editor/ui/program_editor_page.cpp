@@ -79,10 +79,10 @@ ProgramEditorPage::ProgramEditorPage(QWidget* parent) : Page(parent) {
 ProgramEditorPage::~ProgramEditorPage() = default;
 
 void ProgramEditorPage::BuildControls() {
-  header_ = new QLabel(QStringLiteral("文件號 文件名     指令數"), this);
+  header_ = new QLabel(tr("文件號 文件名     指令數"), this);
   header_->setObjectName(QStringLiteral("1261"));
 
-  auto* group = new QGroupBox(QStringLiteral("指令"), this);
+  auto* group = new QGroupBox(tr("指令"), this);
   lines_ = new editor::ProgramLines(group);
   lines_->setObjectName(QStringLiteral("1262"));
   QFont font = lines_->font();
@@ -160,7 +160,7 @@ void ProgramEditorPage::BuildControls() {
   }
   buttons->setRowStretch(k / 2 + 1, 1);
 
-  statusLine_ = new QLabel(QStringLiteral("工件座標 X(mm):"), this);
+  statusLine_ = new QLabel(tr("工件座標 X(mm):"), this);
   statusLine_->setObjectName(QStringLiteral("1412"));
 
   auto* middle = new QHBoxLayout;
@@ -171,7 +171,7 @@ void ProgramEditorPage::BuildControls() {
   layout->addLayout(middle, 1);
   layout->addWidget(statusLine_);
 
-  renameDialog_ = new files::NameDialog(QStringLiteral("文件名修改"), QStringLiteral("文件名:"), this);
+  renameDialog_ = new files::NameDialog(tr("文件名修改"), tr("文件名:"), this);
 }
 
 void ProgramEditorPage::Attach(session::ControllerSession& session, widgets::UserDialogs& dialogs) {
@@ -194,7 +194,7 @@ std::optional<program::InstructionRecord> ProgramEditorPage::OpenInstructionDial
 
 void ProgramEditorPage::SetStatusPositions(const float* v, int axisCount) {
   const auto d = [v](int i) { return static_cast<double>(v[i]); };
-  std::string text = "工件座標";
+  std::string text = tr("工件座標").toStdString();
   text::AppendFormat(text, " X:%.3fmm Y:%.3fmm Z:%.3fmm U:%.1f°", d(0), d(1), d(2), d(3));
   if (axisCount >= 5) text::AppendFormat(text, " A:%.3fmm", d(4));
   if (axisCount >= 6) text::AppendFormat(text, " B:%.3fmm", d(5));
@@ -421,7 +421,7 @@ void ProgramEditorPage::OnRename() {
 
   // Every other file's header is read: seconds on a serial line, so the
   // operator sees the progress then.
-  QProgressDialog progress(QStringLiteral("檢查文件名…"), QString(), 0, files::kMaxFiles, this);
+  QProgressDialog progress(tr("檢查文件名…"), QString(), 0, files::kMaxFiles, this);
   progress.setWindowTitle(QString::fromUtf8(text::kCaptionPrompt));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(kRenameProgressDelayMs);

@@ -25,7 +25,7 @@ QColor PaletteColour(int index) { return QColor(kPalette[Clamp(index)]); }
 ProgramLines::ProgramLines(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setAccessibleName(QStringLiteral("指令"));
+  setAccessibleName(tr("指令"));
 }
 
 void ProgramLines::AddLine(const QString& text, int foreground, int background) {

@@ -11,7 +11,7 @@ AxisParametersPage::AxisParametersPage(params::AxisParametersForm& form, QWidget
     : AxisTablePage(form.form(), params::AxisParameterFields(), parent) {
   const auto table = params::AxisParameterFields();
 
-  auto* teach = new QGroupBox(QStringLiteral("示教速度"), this);
+  auto* teach = new QGroupBox(tr("示教速度"), this);
   auto* teachGrid = new QGridLayout(teach);
   auto* steps = new QWidget(this);
   auto* stepGrid = new QGridLayout(steps);

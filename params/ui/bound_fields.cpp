@@ -1,5 +1,6 @@
 #include "params/ui/bound_fields.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +11,7 @@
 namespace tolmek::app {
 
 QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return QCoreApplication::translate("tolmek::params", std::string(text).c_str());
 }
 
 void SetWholeNumberEntry(QLineEdit* entry, bool allowSign) {

@@ -46,7 +46,7 @@ OtherSettingsPage::OtherSettingsPage(params::OtherSettingsForm& form, QWidget* p
   {
     QWidget* mode = fields_.Create("inProcessResetMode", 0, left);
     QWidget* value = fields_.Create("inProcessResetValue", 0, left);
-    inProcessLabel_ = fields_.Label("加工中复位方式", mode, left);
+    inProcessLabel_ = fields_.Label(TOLMEK_TEXT("tolmek::params", "加工中复位方式"), mode, left);
     inProcessLabel_->setObjectName(QString::number(kInProcessLabel));
     leftGrid->addWidget(inProcessLabel_, row, 0);
     leftGrid->addWidget(mode, row, 1);
@@ -83,8 +83,8 @@ OtherSettingsPage::OtherSettingsPage(params::OtherSettingsForm& form, QWidget* p
     QWidget* port = fields_.Create("serialServoAlarmPort", 0, right);
     serialLevel_ = LevelList(right);
     serialLevel_->setObjectName(QString::number(params::kSerialServoLevelControl));
-    serialLevel_->setAccessibleName(QStringLiteral("串行伺服報警有效電平"));
-    serialLabel_ = fields_.Label("串行伺服報警檢測(端口)", port, right);
+    serialLevel_->setAccessibleName(tr("串行伺服報警有效電平"));
+    serialLabel_ = fields_.Label(TOLMEK_TEXT("tolmek::params", "串行伺服報警檢測(端口)"), port, right);
     serialLabel_->setObjectName(QString::number(kSerialLabel));
     rightGrid->addWidget(serialLabel_, row, 0);
     rightGrid->addWidget(port, row, 1);

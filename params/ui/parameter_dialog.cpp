@@ -21,8 +21,13 @@
 namespace tolmek::app {
 namespace {
 
-constexpr const char* kTabTexts[] = {"速度/補償/脉衝設置", "限位/復位設置", "工件零點",
-                                     "復位條件",           "其它設置",       "密碼設置"};
+constexpr const char* kTabTexts[] = {
+    QT_TRANSLATE_NOOP("tolmek::app::ParameterDialog", "速度/補償/脉衝設置"),
+    QT_TRANSLATE_NOOP("tolmek::app::ParameterDialog", "限位/復位設置"),
+    QT_TRANSLATE_NOOP("tolmek::app::ParameterDialog", "工件零點"),
+    QT_TRANSLATE_NOOP("tolmek::app::ParameterDialog", "復位條件"),
+    QT_TRANSLATE_NOOP("tolmek::app::ParameterDialog", "其它設置"),
+    QT_TRANSLATE_NOOP("tolmek::app::ParameterDialog", "密碼設置")};
 // The pages sit in the dialog inset by 10 left, 35 top, 40 right and 65
 // bottom; the tab strip fills the top strip, the buttons the bottom one.
 constexpr int kInsetLeft = 10;
@@ -34,8 +39,8 @@ ParameterDialog::ParameterDialog(session::ControllerSession& session, session::P
                                  widgets::UserDialogs& dialogs, QWidget* parent)
     : Page(parent), session_(session), dialogs_(dialogs) {
   tabs_ = new QTabBar(this);
-  tabs_->setAccessibleName(QStringLiteral("參數設置"));
-  for (const char* text : kTabTexts) tabs_->addTab(QString::fromUtf8(text));
+  tabs_->setAccessibleName(tr("參數設置"));
+  for (const char* text : kTabTexts) tabs_->addTab(tr(text));
 
   auto* area = new QWidget(this);
   auto* stack = new QGridLayout(area);
@@ -50,14 +55,14 @@ ParameterDialog::ParameterDialog(session::ControllerSession& session, session::P
   for (std::size_t t = 0; t < pages_.size(); ++t) {
     // All pages in the same place; at most one shows.
     stack->addWidget(pages_[t], 0, 0);
-    pages_[t]->setAccessibleName(QString::fromUtf8(kTabTexts[t]));
+    pages_[t]->setAccessibleName(tr(kTabTexts[t]));
   }
 
   blank_ = new QPushButton(this);
   blank_->setFlat(true);
   blank_->setAccessibleName(QStringLiteral("121"));
-  save_ = new QPushButton(QStringLiteral("保存"), this);
-  exit_ = new QPushButton(QStringLiteral("退出"), this);
+  save_ = new QPushButton(tr("保存"), this);
+  exit_ = new QPushButton(tr("退出"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(blank_);
   buttons->addStretch(1);

@@ -14,11 +14,11 @@ constexpr int kRowsPerColumn = 8;
 }  // namespace
 
 ResetInputsPage::ResetInputsPage(params::ResetInputsForm& form, QWidget* parent) : QWidget(parent), form_(form) {
-  auto* group = new QGroupBox(QStringLiteral("復位前需要檢測的IO"), this);
+  auto* group = new QGroupBox(tr("復位前需要檢測的IO"), this);
   auto* grid = new QGridLayout(group);
   for (int i = 0; i < params::ResetInputsForm::kInputs; ++i) {
     const int input = params::ResetInputsForm::kFirstInput + i;
-    auto* box = new QCheckBox(QStringLiteral("輸入%1").arg(input), group);
+    auto* box = new QCheckBox(tr("輸入%1").arg(input), group);
     box->setObjectName(QString::number(kFirstBoxId + input));
     grid->addWidget(box, i % kRowsPerColumn, i / kRowsPerColumn);
     boxes_[static_cast<std::size_t>(i)] = box;

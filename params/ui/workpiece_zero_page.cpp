@@ -41,14 +41,14 @@ QPushButton* Button(const QString& text, int id, QWidget* parent) {
 WorkpieceZeroPage::WorkpieceZeroPage(params::WorkpieceZeroForm& form, session::ParameterScreensDuty& duty,
                                      link::CommandChannel& commands, widgets::UserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), form_(form), duty_(duty), commands_(commands), dialogs_(dialogs) {
-  auto* zeroGroup = new QGroupBox(QStringLiteral("工件零點"), this);
+  auto* zeroGroup = new QGroupBox(tr("工件零點"), this);
   auto* zeroGrid = new QGridLayout(zeroGroup);
   for (int a = 0; a < params::kAxisRows; ++a) {
     auto* entry = new QLineEdit(zeroGroup);
     entry->setObjectName(QString::number(kFirstZeroEntry + a));
     auto* label = new QLabel(ToQString(params::WorkpieceZeroForm::kZeroLabels[static_cast<std::size_t>(a)]), zeroGroup);
     label->setBuddy(entry);
-    entry->setAccessibleName(QStringLiteral("工件零點 ") + label->text());
+    entry->setAccessibleName(tr("工件零點 ") + label->text());
     if (a == 4) label->setObjectName(QString::number(kZeroLabelA));
     if (a == 5) label->setObjectName(QString::number(kZeroLabelB));
     zeroGrid->addWidget(label, a, 0);
@@ -61,13 +61,13 @@ WorkpieceZeroPage::WorkpieceZeroPage(params::WorkpieceZeroForm& form, session::P
   auto* machineColumn = new QWidget(this);
   auto* machineLayout = new QVBoxLayout(machineColumn);
   machineLayout->setContentsMargins(0, 0, 0, 0);
-  machine_ = new PositionFields(QStringLiteral("機械座標"), "%.2f", machineColumn);
-  take_ = Button(QStringLiteral("載入"), kTakeButton, machine_);
+  machine_ = new PositionFields(tr("機械座標"), "%.2f", machineColumn);
+  take_ = Button(tr("載入"), kTakeButton, machine_);
   machine_->layout()->addWidget(take_);
   machineLayout->addWidget(machine_);
   connect(take_, &QPushButton::clicked, this, &WorkpieceZeroPage::TakeCoordinates);
 
-  auto* motion = new QGroupBox(QStringLiteral("運動控制"), this);
+  auto* motion = new QGroupBox(tr("運動控制"), this);
   auto* motionLayout = new QVBoxLayout(motion);
   jogPad_ = new widgets::JogPad([&commands](std::uint32_t address, bool on) { return commands.SetBit(address, on) == link::kOk; },
                                 motion);
@@ -75,15 +75,15 @@ WorkpieceZeroPage::WorkpieceZeroPage(params::WorkpieceZeroForm& form, session::P
   auto* speedRow = new QHBoxLayout;
   teachSpeed_ = new TeachSpeedSelector(motion);
   teachSpeed_->Bind(duty.teachSpeed());
-  auto* speedLabel = new QLabel(QStringLiteral("示教速度:"), motion);
+  auto* speedLabel = new QLabel(tr("示教速度:"), motion);
   speedLabel->setBuddy(teachSpeed_);
   speedRow->addWidget(speedLabel);
   speedRow->addWidget(teachSpeed_);
   motionLayout->addLayout(speedRow);
 
-  position_ = Button(QStringLiteral("定位"), kPositionButton, this);
-  stop_ = Button(QStringLiteral("停止"), kStopButton, this);
-  reset_ = Button(QStringLiteral("復位"), kResetButton, this);
+  position_ = Button(tr("定位"), kPositionButton, this);
+  stop_ = Button(tr("停止"), kStopButton, this);
+  reset_ = Button(tr("復位"), kResetButton, this);
   connect(position_, &QPushButton::clicked, this, &WorkpieceZeroPage::MoveToZero);
   connect(stop_, &QPushButton::clicked, this, [this] { commands_.PostCommand(contract::kCmdStop); });
   connect(reset_, &QPushButton::clicked, this, [this] { commands_.PostCommand(contract::kCmdReset); });

@@ -16,9 +16,9 @@ FileViewerDialog::FileViewerDialog(QWidget* parent)
     : QDialog(parent),
       pathLabel_(new QLabel(this)),
       list_(new QListWidget(this)),
-      back_(new QPushButton(QStringLiteral("返回"), this)),
-      save_(new QPushButton(QStringLiteral("保存到控制器"), this)) {
-  setWindowTitle(QStringLiteral("打開文件"));
+      back_(new QPushButton(tr("返回"), this)),
+      save_(new QPushButton(tr("保存到控制器"), this)) {
+  setWindowTitle(tr("打開文件"));
   QFont font = list_->font();
   font.setPixelSize(kListFontPixels);
   list_->setFont(font);
