@@ -502,6 +502,21 @@
     </message>
 </context>
 <context>
+    <name>tolmek::app::ConfirmDialog</name>
+    <message>
+        <source>產量清零</source>
+        <translation>Clear production</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::ConnectBar</name>
     <message>
         <source>鏈接</source>
@@ -992,6 +1007,17 @@ IO name settings</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::app::PromptDispatcher</name>
+    <message>
+        <source>產量確定要清零嗎?</source>
+        <translation>Clear the production count?</translation>
+    </message>
+    <message>
+        <source>確定要刪除當前選擇文件嗎?</source>
+        <translation>Delete the selected file?</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::ResetInputsPage</name>
     <message>
         <source>復位前需要檢測的IO</source>
@@ -1169,6 +1195,25 @@ IO name settings</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::app::TapeWireDialog</name>
+    <message>
+        <source>漏包膠&amp;斷線提示  燈亮紅色表示漏包膠</source>
+        <translation>Missed taping &amp; wire break  a red lamp means missed taping</translation>
+    </message>
+    <message>
+        <source>斷線檢測報警燈:</source>
+        <translation>Wire break alarm lamp:</translation>
+    </message>
+    <message>
+        <source>斷線檢測報警燈</source>
+        <translation>Wire break alarm lamp</translation>
+    </message>
+    <message>
+        <source>退 出</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::TeachSpeedSelector</name>
     <message>
         <source>示教速度</source>
@@ -1185,6 +1230,77 @@ IO name settings</translation>
     <message>
         <source>高速</source>
         <translation>High</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::WarningDialog</name>
+    <message>
+        <source>請先復位!</source>
+        <translation>Reset first!</translation>
+    </message>
+    <message>
+        <source>系統狀態不對!</source>
+        <translation>Wrong system state!</translation>
+    </message>
+    <message>
+        <source>文件不存在或格式不對!</source>
+        <translation>The file does not exist or has a wrong format!</translation>
+    </message>
+    <message>
+        <source>請插入U盤!</source>
+        <translation>Insert a USB drive!</translation>
+    </message>
+    <message>
+        <source>請選擇要下載的文件!</source>
+        <translation>Select the file to download!</translation>
+    </message>
+    <message>
+        <source>U盤中已存在該文件!</source>
+        <translation>The file already exists on the USB drive!</translation>
+    </message>
+    <message>
+        <source>寫U盤文件失敗!</source>
+        <translation>Writing the file to the USB drive failed!</translation>
+    </message>
+    <message>
+        <source>文件名已存在!</source>
+        <translation>The file name already exists!</translation>
+    </message>
+    <message>
+        <source>控制器文件已存滿!</source>
+        <translation>The controller&apos;s files are full!</translation>
+    </message>
+    <message>
+        <source>IO端口號錯!</source>
+        <translation>Wrong IO port number!</translation>
+    </message>
+    <message>
+        <source>運算符錯!</source>
+        <translation>Wrong operator!</translation>
+    </message>
+    <message>
+        <source>變量號錯!</source>
+        <translation>Wrong variable number!</translation>
+    </message>
+    <message>
+        <source>行號錯!</source>
+        <translation>Wrong line number!</translation>
+    </message>
+    <message>
+        <source>試運行中，請稍後。。。</source>
+        <translation>Test run in progress, please wait...</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
     </message>
 </context>
 <context>

@@ -502,6 +502,21 @@
     </message>
 </context>
 <context>
+    <name>tolmek::app::ConfirmDialog</name>
+    <message>
+        <source>產量清零</source>
+        <translation>产量清零</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::ConnectBar</name>
     <message>
         <source>鏈接</source>
@@ -992,6 +1007,17 @@ IO名称设置</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::app::PromptDispatcher</name>
+    <message>
+        <source>產量確定要清零嗎?</source>
+        <translation>产量确定要清零吗?</translation>
+    </message>
+    <message>
+        <source>確定要刪除當前選擇文件嗎?</source>
+        <translation>确定要删除当前选择文件吗?</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::ResetInputsPage</name>
     <message>
         <source>復位前需要檢測的IO</source>
@@ -1169,6 +1195,25 @@ IO名称设置</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::app::TapeWireDialog</name>
+    <message>
+        <source>漏包膠&amp;斷線提示  燈亮紅色表示漏包膠</source>
+        <translation>漏包胶&amp;断线提示  灯亮红色表示漏包胶</translation>
+    </message>
+    <message>
+        <source>斷線檢測報警燈:</source>
+        <translation>断线检测报警灯:</translation>
+    </message>
+    <message>
+        <source>斷線檢測報警燈</source>
+        <translation>断线检测报警灯</translation>
+    </message>
+    <message>
+        <source>退 出</source>
+        <translation>退 出</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::TeachSpeedSelector</name>
     <message>
         <source>示教速度</source>
@@ -1185,6 +1230,77 @@ IO名称设置</translation>
     <message>
         <source>高速</source>
         <translation>高速</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::app::WarningDialog</name>
+    <message>
+        <source>請先復位!</source>
+        <translation>请先复位!</translation>
+    </message>
+    <message>
+        <source>系統狀態不對!</source>
+        <translation>系统状态不对!</translation>
+    </message>
+    <message>
+        <source>文件不存在或格式不對!</source>
+        <translation>文件不存在或格式不对!</translation>
+    </message>
+    <message>
+        <source>請插入U盤!</source>
+        <translation>请插入U盘!</translation>
+    </message>
+    <message>
+        <source>請選擇要下載的文件!</source>
+        <translation>请选择要下载的文件!</translation>
+    </message>
+    <message>
+        <source>U盤中已存在該文件!</source>
+        <translation>U盘中已存在该文件!</translation>
+    </message>
+    <message>
+        <source>寫U盤文件失敗!</source>
+        <translation>写U盘文件失败!</translation>
+    </message>
+    <message>
+        <source>文件名已存在!</source>
+        <translation>文件名已存在!</translation>
+    </message>
+    <message>
+        <source>控制器文件已存滿!</source>
+        <translation>控制器文件已存满!</translation>
+    </message>
+    <message>
+        <source>IO端口號錯!</source>
+        <translation>IO端口号错!</translation>
+    </message>
+    <message>
+        <source>運算符錯!</source>
+        <translation>运算符错!</translation>
+    </message>
+    <message>
+        <source>變量號錯!</source>
+        <translation>变量号错!</translation>
+    </message>
+    <message>
+        <source>行號錯!</source>
+        <translation>行号错!</translation>
+    </message>
+    <message>
+        <source>試運行中，請稍後。。。</source>
+        <translation>试运行中，请稍后。。。</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
     </message>
 </context>
 <context>

@@ -7,7 +7,7 @@
 namespace tolmek::editor {
 
 void ControllerPageHost::Inform(const QString& text) {
-  dialogs_.Inform(promptParent_, QString::fromUtf8(text::kCaptionPrompt), text);
+  dialogs_.Inform(promptParent_, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), text);
 }
 
 link::Status ControllerPageHost::WriteStepRegisters(const program::InstructionRecord& record) {

@@ -16,7 +16,7 @@ void StartEditorTestRun(app::ProgramEditorPage& page, session::ControllerSession
   EditorStepSelection selection(page);
   const TestRunStart start = StartTestRun(session.link(), session.state(), selection);
   if (!start.message.empty())
-    dialogs.Inform(&page, QString::fromUtf8(text::kCaptionPrompt), QString::fromStdString(start.message));
+    dialogs.Inform(&page, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), QString::fromStdString(start.message));
 }
 
 void AdvanceEditorAfterTest(app::ProgramEditorPage& page, session::ControllerSession& session, int row) {

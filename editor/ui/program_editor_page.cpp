@@ -276,7 +276,7 @@ void ProgramEditorPage::MoveSelection(int from, int to) {
 void ProgramEditorPage::SelectOnly(int line) { lines_->SelectLines({line}); }
 
 void ProgramEditorPage::Inform(const char* message) {
-  dialogs_->Inform(this, QString::fromUtf8(text::kCaptionPrompt), QString::fromUtf8(message));
+  dialogs_->Inform(this, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), QString::fromUtf8(message));
 }
 
 bool ProgramEditorPage::Editable() {
@@ -284,13 +284,13 @@ bool ProgramEditorPage::Editable() {
     case program::LoadedFile::kFile:
       return true;
     case program::LoadedFile::kNotAFile:
-      dialogs_->Inform(this, QString::fromUtf8(text::kCaptionPrompt),
+      dialogs_->Inform(this, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)),
                        tr("文件%1不存在，不能編輯!請在文件管理中新建或選擇文件。").arg(program().fileId));
       return false;
     case program::LoadedFile::kNotRead:
       break;
   }
-  dialogs_->Inform(this, QString::fromUtf8(text::kCaptionPrompt),
+  dialogs_->Inform(this, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)),
                    tr("未能讀取當前文件，不能編輯!請重新進入文件編輯。"));
   return false;
 }
@@ -329,7 +329,7 @@ void ProgramEditorPage::UndoOrRedo(bool undo) {
 }
 
 program::StepQuestions ProgramEditorPage::Questions() {
-  const QString caption = QString::fromUtf8(text::kCaptionPrompt);
+  const QString caption = QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt));
   return program::StepQuestions{
       [this, caption](const char* q) { return ToStepAnswer(dialogs_->AskOkCancel(this, caption, QString::fromUtf8(q))); },
       [this, caption](const char* q) {
@@ -422,7 +422,7 @@ void ProgramEditorPage::OnRename() {
   // Every other file's header is read: seconds on a serial line, so the
   // operator sees the progress then.
   QProgressDialog progress(tr("檢查文件名…"), QString(), 0, files::kMaxFiles, this);
-  progress.setWindowTitle(QString::fromUtf8(text::kCaptionPrompt));
+  progress.setWindowTitle(QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(kRenameProgressDelayMs);
   progress.setAutoClose(false);
@@ -443,7 +443,7 @@ void ProgramEditorPage::OnRename() {
 void ProgramEditorPage::OnBrowse() {
   if (state_ == nullptr) return;
   if (program().unsaved) {
-    const widgets::Answer answer = dialogs_->AskYesNoCancel(this, QString::fromUtf8(text::kCaptionPrompt),
+    const widgets::Answer answer = dialogs_->AskYesNoCancel(this, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)),
                                                             QString::fromUtf8(kAskSaveChanges));
     if (answer == widgets::Answer::Cancel) return;
     if (answer == widgets::Answer::Yes) {

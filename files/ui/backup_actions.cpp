@@ -16,7 +16,7 @@ BackupActions::BackupActions(QWidget* parent, widgets::UserDialogs& dialogs, lin
     : QObject(parent), parent_(parent), dialogs_(dialogs), link_(link), progress_(progress) {}
 
 void BackupActions::Inform(const QString& text) {
-  dialogs_.Inform(parent_, QString::fromUtf8(text::kCaptionPrompt), text);
+  dialogs_.Inform(parent_, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), text);
 }
 
 backup::Progress BackupActions::ShowProgress(const QString& format) {
@@ -75,7 +75,7 @@ bool BackupActions::Restore(const std::function<void(const backup::RestoreOutcom
     const QString question = tr("備份是 %1 軸控制器的, 此控制器是 %2 軸。仍要還原嗎?")
                                  .arg(axes.backupAxes)
                                  .arg(axes.controllerAxes);
-    if (dialogs_.AskOkCancel(parent_, QString::fromUtf8(text::kCaptionPrompt), question) != widgets::Answer::Ok) {
+    if (dialogs_.AskOkCancel(parent_, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), question) != widgets::Answer::Ok) {
       return false;
     }
   }

@@ -147,7 +147,7 @@ void FileManagerPage::Attach(session::ControllerSession& session, files::FileMan
     return name;
   };
   questions_.confirm = [this](const char* question) {
-    return dialogs_->AskOkCancel(this, QString::fromUtf8(text::kCaptionPrompt), QString::fromUtf8(question)) ==
+    return dialogs_->AskOkCancel(this, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), QString::fromUtf8(question)) ==
            widgets::Answer::Ok;
   };
 }
@@ -266,7 +266,7 @@ void FileManagerPage::hideEvent(QHideEvent* event) {
 }
 
 void FileManagerPage::Inform(const char* message) {
-  dialogs_->Inform(this, QString::fromUtf8(text::kCaptionPrompt), QString::fromUtf8(message));
+  dialogs_->Inform(this, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), QString::fromUtf8(message));
 }
 
 void FileManagerPage::Show(const FileOutcome& outcome) {

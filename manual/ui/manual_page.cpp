@@ -149,7 +149,7 @@ void ManualPage::PositionMove() {
     QString caption = refused == speed_ ? speedLabel_->text() : QString();
     for (int axis = 0; axis < manual::kAxes; ++axis)
       if (refused == setpoints_[static_cast<std::size_t>(axis)]) caption = setpointLabels_[static_cast<std::size_t>(axis)]->text();
-    dialogs_.Inform(this, QString::fromUtf8(text::kCaptionPrompt), widgets::BeyondRangeMessage(caption));
+    dialogs_.Inform(this, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), widgets::BeyondRangeMessage(caption));
     refused->setFocus();
     return;
   }

@@ -153,7 +153,7 @@ void ParameterDialog::SaveParameters() {
   const params::SaveOutcome outcome =
       params::SaveParameters(session_.link(), forms_, session_.state().parameterBlock, session_.axisCount());
   for (const std::string& message : outcome.messages) {
-    dialogs_.Inform(this, QString::fromUtf8(text::kCaptionPrompt), QString::fromStdString(message));
+    dialogs_.Inform(this, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), QString::fromStdString(message));
   }
 }
 

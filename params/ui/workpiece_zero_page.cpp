@@ -154,7 +154,7 @@ void WorkpieceZeroPage::CheckU() {
     uAccepted_ = u->text();
     return;
   }
-  dialogs_.Inform(this, QString::fromUtf8(text::kCaptionPrompt), ToQString(params::kUZeroEntryMessage));
+  dialogs_.Inform(this, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), ToQString(params::kUZeroEntryMessage));
   settingU_ = true;
   u->setText(uAccepted_);
   settingU_ = false;
@@ -163,7 +163,7 @@ void WorkpieceZeroPage::CheckU() {
 void WorkpieceZeroPage::MoveToZero() {
   Take();
   if (const std::optional<std::string> refused = form_.CheckPositioning()) {
-    dialogs_.Inform(this, QString::fromUtf8(text::kCaptionPrompt), QString::fromStdString(*refused));
+    dialogs_.Inform(this, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), QString::fromStdString(*refused));
     return;
   }
   params::MoveToWorkpieceZero(commands_, form_);

@@ -2,7 +2,10 @@
 // the main window shows in each.
 #include <QAbstractButton>
 #include <QDir>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QListWidget>
 #include <QApplication>
 #include <QLabel>
@@ -18,7 +21,15 @@
 #include "app/application_setup.h"
 #include "app/language.h"
 #include "program/instruction.h"
+#include "editor/dialog/instruction_dialog.h"
+#include "prompts/ui/confirm_dialog.h"
+#include "prompts/ui/tape_wire_dialog.h"
+#include "prompts/ui/warning_dialog.h"
+#include "access/password_dialog.h"
+#include "io/ui/io_test_dialog.h"
+#include "params/ui/parameter_dialog.h"
 #include "run/ui/run_page.h"
+#include "widgets/io_selector.h"
 #include "tests/app/app_rig.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/records.h"
@@ -82,6 +93,32 @@ QStringList PageTexts(QWidget& page) {
   for (auto* group : page.findChildren<QGroupBox*>()) texts << group->title();
   for (auto* list : page.findChildren<QListWidget*>())
     for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
+
+// Every text a widget and the widgets inside it show or read out: window
+// titles, buttons, labels, group titles, tabs, list and header items,
+// accessible names and tool tips. The items of the IO selectors are IO
+// names, data the window shows as stored, and are left out.
+QStringList AllTexts(QWidget& top) {
+  QList<QWidget*> widgets = top.findChildren<QWidget*>();
+  widgets.prepend(&top);
+  QStringList texts;
+  for (QWidget* w : widgets) {
+    const QString where = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ');
+    if (w->isWindow()) texts << where + w->windowTitle();
+    texts << where + w->accessibleName() << where + w->toolTip();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << where + button->text();
+    if (auto* label = qobject_cast<QLabel*>(w)) texts << where + label->text();
+    if (auto* group = qobject_cast<QGroupBox*>(w)) texts << where + group->title();
+    if (auto* tabs = qobject_cast<QTabWidget*>(w))
+      for (int i = 0; i < tabs->count(); ++i) texts << where + tabs->tabText(i);
+    if (auto* tree = qobject_cast<QTreeWidget*>(w))
+      for (int i = 0; i < tree->columnCount(); ++i) texts << where + tree->headerItem()->text(i);
+    auto* combo = qobject_cast<QComboBox*>(w);
+    if (combo && !qobject_cast<widgets::IoSelector*>(combo->parentWidget()))
+      for (int i = 0; i < combo->count(); ++i) texts << where + combo->itemText(i);
+  }
   return texts;
 }
 
@@ -265,6 +302,25 @@ class LanguageTest : public QObject {
       const QString file = QDir(folder).filePath(QStringLiteral("screenshot-run-%1.png").arg(app::OptionOfLanguage(language)));
       QVERIFY2(rig.window->grab().save(file), qPrintable(file));
     }
+  }
+
+  // The English window with every page and prompt built, before a link:
+  // no text of any of them is left in Chinese.
+  void everyPageAndPromptReadsInEnglish() {
+    QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), app::Language::English));
+    testing::Rig rig;
+    QStringList texts = AllTexts(*rig.window);
+    const QList<QWidget*> prompts = {
+        &rig.window->tapeWireDialog(),    &rig.window->warningDialog(),      &rig.window->confirmDialog(),
+        &rig.window->passwordDialog(),    rig.window->instructionDialog(), rig.window->ioTestDialog(),
+        rig.window->parameterDialog()};
+    for (QWidget* prompt : prompts)
+      if (prompt != nullptr) texts += AllTexts(*prompt);
+    QStringList chinese;
+    for (const QString& text : texts)
+      if (HasChinese(text)) chinese << text;
+    chinese.removeDuplicates();
+    QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
   }
 
   void localeChoosesTheWindowLanguage_data() {
