@@ -1,5 +1,7 @@
 #include "production/production_recorder.h"
 
+#include <algorithm>
+
 namespace tolmek::production {
 
 using namespace tolmek::contract;
@@ -34,7 +36,12 @@ void ProductionRecorder::ObserveRunBlock(const TickObservation& tick) {
     const auto pieces = static_cast<std::uint32_t>(tick.cyclePieces > 0 ? tick.cyclePieces : 0);
     // A count that grew by no more than one cycle's pieces (or with no
     // pieces to divide by) is one cycle.
-    const std::uint32_t cycles = pieces == 0 || made <= pieces ? 1 : (made + pieces - 1) / pieces;
+    std::uint32_t cycles = pieces == 0 || made <= pieces ? 1 : (made + pieces - 1) / pieces;
+    // A jump worth more cycles than a machine makes between two reads (a
+    // count set from elsewhere, a damaged read) keeps its last cycles row
+    // by row and gives the rest of its pieces to the first: the tick stays
+    // short whatever the count says, and the pieces still add up.
+    cycles = std::min(cycles, kMostCyclesOfAJump);
     const bool single = cycles == 1;
     std::uint32_t after = *lastCount_ + (made - (cycles - 1) * pieces);
     for (std::uint32_t i = 0; i < cycles; ++i) {
@@ -42,7 +49,7 @@ void ProductionRecorder::ObserveRunBlock(const TickObservation& tick) {
       row.endedAtMs = tick.atMs;
       row.fileId = tick.fileId;
       if (tick.fileName != nullptr) row.fileName = *tick.fileName;
-      row.pieces = static_cast<int>(i == 0 ? after - *lastCount_ : pieces);
+      row.pieces = static_cast<std::int64_t>(i == 0 ? after - *lastCount_ : pieces);
       row.count = after;
       row.seenSingly = single;
       if (i + 1 == cycles) row.seconds = tick.cycleMinutes * 60 + tick.cycleSeconds;

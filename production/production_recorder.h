@@ -8,7 +8,8 @@
 //   one cycle's pieces between two reads of the run block, as many cycles
 //   were made (the last one's pieces each, the first taking what is left);
 //   those rows are marked as not seen one by one and only the last carries
-//   the controller's cycle time.
+//   the controller's cycle time. A jump of more than kMostCyclesOfAJump
+//   cycles makes that many rows, the first taking the pieces beyond.
 // - An alarm is raised when its coil is first seen set on the alarm screen
 //   and cleared when it is seen clear, or when the controller leaves the
 //   alarm screen (it does so once no alarm is left).
@@ -24,6 +25,10 @@
 namespace tolmek::production {
 
 inline constexpr int kAlarmCoils = contract::kBitAlarmLast - contract::kBitAlarmFirst + 1;
+
+// The most cycle rows one jump of the count makes; the first of them takes
+// the pieces of any cycles beyond (a day of 10 s cycles is 8640).
+inline constexpr std::uint32_t kMostCyclesOfAJump = 10000;
 
 // What one tick read, as far as the record needs it.
 struct TickObservation {

@@ -39,7 +39,7 @@ Status LoadRecord(sqlite::Database& database, const RecordRange& range, RecordRo
     c.fileId = static_cast<int>(cycles.ColumnInt64(1));
     c.fileName = cycles.ColumnText(2);
     if (!cycles.ColumnIsNull(3)) c.seconds = static_cast<int>(cycles.ColumnInt64(3));
-    c.pieces = static_cast<int>(cycles.ColumnInt64(4));
+    c.pieces = cycles.ColumnInt64(4);
     c.count = cycles.ColumnInt64(5);
     c.seenSingly = cycles.ColumnInt64(6) != 0;
   }

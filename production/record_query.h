@@ -19,7 +19,7 @@ struct CycleRecord {
   int fileId = 0;
   std::string fileName;  // UTF-8
   std::optional<int> seconds;
-  int pieces = 0;
+  std::int64_t pieces = 0;
   std::int64_t count = 0;
   bool seenSingly = true;
 };

@@ -17,7 +17,7 @@ struct CycleRow {
   int fileId = 0;
   std::string fileName;  // GBK, as the controller holds it
   std::optional<int> seconds;
-  int pieces = 0;
+  std::int64_t pieces = 0;
   std::uint32_t count = 0;  // the production count after the cycle
   bool seenSingly = true;
 };

@@ -154,5 +154,33 @@ const RecorderCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Ticks, RecorderTest, ::testing::ValuesIn(kCases), tolmek::testing::CaseName{});
 
+// A count that leaps to the top of its two words would be more than a
+// billion cycles: the tick makes a bounded number of rows, and their pieces
+// still add up to the growth of the count.
+TEST(Recorder, AnImplausibleJumpMakesBoundedRowsWhosePiecesAddUp) {
+  class CountingSink final : public RecordSink {
+   public:
+    void Add(RecordRow row) override {
+      const auto* c = std::get_if<CycleRow>(&row);
+      ASSERT_NE(c, nullptr);
+      ++rows;
+      pieces += static_cast<std::uint64_t>(c->pieces);
+      last = *c;
+      if (c->seenSingly) ++seenSingly;
+    }
+    std::uint64_t rows = 0, pieces = 0, seenSingly = 0;
+    CycleRow last;
+  } sink;
+  ProductionRecorder recorder(sink);
+  recorder.Observe(production::Run(1, 131073, 3));
+  recorder.Observe(production::Run(2, 0xFFFFFFFFu, 3, 0, 7));
+  EXPECT_EQ(sink.rows, kMostCyclesOfAJump);
+  EXPECT_EQ(sink.pieces, 0xFFFFFFFFull - 131073);
+  EXPECT_EQ(sink.seenSingly, 0u);
+  EXPECT_EQ(sink.last.count, 0xFFFFFFFFu);
+  EXPECT_EQ(sink.last.pieces, 3);
+  EXPECT_EQ(sink.last.seconds, 7);
+}
+
 }  // namespace
 }  // namespace tolmek::production
