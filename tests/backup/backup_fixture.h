@@ -23,14 +23,14 @@
 
 namespace tolmek::testing {
 
-// A program file of `steps` steps named `name`, its fields from `seed`, with
+// A program file of `steps` steps named `name`, its fields from `pattern`, with
 // values that only an exact copy keeps: a NaN with a payload, -0, a
 // subnormal and decimals that are no short decimal.
-inline std::vector<float> ProgramFloats(const std::string& name, int steps, int axes, std::uint32_t seed) {
+inline std::vector<float> ProgramFloats(const std::string& name, int steps, int axes, std::uint32_t pattern) {
   program::ProgramBlock block;
   block.InitHeader(axes, name);
   block.setTotalLines(steps);
-  std::uint32_t x = seed * 2654435761u + 1;
+  std::uint32_t x = pattern * 2654435761u + 1;
   for (int r = 0; r < steps; ++r) {
     block.field(0, r) = static_cast<float>(1 + r % 5);
     for (int c = 1; c < static_cast<int>(contract::kProgramColumns); ++c) {

@@ -257,12 +257,12 @@ TEST_P(RefusedFile, IsRefusedWithAMessageAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Damage, RefusedFile, ::testing::ValuesIn(kDamage),
                          [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
-// The fuzz target's seed stays a sound backup, or the fuzzer would start
+// The fuzz target's starting file stays a sound backup, or the fuzzer would start
 // from bytes the reader refuses at the first check.
-TEST(BackupFile, TheFuzzSeedIsASoundBackup) {
+TEST(BackupFile, TheFuzzStartingFileIsASoundBackup) {
   ControllerImage image;
   std::string error;
-  ASSERT_TRUE(ReadBackupFile(std::string(TOLMEK_SOURCE_DIR) + "/fuzz/backup/corpus/seed.tbk", &image, &error))
+  ASSERT_TRUE(ReadBackupFile(std::string(TOLMEK_SOURCE_DIR) + "/fuzz/backup/corpus/sound.tbk", &image, &error))
       << error;
   ASSERT_EQ(image.blocks.size(), 2u);
   EXPECT_EQ(ProgramName(image.blocks[0].block, image.blocks[0].floats), "EMPTY");

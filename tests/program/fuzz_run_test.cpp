@@ -69,11 +69,11 @@ TEST(ModelFuzzRun, NamesFilesAndJson) {
 // letters and blanks.
 TEST(ModelFuzzRun, FieldNumbers) {
   std::mt19937 rng(3141);
-  const char* seeds[] = {"1.5e3", "-1234.567", " +.5E-2mm", "1e39", "-4e38", "3.4028234e38", "1e-46",
+  const char* samples[] = {"1.5e3", "-1234.567", " +.5E-2mm", "1e39", "-4e38", "3.4028234e38", "1e-46",
                          "0x1p3", "inf", "nan", "00012.e+0004", "9999999999999999999999999999999999999999"};
   const std::string alphabet = "0123456789.+-eE xinfa\t";
   for (int i = 0; i < 3000; ++i) {
-    std::string text = seeds[rng() % std::size(seeds)];
+    std::string text = samples[rng() % std::size(samples)];
     if (i % 3 == 0) text.resize(rng() % (text.size() + 1));
     const int edits = static_cast<int>(rng() % 4);
     for (int e = 0; e < edits; ++e) {
