@@ -401,8 +401,15 @@ Status FlashStore::Replay(std::string* error) {
     while (pos < bytes.size()) {
       Record record;
       if (!SoundRecordAt(bytes, pos, &record)) {
-        // Space allocated and never written: nothing more was appended.
-        if (AllZero(bytes, pos)) break;
+        // Space the file system allocated for the last write and never
+        // filled: that write did not reach the disk, and is dropped as a cut
+        // one is.
+        if (AllZero(bytes, pos)) {
+          notices_.push_back("the last write in flash journal " + journal + " never reached the disk (its " +
+                             std::to_string(bytes.size() - pos) + " bytes at byte " + std::to_string(pos) +
+                             " read as zeros) and is dropped");
+          break;
+        }
         // Only the last record can have been cut short by a stop during its
         // write. A sound record after this one means damage before the last.
         if (SoundRecordAfter(bytes, pos)) {

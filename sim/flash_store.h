@@ -8,8 +8,9 @@
 // journal and flushes it, so that it costs about one block, not the whole
 // flash. Opening replays the journal over the file and folds it in; the
 // journal is also folded in when it grows large. A kill at any instant
-// leaves every block either old or new: a record cut short by the kill is
-// the last one, and is dropped. The file and the journal carry their own
+// leaves every block either old or new: a record cut short by the kill (or
+// whose space a power cut left zeroed) is the last one, and is dropped, and
+// the open says so. The file and the journal carry their own
 // magic, version and checksums; a file that fails them (or a journal
 // damaged anywhere but in its last record) is refused, never replaced.
 #include <array>

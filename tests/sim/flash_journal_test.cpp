@@ -139,15 +139,24 @@ TEST_P(TornTail, TheLastRecordIsDroppedAndTheRestKept) {
   if (GetParam().cut > 0) journal.resize(journal.size() - static_cast<std::size_t>(GetParam().cut));
   journal.insert(journal.end(), static_cast<std::size_t>(GetParam().zeros), '\0');
   WriteBytes(path_ + ".journal", journal);
-  EXPECT_EQ(FirstFloatAfterOpen(1), 10.0f);
-  EXPECT_EQ(FirstFloatAfterOpen(2), 2.0f);  // as it was before the cut write
+  FlashStore flash;
+  std::string error;
+  ASSERT_EQ(flash.Open(path_, &error), link::kOk) << error;
+  EXPECT_EQ(flash.Block(1)->front(), 10.0f);
+  EXPECT_EQ(flash.Block(2)->front(), 2.0f);  // as it was before the cut write
+  // Whatever the dropped write left behind, the start tells of it.
+  ASSERT_EQ(flash.notices().size(), 1u);
+  EXPECT_NE(flash.notices().front().find("the last write in flash journal " + path_ + ".journal"), std::string::npos)
+      << flash.notices().front();
+  EXPECT_NE(flash.notices().front().find("is dropped"), std::string::npos) << flash.notices().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TornTail,
     ::testing::Values(TailCase{"ChecksumCut", 2, 0}, TailCase{"HalfTheFloats", 20, 0},
                       TailCase{"OnlyTheRecordHeader", 44, 0}, TailCase{"PartOfTheRecordHeader", 50, 0},
-                      TailCase{"FloatsNeverWritten", 44, 44}, TailCase{"WholeRecordNeverWritten", 56, 56}),
+                      TailCase{"FloatsNeverWritten", 44, 44}, TailCase{"WholeRecordNeverWritten", 56, 56},
+                      TailCase{"WholeRecordAndMoreNeverWritten", 56, 200}),
     [](const ::testing::TestParamInfo<TailCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FlashJournalTest, DamageBeforeTheLastRecordIsRefusedAndKept) {

@@ -258,5 +258,17 @@ INSTANTIATE_TEST_SUITE_P(
                     FlashWithAJournal(dir / "flash.bin");
                     std::filesystem::remove(dir / "flash.bin");
                   },
-                  3, "the journal is kept as"}),
+                  3, "the journal is kept as"},
+        StartCase{"AJournalWhoseLastWriteNeverReachedTheDisk",
+                  [](const TempDir& dir) {
+                    FlashWithAJournal(dir / "flash.bin");
+                    // The record's space is there and holds zeros only, as
+                    // after a power cut before the file system wrote it.
+                    const auto journal = dir / "flash.bin.journal";
+                    const auto size = std::filesystem::file_size(journal);
+                    ASSERT_GT(size, 16u);
+                    std::filesystem::resize_file(journal, 16);
+                    std::filesystem::resize_file(journal, size);
+                  },
+                  3, "never reached the disk"}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
