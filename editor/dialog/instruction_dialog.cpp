@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "session/controller_session.h"
@@ -56,6 +57,11 @@ InstructionDialog::InstructionDialog(session::ControllerSession& session, widget
   typeList_->setSelectionMode(QAbstractItemView::SingleSelection);
   for (int code = 1; code <= program::kInstructionTypeCount; ++code)
     typeList_->addItem(QString::fromUtf8(program::InstructionDisplayName(code)));
+  // Exactly as wide as its widest name in the window's language (with room for a
+  // scroll bar), so that a wide page never squeezes the names.
+  typeList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  typeList_->setFixedWidth(typeList_->sizeHintForColumn(0) + 2 * typeList_->frameWidth() +
+                             typeList_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, typeList_));
   typesLayout->addWidget(typeList_);
   areas->addWidget(types);
 

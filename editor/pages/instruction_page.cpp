@@ -160,6 +160,12 @@ QLabel* InstructionPage::AddText(int row, int column, const QString& text, int c
   return label;
 }
 
+QLabel* InstructionPage::AddNote(int row, int column, const QString& text, int columnSpan) {
+  QLabel* label = AddText(row, column, text, columnSpan);
+  label->setWordWrap(true);
+  return label;
+}
+
 QPushButton* InstructionPage::AddButton(int row, int column, const QString& text, const char* id) {
   auto* button = new QPushButton(text, group_);
   button->setObjectName(QString::fromLatin1(id));

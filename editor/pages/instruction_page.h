@@ -92,6 +92,9 @@ class InstructionPage : public QWidget {
                           const QString& unit = QString());
   QComboBox* AddList(int row, int column, const QString& label, const char* id, const QStringList& items);
   QLabel* AddText(int row, int column, const QString& text, int columnSpan = 1);
+  // An explanation line: it wraps within the page's width instead of
+  // setting it, whatever the language makes of it.
+  QLabel* AddNote(int row, int column, const QString& text, int columnSpan);
   // "試運行" and "停止"; stopLocked: "停止" also hides with the editor lock;
   // stopWorks: "停止" posts command 4.
   void AddTestButtons(int row, bool withStop, bool stopWorks);

@@ -262,11 +262,11 @@ TapeCheckPage::TapeCheckPage(PageHost& host, QWidget* parent)
     channels_[static_cast<std::size_t>(k - 1)] = box;
   }
   grid_->addLayout(boxes, 4, 0, 1, 6);
-  AddText(5, 0, tr("上升沿+下降沿：有上升沿或下降沿變化時，脉衝數加一。"), 6);
-  AddText(6, 0, tr("上升沿：有上升沿變化時，脉衝數加一。"), 6);
-  AddText(7, 0, tr("下降沿：有下降沿變化時，脉衝數加一。"), 6);
-  AddText(8, 0, tr("包膠檢測關閉時,進行數據比對,"), 6);
-  AddText(9, 0, tr("低於報警脉衝數的為包膠異常。 "), 6);
+  AddNote(5, 0, tr("上升沿+下降沿：有上升沿或下降沿變化時，脉衝數加一。"), 6);
+  AddNote(6, 0, tr("上升沿：有上升沿變化時，脉衝數加一。"), 6);
+  AddNote(7, 0, tr("下降沿：有下降沿變化時，脉衝數加一。"), 6);
+  AddNote(8, 0, tr("包膠檢測關閉時,進行數據比對,"), 6);
+  AddNote(9, 0, tr("低於報警脉衝數的為包膠異常。 "), 6);
   connect(detect_, &RadioGroup::clicked, this, [this] { ApplyDetectRule(); });
   ResetPage();
   ApplyDetectRule();

@@ -147,7 +147,7 @@ JumpPage::JumpPage(PageHost& host, QWidget* parent)
   level_ = AddPlainList(group(), grid_, 1, 2, "1363", Texts({QT_TRANSLATE_NOOP("tolmek::editor", "低電平"), QT_TRANSLATE_NOOP("tolmek::editor", "高電平")}), tr("電平"));
   targetLine_ = AddTextField(2, 0, tr("跳轉行號:"), "1358", 0);
   DigitsOnly(targetLine_);
-  AddText(3, 0, tr("說明:當條件滿足時跳到指令行執行。"), 4);
+  AddNote(3, 0, tr("說明:當條件滿足時跳到指令行執行。"), 4);
   connect(condition_, &QComboBox::currentIndexChanged, this, [this] { ApplyConditionRule(); });
   RefillIoLists();
   ResetPage();
@@ -231,9 +231,9 @@ void JumpPage::ApplyConditionRule() {
 
 LoopPage::LoopPage(PageHost& host, QWidget* parent)
     : InstructionPage(host, InstructionType::Loop, tr("循環"), parent) {
-  AddText(0, 0, tr("循環從起始行開始，到循環指令上一行結束；"), 3);
-  AddText(1, 0, tr("循環起始行務必小於當前循環指令行號；"), 3);
-  AddText(2, 0, tr("循環最多5層嵌套。"), 3);
+  AddNote(0, 0, tr("循環從起始行開始，到循環指令上一行結束；"), 3);
+  AddNote(1, 0, tr("循環起始行務必小於當前循環指令行號；"), 3);
+  AddNote(2, 0, tr("循環最多5層嵌套。"), 3);
   startLine_ = AddTextField(3, 0, tr("循環起始行:"), "1297", 0);
   count_ = AddTextField(4, 0, tr("循環次數:"), "1298", 0);
   ResetPage();

@@ -379,8 +379,8 @@ void WrapPinPage::WrapStart() { host_.PostCommand(contract::kCmdWrapStart); }
 
 SpindlePositionPage::SpindlePositionPage(PageHost& host, QWidget* parent)
     : InstructionPage(host, InstructionType::SpindlePosition, tr("主軸定位"), parent) {
-  AddText(0, 0, tr("主軸座標為相對座標；"), 3);
-  AddText(1, 0, tr("正值主軸逆時針旋轉，負值主軸順時針旋轉。"), 3);
+  AddNote(0, 0, tr("主軸座標為相對座標；"), 3);
+  AddNote(1, 0, tr("正值主軸逆時針旋轉，負值主軸順時針旋轉。"), 3);
   degrees_ = AddTextField(2, 0, tr("主軸-U軸:"), "1296", 12, QStringLiteral("°"));
   speed_ = AddTextField(3, 0, tr("速度:"), "1038", 6, QStringLiteral("%"));
   // This page's "停止" has no action.
