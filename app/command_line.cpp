@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/qt_options.h"
 #include "cli/command_line.h"
 
 namespace tolmek::app {
@@ -14,12 +15,17 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                  "The window's language: zh_TW (Traditional Chinese), zh_CN (Simplified Chinese) or en (English)")
       ->check(CLI::IsMember({"zh_TW", "zh_CN", "en"}))
       ->option_text("zh_TW|zh_CN|en");
-  // Qt's options are Qt's to read.
-  app.allow_extras();
   app.footer("Qt's own options, such as -platform NAME, are passed to Qt. The language of the window follows the "
              "locale (zh_CN and zh_SG: Simplified Chinese; en: English; any other: Traditional Chinese) unless "
              "--lang names one.\n");
-  return cli::Parse(app, argc, argv, out, err);
+  // Qt's options are Qt's to read (QApplication gets argv whole); every
+  // other argument must be one of ours.
+  const ArgumentSplit split = SplitOffQtOptions(argc, argv);
+  if (!split.problem.empty()) {
+    err << "tolmek: " << split.problem << "\n" << app.help();
+    return cli::kExitUsage;
+  }
+  return cli::Parse(app, static_cast<int>(split.own.size()), split.own.data(), out, err);
 }
 
 }  // namespace tolmek::app

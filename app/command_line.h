@@ -1,6 +1,7 @@
 #pragma once
 // The operator program's command line. Qt's own options (-platform,
-// -style, …) pass through to QApplication untouched.
+// -style, …) pass through to QApplication untouched; any other unknown
+// option is refused.
 #include <optional>
 #include <ostream>
 #include <string>

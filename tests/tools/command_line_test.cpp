@@ -43,11 +43,14 @@ TEST_P(CommandLine, VersionIsTheProgramAndTheProjectVersion) {
   EXPECT_EQ(run.out, std::string(GetParam().name) + " " + TOLMEK_VERSION_TEXT + "\n");
 }
 
-// The operator program passes what it does not know to Qt, which has
-// options of its own; the other two refuse it.
+// Every program refuses an option it does not know before anything starts;
+// the operator program passes Qt's own options to Qt, and only those.
 TEST(CommandLine, AnUnknownOptionIsNamedWithExitTwo) {
-  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+  std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
       {TOLMEK_SIM_PROGRAM, {"--frobnicate"}}, {TOLMEK_CTL_PROGRAM, {"--frobnicate", "search"}}};
+#ifdef TOLMEK_GUI_PROGRAM
+  cases.push_back({TOLMEK_GUI_PROGRAM, {"-platform", "offscreen", "--frobnicate"}});
+#endif
   for (const auto& [path, args] : cases) {
     const auto run = RunProgram(path, args);
     EXPECT_EQ(run.exit, 2) << path;
