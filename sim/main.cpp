@@ -22,6 +22,7 @@
 #include "sim/default_flash.h"
 #include "sim/endpoints/console_server.h"
 #include "sim/endpoints/endpoints.h"
+#include "sim/scan_clock.h"
 #include "sim/trace.h"
 #include "sim/virtual_controller.h"
 
@@ -218,20 +219,10 @@ int main(int argc, char** argv) {
   }
   if (::isatty(STDIN_FILENO)) consoleServer.AddTerminal(STDIN_FILENO, STDOUT_FILENO);
 
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  double simulatedMs = 0.0;
+  sim::ScanClock clock(options.speed, sim::ScanClock::Clock::now());
   while (gStop == 0) {
     consoleServer.Serve(static_cast<int>(sim::kScanPeriodMs));
-
-    const auto now = Clock::now();
-    simulatedMs += std::chrono::duration<double, std::milli>(now - last).count() * options.speed;
-    last = now;
-    if (simulatedMs >= 1.0) {
-      const auto whole = static_cast<std::uint32_t>(std::min(simulatedMs, 60000.0));
-      simulatedMs -= whole;
-      controller.Advance(whole);
-    }
+    if (const std::uint32_t ms = clock.Step(sim::ScanClock::Clock::now()); ms != 0) controller.Advance(ms);
   }
 
   endpoints.Stop();

@@ -29,6 +29,7 @@ class SimProcess {
   bool Start(const std::vector<std::string>& args);
 
   bool running() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   const std::string& problem() const { return problem_; }
   // From the "listening" line, for example "127.0.0.1:40213".
   const std::string& address() const { return address_; }

@@ -13,13 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "link/contract.h"
 #include "link/wire_client.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
@@ -196,6 +199,67 @@ TEST(SimFlash, AWritePastTheFileSizeLimitIsAnsweredWithAnErrorAndServingGoesOn) 
     EXPECT_EQ(count, 16384u);
     EXPECT_EQ(read[0], static_cast<float>(i + 1)) << "write " << i;
   }
+  library.MC_Close(handle);
+}
+
+// Whether the process is stopped by a signal within wait: a signal is
+// delivered some time after kill() returns.
+bool StoppedWithin(pid_t pid, std::chrono::milliseconds wait) {
+  const auto deadline = Clock::now() + wait;
+  while (Clock::now() < deadline) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The state follows the parenthesised program name.
+    const auto close = text.rfind(')');
+    if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T') return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// A simulator frozen while an axis jogs (SIGSTOP, a suspended PC) gets the
+// operator's release only after it goes on again. The time it stood still
+// is not made up in one step with the bit still set: the axis moves no more
+// than a few scans' worth before the release is served.
+TEST(SimClock, AFrozenSimulatorDoesNotMoveAHeldAxisForTheFrozenTime) {
+  using namespace tolmek::link;
+  TempDir dir;
+  SimProcess sim;
+  ASSERT_TRUE(sim.Start({"--listen", "127.0.0.1:0", "--flash", dir / "flash.bin"})) << sim.problem();
+  WireClientLibrary library;
+  ControllerHandle handle{};
+  ASSERT_EQ(library.MC_OpenEth(sim.address().c_str(), &handle), kOk);
+  auto position = [&] {
+    char reply[64] = {};
+    EXPECT_EQ(library.MC_Execute(handle, "?MPOS(0)", 1000, reply, sizeof reply), kOk);
+    return std::strtod(reply, nullptr);
+  };
+  const std::uint8_t on = 1;
+  const std::uint8_t off = 0;
+  ASSERT_EQ(library.MC_SetBits(handle, tolmek::contract::kBitJogFirst, 1, &on), kOk);  // X+
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto firstAt = Clock::now();
+  const double first = position();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const auto beforeAt = Clock::now();
+  const double before = position();
+  const double perSecond = (before - first) / std::chrono::duration<double>(beforeAt - firstAt).count();
+  ASSERT_GT(perSecond, 0.0) << "the axis does not jog";
+
+  ASSERT_EQ(::kill(sim.pid(), SIGSTOP), 0);
+  ASSERT_TRUE(StoppedWithin(sim.pid(), std::chrono::seconds(2)));
+  const auto stoppedAt = Clock::now();
+  // The release goes out while the simulator stands still, as the
+  // operator program's would; its answer comes too late.
+  EXPECT_EQ(library.MC_SetBitsWithin(handle, tolmek::contract::kBitJogFirst, 1, &off, 200), ERR_TIMEOUT);
+  std::this_thread::sleep_until(stoppedAt + std::chrono::seconds(2));
+  ASSERT_EQ(::kill(sim.pid(), SIGCONT), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const double after = position();
+  // Two seconds made up at once would be 2 * perSecond.
+  EXPECT_LT(after - before, 0.25 * perSecond) << "moved " << after - before << " at " << perSecond << " a second";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(position(), after) << "the release was not served";
   library.MC_Close(handle);
 }
 
