@@ -59,4 +59,6 @@ bool StartSocketLayer(widgets::UserDialogs& dialogs, bool (*start)()) {
 
 bool IgnoreBrokenPipes() { return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }
 
+bool IgnoreFileSizeLimit() { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }
+
 }  // namespace tolmek::app

@@ -48,4 +48,9 @@ bool StartSocketLayer(widgets::UserDialogs& dialogs, bool (*start)());
 // closes a socket does not end the program.
 bool IgnoreBrokenPipes();
 
+// A write past the file size limit (ulimit -f) fails with EFBIG instead of
+// ending the program: the production record then says the disk is full and
+// the operator's work goes on.
+bool IgnoreFileSizeLimit();
+
 }  // namespace tolmek::app

@@ -5,6 +5,18 @@
 
 namespace tolmek::app {
 
+std::string MachineNameProblem(const std::string& text) {
+  constexpr std::size_t kLongestMachineName = 64;
+  if (text.empty()) return "the machine name is empty";
+  if (text.size() > kLongestMachineName) return "the machine name is longer than 64 bytes";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return "the machine name holds a control character";
+    if (c == '/' || c == '+' || c == '#') return std::string("the machine name holds '") + c + "'";
+  }
+  return {};
+}
+
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::ostream& out,
                                     std::ostream& err) {
   CLI::App app{"The operator program of the coil-winding machine: it links to the machine's controller over a "
@@ -15,6 +27,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                  "The window's language: zh_TW (Traditional Chinese), zh_CN (Simplified Chinese) or en (English)")
       ->check(CLI::IsMember({"zh_TW", "zh_CN", "en"}))
       ->option_text("zh_TW|zh_CN|en");
+  app.add_option("--machine", line.machine,
+                 "The machine's name, kept with every row of the production record beside the controller's "
+                 "address (up to 64 bytes; no '/', '+' or '#')")
+      ->check(CLI::Validator([](std::string& text) { return MachineNameProblem(text); }, "NAME"))
+      ->type_name("NAME");
   app.footer("Qt's own options, such as -platform NAME, are passed to Qt. The language of the window follows the "
              "locale (zh_CN and zh_SG: Simplified Chinese; en: English; any other: Traditional Chinese) unless "
              "--lang names one.\n");

@@ -12,7 +12,14 @@ struct CommandLine {
   // --lang: "zh_TW", "zh_CN" or "en"; empty when the window's language
   // follows the locale.
   std::string language;
+  // --machine: the machine's name, kept with every row of the production
+  // record; empty when none is given.
+  std::string machine;
 };
+
+// Why text is no machine name (empty when it is one): 1 to 64 bytes of
+// UTF-8 with no control character, no '/', '+' or '#'.
+std::string MachineNameProblem(const std::string& text);
 
 // Empty when the program goes on; otherwise its exit code (after --help,
 // --version or a mistake, reported on out or err).

@@ -126,6 +126,7 @@ void ConnectionManager::SerialLink() {
   SetSerialLine();
   RefreshingComboBox& ports = *bar_.portSelector();
   const QString text = ports.currentText().left(kMaxSelectorText);
+  station_ = "COM" + std::to_string(PortNumberOfText(text));
   if (link_.OpenSerial(PortNumberOfText(text)) != link::kOk) {
     Fail();
     return;
@@ -156,6 +157,7 @@ void ConnectionManager::EthernetLink() {
   CloseOpenLink();
   RefreshingComboBox& addresses = *bar_.addressSelector();
   const QByteArray address = SelectorBytes(addresses);
+  station_ = address.toStdString();
   if (link_.OpenEthernet(address.constData()) != link::kOk) {
     Fail();
     return;

@@ -3,6 +3,7 @@
 // controllers, opens and closes the one link, runs the link setup and tells
 // the link state in the window caption.
 #include <QObject>
+#include <string>
 
 #include "app/captions.h"
 #include "link/contract.h"
@@ -60,6 +61,9 @@ class ConnectionManager final : public QObject {
   void AutoSerialLink();
   void EthernetLink();
   void CloseLink();
+  // The link last opened, as the production record names its station: the
+  // address as the operator gave it, or "COMn".
+  const std::string& station() const { return station_; }
 
  private:
   void CloseOpenLink();
@@ -72,6 +76,7 @@ class ConnectionManager final : public QObject {
   link::ControllerLink& link_;
   widgets::UserDialogs& dialogs_;
   ConnectionHost& host_;
+  std::string station_;
 };
 
 }  // namespace tolmek::app

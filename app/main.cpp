@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   // --help and --version answer without a display.
   tolmek::app::CommandLine line;
   if (const auto exit = tolmek::app::ParseCommandLine(argc, argv, line, std::cout, std::cerr)) return *exit;
+  tolmek::app::IgnoreFileSizeLimit();
   QApplication application(argc, argv);
   tolmek::app::UseCNumbers();
   QApplication::setApplicationName(tolmek::app::ApplicationTitle());
@@ -28,7 +29,9 @@ int main(int argc, char** argv) {
   tolmek::widgets::PlatformDialogs dialogs;
   if (!tolmek::app::StartSocketLayer(dialogs, &tolmek::app::IgnoreBrokenPipes)) return 1;
   tolmek::link::WireClientLibrary library;
-  tolmek::app::MainWindow window(library, dialogs);
+  tolmek::app::MainWindowOptions options;
+  options.machineName = line.machine;
+  tolmek::app::MainWindow window(library, dialogs, options);
   window.show();
   return application.exec();
 }

@@ -198,6 +198,7 @@ link::Status MainWindow::ConnectSetup() {
   manualPage_->SetAxisCount(axes);
   alarmPage_->SetAxisCount(axes);
   ShowControllerText();
+  production_->SetStation({connection_->station(), options_.machineName});
   if (options_.pollTimer) pollTimer_.start();
   return link::kOk;
 }
@@ -287,6 +288,7 @@ void MainWindow::ShowProductionTrouble() {
     case production::Trouble::kNone: break;
     case production::Trouble::kCannotOpen: text = tr("生產記錄無法打開: %1").arg(detail); break;
     case production::Trouble::kLocked: text = tr("生產記錄被其他程序鎖定, 稍後再試"); break;
+    case production::Trouble::kTaken: text = tr("另一個程序正在記錄到此生產記錄文件, 本窗口不記錄"); break;
     case production::Trouble::kReadOnly: text = tr("生產記錄文件不可寫入, 稍後再試"); break;
     case production::Trouble::kFull: text = tr("磁盤已滿, 生產記錄暫停"); break;
     case production::Trouble::kDamaged: text = tr("生產記錄文件損壞, 已另存為 %1, 新記錄已開始").arg(detail); break;

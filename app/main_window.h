@@ -63,6 +63,9 @@ struct MainWindowOptions {
   bool pollTimer = true;
   // The production record's file; empty: $XDG_DATA_HOME/tolmek/production.sqlite.
   std::string productionRecordPath;
+  // The name of this machine (--machine), written with every row of the
+  // record beside the link's address; empty when none is set.
+  std::string machineName;
 };
 
 class MainWindow final : public QMainWindow, public ConnectionHost, public session::SessionView {

@@ -30,6 +30,8 @@ class ProductionFeed {
 
   void Tick(session::ControllerSession& session, const session::RunDuty& run, const alarm::AlarmDuty& alarms);
   void LinkLost();
+  // The station of the link just opened: its rows carry it.
+  void SetStation(Station station) { recorder_.SetStation(std::move(station)); }
 
   RecordWriter& writer() { return writer_; }
   const std::string& path() const { return writer_.path(); }

@@ -16,6 +16,10 @@ const char* RunEventName(RunEventKind kind) {
   return "";
 }
 
+void ProductionRecorder::SetStation(Station station) {
+  if (station_ == nullptr || *station_ != station) station_ = std::make_shared<const Station>(std::move(station));
+}
+
 void ProductionRecorder::Observe(const TickObservation& tick) {
   if (!tick.linked) {
     Forget();
@@ -52,6 +56,7 @@ void ProductionRecorder::ObserveRunBlock(const TickObservation& tick) {
       row.pieces = static_cast<std::int64_t>(i == 0 ? after - *lastCount_ : pieces);
       row.count = after;
       row.seenSingly = single;
+      row.station = station_;
       if (i + 1 == cycles) row.seconds = tick.cycleMinutes * 60 + tick.cycleSeconds;
       sink_.Add(std::move(row));
       after += pieces;
@@ -70,7 +75,7 @@ void ProductionRecorder::ObserveRunBlock(const TickObservation& tick) {
     } else if ((state == kStateIdle || state == kStateNotReset) && (last == kStateRunning || last == kStatePaused)) {
       kind = RunEventKind::kStop;
     }
-    if (kind) sink_.Add(RunEvent{tick.atMs, *kind, state});
+    if (kind) sink_.Add(RunEvent{tick.atMs, *kind, state, station_});
   }
   lastState_ = state;
 }
@@ -83,7 +88,7 @@ void ProductionRecorder::ObserveAlarms(const TickObservation& tick) {
     if (cleared[static_cast<std::size_t>(i)]) sink_.Add(AlarmCleared{tick.atMs, kBitAlarmFirst + i});
   }
   for (int i = 0; i < kAlarmCoils; ++i) {
-    if (raised[static_cast<std::size_t>(i)]) sink_.Add(AlarmRaised{tick.atMs, kBitAlarmFirst + i});
+    if (raised[static_cast<std::size_t>(i)]) sink_.Add(AlarmRaised{tick.atMs, kBitAlarmFirst + i, station_});
   }
   open_ = tick.alarms;
 }

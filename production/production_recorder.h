@@ -54,6 +54,8 @@ class ProductionRecorder {
   explicit ProductionRecorder(RecordSink& sink) : sink_(sink) {}
 
   void Observe(const TickObservation& tick);
+  // The station the following rows come from (set when a link opens).
+  void SetStation(Station station);
 
  private:
   void ObserveRunBlock(const TickObservation& tick);
@@ -62,6 +64,7 @@ class ProductionRecorder {
   void Forget();
 
   RecordSink& sink_;
+  StationRef station_;
   std::optional<std::uint32_t> lastCount_;
   std::optional<int> lastState_;
   std::bitset<kAlarmCoils> open_;

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "production/iso_time.h"
+#include "production/record_store.h"
 
 namespace tolmek::production {
 
@@ -24,13 +25,33 @@ std::int64_t MsOf(std::string_view text) { return ParseIsoUtc(text).value_or(0);
 
 }  // namespace
 
+std::string StationText(const std::string& station, const std::string& machine) {
+  if (machine.empty()) return station;
+  if (station.empty()) return machine;
+  return machine + " (" + station + ")";
+}
+
 Status LoadRecord(sqlite::Database& database, const RecordRange& range, RecordRows& rows) {
   rows = {};
+  int version = 0;
+  Status status = RecordSchemaVersion(database, version);
+  if (!status.ok()) return status;
+  if (version > kRecordSchemaVersion) {
+    return Status{sqlite::kError, "the record was written by a newer program (schema version " +
+                                      std::to_string(version) + ")"};
+  }
+  // The first version has no station columns.
+  const bool stations = version >= 1;
   sqlite::Statement cycles;
-  Status status = database.Prepare(
-      "SELECT ended_at, file_id, file_name, seconds, pieces, count, seen_singly FROM cycles "
-      "WHERE ended_at >= ?1 AND ended_at < ?2 ORDER BY ended_at, id",
-      cycles);
+  status = stations ? database.Prepare(
+                          "SELECT ended_at, file_id, file_name, seconds, pieces, count, seen_singly, station, "
+                          "ifnull(machine, '') FROM cycles "
+                          "WHERE ended_at >= ?1 AND ended_at < ?2 ORDER BY ended_at, id",
+                          cycles)
+                    : database.Prepare(
+                          "SELECT ended_at, file_id, file_name, seconds, pieces, count, seen_singly, '', '' "
+                          "FROM cycles WHERE ended_at >= ?1 AND ended_at < ?2 ORDER BY ended_at, id",
+                          cycles);
   if (status.ok()) status = BindRange(cycles, range);
   while (status.ok() && (status = cycles.Step()).row()) {
     CycleRecord& c = rows.cycles.emplace_back();
@@ -42,14 +63,20 @@ Status LoadRecord(sqlite::Database& database, const RecordRange& range, RecordRo
     c.pieces = cycles.ColumnInt64(4);
     c.count = cycles.ColumnInt64(5);
     c.seenSingly = cycles.ColumnInt64(6) != 0;
+    c.station = cycles.ColumnText(7);
+    c.machine = cycles.ColumnText(8);
   }
   if (!status.ok()) return status;
 
   sqlite::Statement alarms;
-  status = database.Prepare(
-      "SELECT coil, text, raised_at, cleared_at FROM alarms "
-      "WHERE raised_at >= ?1 AND raised_at < ?2 ORDER BY raised_at, id",
-      alarms);
+  status = stations ? database.Prepare(
+                          "SELECT coil, text, raised_at, cleared_at, station, ifnull(machine, '') FROM alarms "
+                          "WHERE raised_at >= ?1 AND raised_at < ?2 ORDER BY raised_at, id",
+                          alarms)
+                    : database.Prepare(
+                          "SELECT coil, text, raised_at, cleared_at, '', '' FROM alarms "
+                          "WHERE raised_at >= ?1 AND raised_at < ?2 ORDER BY raised_at, id",
+                          alarms);
   if (status.ok()) status = BindRange(alarms, range);
   while (status.ok() && (status = alarms.Step()).row()) {
     AlarmRecord& a = rows.alarms.emplace_back();
@@ -58,12 +85,20 @@ Status LoadRecord(sqlite::Database& database, const RecordRange& range, RecordRo
     a.raisedAt = alarms.ColumnText(2);
     a.raisedAtMs = MsOf(a.raisedAt);
     if (!alarms.ColumnIsNull(3)) a.clearedAt = std::string(alarms.ColumnText(3));
+    a.station = alarms.ColumnText(4);
+    a.machine = alarms.ColumnText(5);
   }
   if (!status.ok()) return status;
 
   sqlite::Statement events;
-  status = database.Prepare(
-      "SELECT at, event, state FROM run_events WHERE at >= ?1 AND at < ?2 ORDER BY at, id", events);
+  status = stations ? database.Prepare(
+                          "SELECT at, event, state, station, ifnull(machine, '') FROM run_events "
+                          "WHERE at >= ?1 AND at < ?2 ORDER BY at, id",
+                          events)
+                    : database.Prepare(
+                          "SELECT at, event, state, '', '' FROM run_events WHERE at >= ?1 AND at < ?2 "
+                          "ORDER BY at, id",
+                          events);
   if (status.ok()) status = BindRange(events, range);
   while (status.ok() && (status = events.Step()).row()) {
     RunEventRecord& e = rows.events.emplace_back();
@@ -71,6 +106,8 @@ Status LoadRecord(sqlite::Database& database, const RecordRange& range, RecordRo
     e.atMs = MsOf(e.at);
     e.event = events.ColumnText(1);
     e.state = static_cast<int>(events.ColumnInt64(2));
+    e.station = events.ColumnText(3);
+    e.machine = events.ColumnText(4);
   }
   return status.ok() ? Status{} : status;
 }
@@ -152,7 +189,10 @@ std::string CsvText(std::string_view text) {
 }  // namespace
 
 void WriteCsv(std::ostream& out, const RecordRows& rows) {
-  out << "kind,time,file_id,file_name,seconds,pieces,count,seen_singly,coil,text,cleared_at,state\r\n";
+  // The byte-order mark lets a spreadsheet read the Chinese texts as UTF-8.
+  out << "\xEF\xBB\xBF"
+         "kind,time_utc,file_id,file_name,seconds,pieces,count,seen_singly,coil,text,cleared_at_utc,state,station,"
+         "machine\r\n";
   std::size_t c = 0, a = 0, e = 0;
   // Merge the three time-ordered lists into one.
   for (;;) {
@@ -164,18 +204,23 @@ void WriteCsv(std::ostream& out, const RecordRows& rows) {
       if (next[i] != nullptr && (pick < 0 || *next[i] < *next[pick])) pick = i;
     }
     if (pick < 0) break;
+    // Every text from the file goes through CsvText, the times too: the
+    // file is not trusted to hold what this program wrote.
     if (pick == 0) {
       const CycleRecord& r = rows.cycles[c++];
-      out << "cycle," << r.endedAt << "," << r.fileId << "," << CsvText(r.fileName) << ",";
+      out << "cycle," << CsvText(r.endedAt) << "," << r.fileId << "," << CsvText(r.fileName) << ",";
       if (r.seconds) out << *r.seconds;
-      out << "," << r.pieces << "," << r.count << "," << (r.seenSingly ? 1 : 0) << ",,,,\r\n";
+      out << "," << r.pieces << "," << r.count << "," << (r.seenSingly ? 1 : 0) << ",,,,," << CsvText(r.station)
+          << "," << CsvText(r.machine) << "\r\n";
     } else if (pick == 1) {
       const AlarmRecord& r = rows.alarms[a++];
-      out << "alarm," << r.raisedAt << ",,,,,,," << r.coil << "," << CsvText(r.text) << ","
-          << (r.clearedAt ? *r.clearedAt : std::string()) << ",\r\n";
+      out << "alarm," << CsvText(r.raisedAt) << ",,,,,,," << r.coil << "," << CsvText(r.text) << ","
+          << (r.clearedAt ? CsvText(*r.clearedAt) : std::string()) << ",," << CsvText(r.station) << ","
+          << CsvText(r.machine) << "\r\n";
     } else {
       const RunEventRecord& r = rows.events[e++];
-      out << CsvText(r.event) << "," << r.at << ",,,,,,,,,," << r.state << "\r\n";
+      out << CsvText(r.event) << "," << CsvText(r.at) << ",,,,,,,,,," << r.state << "," << CsvText(r.station)
+          << "," << CsvText(r.machine) << "\r\n";
     }
   }
 }

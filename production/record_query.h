@@ -22,6 +22,8 @@ struct CycleRecord {
   std::int64_t pieces = 0;
   std::int64_t count = 0;
   bool seenSingly = true;
+  std::string station;  // the link the row came over; empty in rows older than the column
+  std::string machine;  // the machine name set then, empty when none
 };
 
 struct AlarmRecord {
@@ -30,6 +32,8 @@ struct AlarmRecord {
   std::string raisedAt;
   std::int64_t raisedAtMs = 0;
   std::optional<std::string> clearedAt;
+  std::string station;
+  std::string machine;
 };
 
 struct RunEventRecord {
@@ -37,6 +41,8 @@ struct RunEventRecord {
   std::int64_t atMs = 0;
   std::string event;  // start, resume, pause, stop
   int state = 0;
+  std::string station;
+  std::string machine;
 };
 
 // Rows from sinceMs (inclusive) to untilMs (exclusive); either may be open.
@@ -51,7 +57,13 @@ struct RecordRows {
   std::vector<RunEventRecord> events;
 };
 
+// Reads a file of any schema version up to this program's; rows of a file
+// without stations have empty ones.
 sqlite::Status LoadRecord(sqlite::Database& database, const RecordRange& range, RecordRows& rows);
+
+// The station of a row as one text: "W07 (192.168.1.20:7421)", the link
+// alone when no machine name was set, empty when neither is known.
+std::string StationText(const std::string& station, const std::string& machine);
 
 struct CycleSummary {
   std::size_t cycles = 0;
@@ -70,9 +82,10 @@ CycleSummary Summarize(const RecordRows& rows);
 // The summary as lines of text, for tolmekctl.
 void WriteSummary(std::ostream& out, const CycleSummary& summary);
 
-// One CSV table of every row by time: kind (cycle, alarm or the run event),
-// time, then the columns of its kind. Texts are quoted where they need it,
-// and a text that a spreadsheet would take for a formula starts with '.
+// One CSV table of every row by time, after the UTF-8 byte-order mark: kind
+// (cycle, alarm or the run event), time (UTC, as the header says), the
+// columns of its kind, then the station. Texts are quoted where they need
+// it, and a text that a spreadsheet would take for a formula starts with '.
 void WriteCsv(std::ostream& out, const RecordRows& rows);
 
 // Pieces made in each hour (UTC) that has any, by the hour's start.

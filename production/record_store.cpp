@@ -1,9 +1,12 @@
 #include "production/record_store.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 #include "production/iso_time.h"
 #include "text/alarm_texts.h"
@@ -13,9 +16,6 @@ namespace tolmek::production {
 
 using sqlite::Status;
 
-namespace {
-
-// Makes every folder of path's parent; false when one cannot be made.
 bool MakeParentFolders(const std::string& path) {
   for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
     const std::string folder = path.substr(0, slash);
@@ -24,9 +24,84 @@ bool MakeParentFolders(const std::string& path) {
   return true;
 }
 
+namespace {
+
 constexpr std::int64_t kDayMs = 24ll * 3600 * 1000;
 
+// The tables as the first version of the record made them; a file of any
+// version begins so, and the steps below bring it up to date.
+constexpr sqlite::FixedSql kFirstTables =
+    "CREATE TABLE IF NOT EXISTS cycles("
+    "  id INTEGER PRIMARY KEY,"
+    "  ended_at TEXT NOT NULL,"
+    "  file_id INTEGER NOT NULL,"
+    "  file_name TEXT NOT NULL,"
+    "  seconds INTEGER,"
+    "  pieces INTEGER NOT NULL,"
+    "  count INTEGER NOT NULL,"
+    "  seen_singly INTEGER NOT NULL DEFAULT 1);"
+    "CREATE INDEX IF NOT EXISTS cycles_ended_at ON cycles(ended_at);"
+    "CREATE TABLE IF NOT EXISTS alarms("
+    "  id INTEGER PRIMARY KEY,"
+    "  coil INTEGER NOT NULL,"
+    "  text TEXT NOT NULL,"
+    "  raised_at TEXT NOT NULL,"
+    "  cleared_at TEXT);"
+    "CREATE INDEX IF NOT EXISTS alarms_raised_at ON alarms(raised_at);"
+    "CREATE TABLE IF NOT EXISTS run_events("
+    "  id INTEGER PRIMARY KEY,"
+    "  at TEXT NOT NULL,"
+    "  event TEXT NOT NULL,"
+    "  state INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS run_events_at ON run_events(at);"
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value);";
+
+// Step i brings a file of schema version i to version i + 1 and sets that
+// version; a new step is added at the end and kRecordSchemaVersion raised
+// with it. Rows written before a step keep what the step gives them by
+// default.
+constexpr sqlite::FixedSql kMigrationSteps[] = {
+    // 0 -> 1: the station each row came from; rows of older files have none.
+    "ALTER TABLE cycles ADD COLUMN station TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE cycles ADD COLUMN machine TEXT;"
+    "ALTER TABLE alarms ADD COLUMN station TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE alarms ADD COLUMN machine TEXT;"
+    "ALTER TABLE run_events ADD COLUMN station TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE run_events ADD COLUMN machine TEXT;"
+    "PRAGMA user_version = 1;",
+};
+static_assert(std::size(kMigrationSteps) == kRecordSchemaVersion, "one step for each version");
+
 }  // namespace
+
+Status RecordSchemaVersion(sqlite::Database& db, int& version) {
+  version = 0;
+  sqlite::Statement select;
+  Status status = db.Prepare("PRAGMA user_version", select);
+  if (status.ok()) status = select.Step();
+  if (status.row()) version = static_cast<int>(select.ColumnInt64(0));
+  return status.ok() ? Status{} : status;
+}
+
+Status MigrateRecord(sqlite::Database& db) {
+  // One transaction for the tables and every step: a file is at one version
+  // or the next, never between.
+  sqlite::Transaction transaction(db, sqlite::Transaction::Mode::kImmediate);
+  if (!transaction.status().ok()) return transaction.status();
+  int version = 0;
+  Status status = RecordSchemaVersion(db, version);
+  if (status.ok() && version > kRecordSchemaVersion) {
+    return Status{sqlite::kReadOnly, "the record was written by a newer program (schema version " +
+                                         std::to_string(version) + ")"};
+  }
+  if (status.ok() && version < 0) return Status{sqlite::kCorrupt, "the record's schema version is negative"};
+  if (status.ok()) status = db.Exec(kFirstTables);
+  for (int step = version; status.ok() && step < kRecordSchemaVersion; ++step) {
+    status = db.Exec(kMigrationSteps[step]);
+  }
+  if (status.ok()) status = transaction.Commit();
+  return status;
+}
 
 std::string DefaultRecordPath() {
   std::string base;
@@ -64,33 +139,7 @@ Status RecordStore::OpenForWriting(const std::string& path, int busyTimeoutMs) {
   if (status.ok()) status = db_.CheckIntegrity();
   if (status.ok()) status = db_.EnableWal();
   if (status.ok()) status = db_.Exec("PRAGMA synchronous=NORMAL");
-  if (status.ok()) {
-    status = db_.Exec(
-        "CREATE TABLE IF NOT EXISTS cycles("
-        "  id INTEGER PRIMARY KEY,"
-        "  ended_at TEXT NOT NULL,"
-        "  file_id INTEGER NOT NULL,"
-        "  file_name TEXT NOT NULL,"
-        "  seconds INTEGER,"
-        "  pieces INTEGER NOT NULL,"
-        "  count INTEGER NOT NULL,"
-        "  seen_singly INTEGER NOT NULL DEFAULT 1);"
-        "CREATE INDEX IF NOT EXISTS cycles_ended_at ON cycles(ended_at);"
-        "CREATE TABLE IF NOT EXISTS alarms("
-        "  id INTEGER PRIMARY KEY,"
-        "  coil INTEGER NOT NULL,"
-        "  text TEXT NOT NULL,"
-        "  raised_at TEXT NOT NULL,"
-        "  cleared_at TEXT);"
-        "CREATE INDEX IF NOT EXISTS alarms_raised_at ON alarms(raised_at);"
-        "CREATE TABLE IF NOT EXISTS run_events("
-        "  id INTEGER PRIMARY KEY,"
-        "  at TEXT NOT NULL,"
-        "  event TEXT NOT NULL,"
-        "  state INTEGER NOT NULL);"
-        "CREATE INDEX IF NOT EXISTS run_events_at ON run_events(at);"
-        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value);");
-  }
+  if (status.ok()) status = MigrateRecord(db_);
   if (status.ok()) status = Prepare();
   struct stat info {};
   if (status.ok() && stat(path.c_str(), &info) != 0) status = Status{sqlite::kCantOpen, "the file went away: " + path};
@@ -102,6 +151,21 @@ Status RecordStore::OpenForWriting(const std::string& path, int busyTimeoutMs) {
   device_ = info.st_dev;
   inode_ = info.st_ino;
   return status;
+}
+
+bool ReachesFileSizeLimit(const std::string& path) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  // SQLite writes at most a page (64 KiB at most) and its frame header at once.
+  constexpr std::uint64_t kLargestWrite = 65536 + 64;
+  for (const char* suffix : {"", "-wal", "-journal"}) {
+    struct stat info {};
+    if (stat((path + suffix).c_str(), &info) == 0 &&
+        static_cast<std::uint64_t>(info.st_size) + kLargestWrite > static_cast<std::uint64_t>(limit.rlim_cur)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool RecordStore::StillAtPath() const {
@@ -128,17 +192,19 @@ void RecordStore::Close() {
 
 Status RecordStore::Prepare() {
   Status status = db_.Prepare(
-      "INSERT INTO cycles(ended_at, file_id, file_name, seconds, pieces, count, seen_singly) "
-      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+      "INSERT INTO cycles(ended_at, file_id, file_name, seconds, pieces, count, seen_singly, station, machine) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
       insertCycle_);
   if (status.ok()) {
-    status = db_.Prepare("INSERT INTO alarms(coil, text, raised_at) VALUES(?1, ?2, ?3)", insertAlarm_);
+    status = db_.Prepare("INSERT INTO alarms(coil, text, raised_at, station, machine) VALUES(?1, ?2, ?3, ?4, ?5)",
+                        insertAlarm_);
   }
   if (status.ok()) {
     status = db_.Prepare("UPDATE alarms SET cleared_at = ?1 WHERE id = ?2 AND cleared_at IS NULL", clearAlarm_);
   }
   if (status.ok()) {
-    status = db_.Prepare("INSERT INTO run_events(at, event, state) VALUES(?1, ?2, ?3)", insertEvent_);
+    status = db_.Prepare("INSERT INTO run_events(at, event, state, station, machine) VALUES(?1, ?2, ?3, ?4, ?5)",
+                        insertEvent_);
   }
   return status;
 }
@@ -151,6 +217,15 @@ Status Run(sqlite::Statement& statement) {
   statement.Reset();
   if (status.code != sqlite::kDone && status.ok()) return Status{sqlite::kMisuse, "the statement gave rows"};
   return status;
+}
+
+// Binds a row's station to parameters first and first + 1: the link (empty
+// when unknown) and the machine name (NULL when none is set).
+Status BindStation(sqlite::Statement& statement, int first, const StationRef& station) {
+  Status status = statement.BindText(first, station ? station->link : std::string());
+  if (!status.ok()) return status;
+  if (station && !station->machine.empty()) return statement.BindText(first + 1, station->machine);
+  return statement.BindNull(first + 1);
 }
 
 }  // namespace
@@ -177,12 +252,14 @@ Status RecordStore::Write(const std::vector<RecordRow>& rows) {
       s.BindInt64(5, cycle->pieces);
       s.BindInt64(6, cycle->count);
       status = s.BindInt64(7, cycle->seenSingly ? 1 : 0);
+      if (status.ok()) status = BindStation(s, 8, cycle->station);
       if (status.ok()) status = Run(s);
     } else if (const auto* raised = std::get_if<AlarmRaised>(&row)) {
       sqlite::Statement& s = insertAlarm_;
       s.BindInt64(1, raised->coil);
       s.BindText(2, alarm::AlarmText(raised->coil));
       status = s.BindText(3, IsoUtc(raised->atMs));
+      if (status.ok()) status = BindStation(s, 4, raised->station);
       if (status.ok()) status = Run(s);
       if (status.ok()) openAlarms[raised->coil] = db_.LastInsertRowId();
     } else if (const auto* cleared = std::get_if<AlarmCleared>(&row)) {
@@ -198,6 +275,7 @@ Status RecordStore::Write(const std::vector<RecordRow>& rows) {
       s.BindText(1, IsoUtc(event->atMs));
       s.BindText(2, RunEventName(event->kind));
       status = s.BindInt64(3, event->state);
+      if (status.ok()) status = BindStation(s, 4, event->station);
       if (status.ok()) status = Run(s);
     }
     if (!status.ok()) return status;

@@ -1,12 +1,16 @@
 #pragma once
 // RecordStore: the production record's database file. Tables:
-//   cycles(id, ended_at, file_id, file_name, seconds, pieces, count, seen_singly)
-//   alarms(id, coil, text, raised_at, cleared_at)
-//   run_events(id, at, event, state)
+//   cycles(id, ended_at, file_id, file_name, seconds, pieces, count, seen_singly, station, machine)
+//   alarms(id, coil, text, raised_at, cleared_at, station, machine)
+//   run_events(id, at, event, state, station, machine)
 //   settings(key, value)         -- retention_days
-// Times are ISO 8601 texts in UTC (production/iso_time.h); the file is in
-// WAL mode, so a reader never waits for the writer and a killed program
-// leaves every committed transaction in place.
+// station is the link the row came over (an address or "COMn", '' in rows
+// of files older than the column), machine the machine name set for the
+// operator station (NULL when none). Times are ISO 8601 texts in UTC
+// (production/iso_time.h); the file is in WAL mode, so a reader never waits
+// for the writer and a killed program leaves every committed transaction in
+// place. The schema's version is the file's user_version; opening for
+// writing brings an older file up to date step by step (MigrateRecord).
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,15 +24,31 @@ namespace tolmek::production {
 
 inline constexpr int kDefaultRetentionDays = 365;
 
+// The schema version this program writes (PRAGMA user_version):
+//   0  the first tables
+//   1  station and machine in cycles, alarms and run_events
+inline constexpr int kRecordSchemaVersion = 1;
+
+// The file's schema version (0 for a new file or one of the first version).
+sqlite::Status RecordSchemaVersion(sqlite::Database& db, int& version);
+// Makes the tables and runs the steps from the file's version up to
+// kRecordSchemaVersion, in one transaction. A file of a newer version is
+// refused (kReadOnly) and left as it is.
+sqlite::Status MigrateRecord(sqlite::Database& db);
+
 // $XDG_DATA_HOME/tolmek/production.sqlite (XDG_DATA_HOME defaulting to
 // ~/.local/share).
 std::string DefaultRecordPath();
+
+// Makes every folder above path; false when one cannot be made.
+bool MakeParentFolders(const std::string& path);
 
 // What went wrong with the file, by kind, for the one status line.
 enum class Trouble {
   kNone,
   kCannotOpen,  // the folder cannot be made or the file cannot be opened
   kLocked,      // another program holds the file's write lock
+  kTaken,       // another program records into the file (its record lock)
   kReadOnly,
   kFull,        // the disk is full
   kDamaged,     // the file is no sound database
@@ -36,6 +56,11 @@ enum class Trouble {
 };
 
 Trouble TroubleOf(const sqlite::Status& status);
+
+// Whether the record at path (or its WAL or journal) is within one write of
+// the process's file size limit (ulimit -f): a write error there is the
+// limit, which the operator meets as a full disk.
+bool ReachesFileSizeLimit(const std::string& path);
 
 class RecordStore {
  public:

@@ -23,6 +23,7 @@ RecordWriter::~RecordWriter() {
 void RecordWriter::Add(RecordRow row) {
   {
     std::lock_guard lock(mutex_);
+    if (lockedOut_) return;  // the program that holds the file records this row
     if (queue_.size() >= kMaxQueuedRows) {
       queue_.pop_front();
       ++state_.dropped;
@@ -41,7 +42,7 @@ bool RecordWriter::Flush(std::chrono::milliseconds timeout) {
   wake_.notify_one();
   done_.wait_for(lock, timeout,
                  [&] { return started_ && (finished_ >= target || failedAt_ != failedBefore); });
-  return started_ && finished_ >= target;
+  return started_ && finished_ >= target && !lockedOut_;
 }
 
 WriterState RecordWriter::state() const {
@@ -57,7 +58,38 @@ void RecordWriter::SetTrouble(Trouble trouble, std::string detail) {
   ++state_.serial;
 }
 
+Trouble RecordWriter::TroubleOfFailure(const sqlite::Status& status) {
+  const Trouble trouble = TroubleOf(status);
+  if (status.primary() == sqlite::kIoErr && ReachesFileSizeLimit(options_.path)) return Trouble::kFull;
+  return trouble;
+}
+
 bool RecordWriter::Open() {
+  if (!lock_.held()) {
+    std::string detail;
+    const RecordLock::Result taken =
+        MakeParentFolders(options_.path) ? lock_.Take(options_.path, detail) : RecordLock::Result::kFailed;
+    if (taken != RecordLock::Result::kHeld) {
+      {
+        std::lock_guard lock(mutex_);
+        lockedOut_ = taken == RecordLock::Result::kTaken;
+        if (lockedOut_) {
+          // What was queued before the lock was tried is the other program's
+          // to record.
+          finished_ += queue_.size();
+          queue_.clear();
+        }
+      }
+      if (taken == RecordLock::Result::kTaken) {
+        SetTrouble(Trouble::kTaken, detail);
+      } else {
+        SetTrouble(Trouble::kCannotOpen, detail.empty() ? "cannot make the folder of " + options_.path : detail);
+      }
+      return false;
+    }
+    std::lock_guard lock(mutex_);
+    lockedOut_ = false;
+  }
   sqlite::Status status = store_.OpenForWriting(options_.path, options_.busyTimeoutMs);
   if (TroubleOf(status) == Trouble::kDamaged) {
     // Keep the damaged file for whoever wants to look into it, and go on
@@ -75,7 +107,7 @@ bool RecordWriter::Open() {
     }
   }
   if (!status.ok()) {
-    SetTrouble(TroubleOf(status), status.message);
+    SetTrouble(TroubleOfFailure(status), status.message);
     return false;
   }
   SetTrouble(Trouble::kNone, {});
@@ -99,7 +131,22 @@ void RecordWriter::Run() {
   started_ = true;
   done_.notify_all();
   for (;;) {
-    wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+    if (lockedOut_) {
+      // Try to take the file over now and then; nothing is queued meanwhile.
+      wake_.wait_until(lock, retryAt, [&] { return stop_; });
+      if (stop_) break;
+      lock.unlock();
+      if (Open() && Clock::now() >= nextPrune) {
+        store_.Prune(NowMs());
+        nextPrune = Clock::now() + options_.pruneInterval;
+      }
+      lock.lock();
+      retryAt = Clock::now() + options_.retryDelay;
+      done_.notify_all();
+      continue;
+    }
+    wake_.wait(lock, [&] { return stop_ || !queue_.empty() || lockedOut_; });
+    if (lockedOut_) continue;
     if (queue_.empty()) break;  // stopping, with everything written
     // After trouble, wait before the next try; a stop tries once more at once.
     if (!stop_ && Clock::now() < retryAt) {
@@ -124,7 +171,7 @@ void RecordWriter::Run() {
         }
         if (state().trouble != Trouble::kDamaged) SetTrouble(Trouble::kNone, {});
       } else {
-        const Trouble trouble = TroubleOf(status);
+        const Trouble trouble = TroubleOfFailure(status);
         SetTrouble(trouble, status.message);
         // A file that went bad or away under us is opened anew next time.
         if (trouble != Trouble::kLocked && trouble != Trouble::kFull) store_.Close();
@@ -135,6 +182,8 @@ void RecordWriter::Run() {
     if (written) {
       finished_ += batch.size();
       state_.written += batch.size();
+    } else if (lockedOut_) {
+      finished_ += batch.size();  // the other program's to record
     } else {
       // Back to the front of the queue, in their order, for the next try.
       queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));

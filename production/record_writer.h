@@ -8,6 +8,10 @@
 // oldest go beyond kMaxQueuedRows) and the writer tries again after a
 // pause. A damaged file is moved aside (".damaged-<time>") and a new one
 // begun; trouble() says what happened for the one status line.
+//
+// One program at a time records into a file (RecordLock). While another
+// holds it, rows are not kept at all (kTaken): that program records the
+// same cycles. The writer takes the lock over when the other lets it go.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -17,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "production/record_lock.h"
 #include "production/record_rows.h"
 #include "production/record_store.h"
 
@@ -50,7 +55,8 @@ class RecordWriter final : public RecordSink {
   void Add(RecordRow row) override;
   // Waits until the first opening of the file was tried and every row
   // queued so far is committed, or a write of them failed; true when
-  // committed. Tests and the window's refresh use it.
+  // committed (false while another program records into the file). Tests
+  // and the window's refresh use it.
   bool Flush(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   WriterState state() const;
   const std::string& path() const { return options_.path; }
@@ -59,9 +65,13 @@ class RecordWriter final : public RecordSink {
   void Run();
   bool Open();
   void SetTrouble(Trouble trouble, std::string detail);
+  // The trouble of a failed write or open, told more closely than its code
+  // (a write past the file size limit is a full disk to the operator).
+  Trouble TroubleOfFailure(const sqlite::Status& status);
 
   WriterOptions options_;
   RecordStore store_;  // the writer thread's alone
+  RecordLock lock_;    // the writer thread's alone
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -72,6 +82,7 @@ class RecordWriter final : public RecordSink {
   std::uint64_t failedAt_ = 0;  // queued_ when the last write failed
   bool stop_ = false;
   bool started_ = false;  // the first opening was tried
+  bool lockedOut_ = false;  // another program holds the record lock
   WriterState state_;
   std::thread thread_;
 };

@@ -750,6 +750,10 @@ IO name settings</translation>
         <source>生產記錄出錯: %1</source>
         <translation>Production record error: %1</translation>
     </message>
+    <message>
+        <source>另一個程序正在記錄到此生產記錄文件, 本窗口不記錄</source>
+        <translation>Another program is recording into this production record; this window does not record</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::app::ManualPage</name>
@@ -3064,6 +3068,10 @@ IO name settings</translation>
     <message>
         <source>停止</source>
         <translation>Stop</translation>
+    </message>
+    <message>
+        <source>工位</source>
+        <translation>Station</translation>
     </message>
 </context>
 <context>

@@ -750,6 +750,10 @@ IO名称设置</translation>
         <source>生產記錄出錯: %1</source>
         <translation>生产记录出错: %1</translation>
     </message>
+    <message>
+        <source>另一個程序正在記錄到此生產記錄文件, 本窗口不記錄</source>
+        <translation>另一个程序正在记录到此生产记录文件, 本窗口不记录</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::app::ManualPage</name>
@@ -3064,6 +3068,10 @@ IO名称设置</translation>
     <message>
         <source>停止</source>
         <translation>停止</translation>
+    </message>
+    <message>
+        <source>工位</source>
+        <translation>工位</translation>
     </message>
 </context>
 <context>

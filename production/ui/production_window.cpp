@@ -438,8 +438,6 @@ void ProductionWindow::ExportCsv() {
   const QString file = dialogs_.AskSaveFile(this, tr("CSV文件(*.csv)|*.csv"), QStringLiteral("csv"));
   if (file.isEmpty()) return;
   std::ofstream out(file.toStdString(), std::ios::binary | std::ios::trunc);
-  // A byte order mark, so that spreadsheets read the Chinese texts as UTF-8.
-  if (out) out << "\xEF\xBB\xBF";
   if (out) WriteCsv(out, rows_);
   out.close();
   if (!out) dialogs_.Inform(this, tr("提示"), tr("無法寫入文件 %1").arg(file));

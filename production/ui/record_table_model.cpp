@@ -25,9 +25,9 @@ int RecordTableModel::rowCount(const QModelIndex& parent) const {
 int RecordTableModel::columnCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
   switch (kind_) {
-    case Kind::kCycles: return 6;
-    case Kind::kAlarms: return 4;
-    case Kind::kEvents: return 2;
+    case Kind::kCycles: return 7;
+    case Kind::kAlarms: return 5;
+    case Kind::kEvents: return 3;
   }
   return 0;
 }
@@ -36,20 +36,25 @@ QString RecordTableModel::LocalTime(std::int64_t ms) {
   return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString RecordTableModel::Station(const std::string& station, const std::string& machine) {
+  return QString::fromStdString(StationText(station, machine));
+}
+
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
   switch (kind_) {
     case Kind::kCycles: {
-      const QString names[] = {tr("結束時間"), tr("文件號"), tr("文件名"), tr("週期(秒)"), tr("個數"), tr("產量")};
-      return section < 6 ? names[section] : QString();
+      const QString names[] = {tr("結束時間"), tr("文件號"), tr("文件名"), tr("週期(秒)"),
+                               tr("個數"),     tr("產量"),   tr("工位")};
+      return section < 7 ? names[section] : QString();
     }
     case Kind::kAlarms: {
-      const QString names[] = {tr("報警時間"), tr("ID"), tr("報警類型"), tr("解除時間")};
-      return section < 4 ? names[section] : QString();
+      const QString names[] = {tr("報警時間"), tr("ID"), tr("報警類型"), tr("解除時間"), tr("工位")};
+      return section < 5 ? names[section] : QString();
     }
     case Kind::kEvents: {
-      const QString names[] = {tr("時間"), tr("事件")};
-      return section < 2 ? names[section] : QString();
+      const QString names[] = {tr("時間"), tr("事件"), tr("工位")};
+      return section < 3 ? names[section] : QString();
     }
   }
   return {};
@@ -69,6 +74,7 @@ QString RecordTableModel::Cell(int row, int column) const {
           return c.seenSingly ? QString::number(*c.seconds) : tr("%1 (未單獨記錄)").arg(*c.seconds);
         case 4: return QString::number(c.pieces);
         case 5: return QString::number(c.count);
+        case 6: return Station(c.station, c.machine);
       }
       break;
     }
@@ -83,12 +89,14 @@ QString RecordTableModel::Cell(int row, int column) const {
           const std::optional<std::int64_t> ms = ParseIsoUtc(*a.clearedAt);
           return ms ? LocalTime(*ms) : QString::fromStdString(*a.clearedAt);
         }
+        case 4: return Station(a.station, a.machine);
       }
       break;
     }
     case Kind::kEvents: {
       const RunEventRecord& e = rows_->events[r];
       if (column == 0) return LocalTime(e.atMs);
+      if (column == 2) return Station(e.station, e.machine);
       if (e.event == "start") return tr("啟動");
       if (e.event == "resume") return tr("繼續");
       if (e.event == "pause") return tr("暫停");

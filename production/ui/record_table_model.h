@@ -27,6 +27,7 @@ class RecordTableModel final : public QAbstractTableModel {
 
  private:
   QString Cell(int row, int column) const;
+  static QString Station(const std::string& station, const std::string& machine);
 
   Kind kind_;
   const RecordRows* rows_ = nullptr;

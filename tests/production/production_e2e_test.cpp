@@ -93,6 +93,8 @@ class ProductionEndToEndTest : public testing::EndToEndTest {
       QVERIFY(*row.seconds > 0);
       QCOMPARE(row.fileId, 1);
       QCOMPARE(row.fileName, std::string("DEMO"));
+      QCOMPARE(row.station, rig_->sim().address());  // the address the connect bar linked to
+      QCOMPARE(row.machine, std::string());          // no machine name set
     }
     QCOMPARE(rows.alarms.size(), std::size_t{1});
     QCOMPARE(rows.alarms[0].coil, 363);

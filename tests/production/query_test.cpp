@@ -60,20 +60,47 @@ TEST(RecordQueryTest, SummaryOfNothingMeasuredSaysSo) {
 TEST(RecordQueryTest, CsvMergesKindsByTimeAndQuotesTexts) {
   RecordRows rows;
   rows.cycles.push_back(Cycle(kT0, 65));
+  rows.cycles.back().station = "192.168.1.20:7421";
+  rows.cycles.back().machine = "W07";
   CycleRecord odd = Cycle(kT0 + 2000, std::nullopt);
   odd.fileName = "=A,\"B\"";
   odd.seenSingly = false;
   rows.cycles.push_back(odd);
-  rows.alarms.push_back({340, "產量到達報警", IsoUtc(kT0 + 1000), kT0 + 1000, IsoUtc(kT0 + 1500)});
-  rows.events.push_back({IsoUtc(kT0 - 1000), kT0 - 1000, "start", 3});
+  rows.alarms.push_back({340, "產量到達報警", IsoUtc(kT0 + 1000), kT0 + 1000, IsoUtc(kT0 + 1500), "COM3", ""});
+  rows.events.push_back({IsoUtc(kT0 - 1000), kT0 - 1000, "start", 3, "COM3", ""});
   std::ostringstream csv;
   WriteCsv(csv, rows);
   EXPECT_EQ(csv.str(),
-            "kind,time,file_id,file_name,seconds,pieces,count,seen_singly,coil,text,cleared_at,state\r\n"
-            "start,2026-12-25T14:35:06.250Z,,,,,,,,,,3\r\n"
-            "cycle,2026-12-25T14:35:07.250Z,1,DEMO,65,2,0,1,,,,\r\n"
-            "alarm,2026-12-25T14:35:08.250Z,,,,,,,340,產量到達報警,2026-12-25T14:35:08.750Z,\r\n"
-            "cycle,2026-12-25T14:35:09.250Z,1,\"'=A,\"\"B\"\"\",,2,0,0,,,,\r\n");
+            "\xEF\xBB\xBF"
+            "kind,time_utc,file_id,file_name,seconds,pieces,count,seen_singly,coil,text,cleared_at_utc,state,station,"
+            "machine\r\n"
+            "start,2026-12-25T14:35:06.250Z,,,,,,,,,,3,COM3,\r\n"
+            "cycle,2026-12-25T14:35:07.250Z,1,DEMO,65,2,0,1,,,,,192.168.1.20:7421,W07\r\n"
+            "alarm,2026-12-25T14:35:08.250Z,,,,,,,340,產量到達報警,2026-12-25T14:35:08.750Z,,COM3,\r\n"
+            "cycle,2026-12-25T14:35:09.250Z,1,\"'=A,\"\"B\"\"\",,2,0,0,,,,,,\r\n");
+}
+
+// A file is not trusted to hold the times this program wrote: a time cell
+// that a spreadsheet would run as a formula is made text like a name cell.
+TEST(RecordQueryTest, CsvNeutralisesFormulasInTimeAndStationCells) {
+  RecordRows rows;
+  rows.cycles.push_back(Cycle(kT0, 65));
+  rows.cycles.back().endedAt = "=HYPERLINK(\"x\")";
+  rows.cycles.back().machine = "+W07";
+  rows.alarms.push_back({340, "", "@SUM(1)", kT0, std::string("-1"), "", ""});
+  std::ostringstream csv;
+  WriteCsv(csv, rows);
+  EXPECT_NE(csv.str().find("cycle,\"'=HYPERLINK(\"\"x\"\")\","), std::string::npos) << csv.str();
+  EXPECT_NE(csv.str().find(",'+W07\r\n"), std::string::npos) << csv.str();
+  EXPECT_NE(csv.str().find("alarm,'@SUM(1),"), std::string::npos) << csv.str();
+  EXPECT_NE(csv.str().find(",'-1,"), std::string::npos) << csv.str();
+}
+
+TEST(RecordQueryTest, StationTextNamesTheMachineBeforeItsLink) {
+  EXPECT_EQ(StationText("192.168.1.20:7421", "W07"), "W07 (192.168.1.20:7421)");
+  EXPECT_EQ(StationText("COM3", ""), "COM3");
+  EXPECT_EQ(StationText("", "W07"), "W07");
+  EXPECT_EQ(StationText("", ""), "");
 }
 
 TEST(RecordQueryTest, PiecesPerHourByTheHoursStart) {

@@ -7,7 +7,14 @@
 #include <QTableView>
 #include <QTest>
 
+#include <QComboBox>
+#include <optional>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "app/connect_bar.h"
 #include "link/contract.h"
+#include "production/record_lock.h"
 #include "params/parameter_block.h"
 #include "program/instruction.h"
 #include "production/ui/production_window.h"
@@ -82,6 +89,7 @@ class RecordWindowTest : public QObject {
     QTest::newRow("unreachable folder") << "folder" << QStringLiteral("生產記錄無法打開");
     QTest::newRow("damaged file") << "damaged" << QStringLiteral("生產記錄文件損壞, 已另存為");
     QTest::newRow("locked file") << "locked" << QStringLiteral("生產記錄被其他程序鎖定");
+    QTest::newRow("another program records") << "taken" << QStringLiteral("另一個程序正在記錄到此生產記錄文件");
   }
   void troubleShowsOneLineAndThePollGoesOn() {
     QFETCH(QString, kind);
@@ -89,11 +97,16 @@ class RecordWindowTest : public QObject {
     testing::TempDir dir;
     std::string path = dir / "production.sqlite";
     sqlite::Database holder;
+    production::RecordLock recorder;
     if (kind == "folder") {
       QVERIFY(testing::WriteBytes(dir / "data", "a file, not a folder"));
       path = dir / "data/tolmek/production.sqlite";
     } else if (kind == "damaged") {
       QVERIFY(testing::WriteBytes(path, std::string(8192, 'x')));
+    } else if (kind == "taken") {
+      // Another operator program records into the file.
+      std::string detail;
+      QCOMPARE(recorder.Take(path, detail), production::RecordLock::Result::kHeld);
     } else {
       // Another program holds the file's write lock (and keeps it).
       QVERIFY(holder.Open(path, sqlite::kOpenReadWrite | sqlite::kOpenCreate).ok());
@@ -124,6 +137,58 @@ class RecordWindowTest : public QObject {
     QCOMPARE(window.runPage()->production(), 6u);
     QVERIFY(window.productionStatus()->text().startsWith(line) ||
             (kind == "damaged" && window.productionStatus()->text().isEmpty()));
+  }
+
+  // --machine names the machine; every row carries it beside the address
+  // the connect bar linked to, and the tables show both.
+  void machineNameAndLinkGoWithEveryRow() {
+    const char* argv[] = {"tolmek", "--machine", "W07"};
+    app::CommandLine line;
+    std::ostringstream out, err;
+    QCOMPARE(app::ParseCommandLine(3, argv, line, out, err), std::optional<int>());
+    sim::VirtualController controller(sim::ControllerOptions{6, false, 0});
+    const params::ParameterBlock block = params::MakeDefaultParameterBlock(6, 0, 0, 0);
+    controller.flashForSetup().Write(c::kBlockParameters, params::kBlockFloats, block.data());
+    sim::InProcessLibrary library(controller);
+    widgets::ScriptedDialogs dialogs;
+    testing::TempDir dir;
+    app::MainWindowOptions options(false);
+    options.productionRecordPath = dir / "production.sqlite";
+    options.machineName = line.machine;
+    app::MainWindow window(library, dialogs, options);
+    window.show();
+    window.connectBar()->addressSelector()->setEditText(QStringLiteral("127.0.0.1:7421"));
+    window.connection().EthernetLink();
+    QVERIFY(window.controllerLink().linked());
+    controller.SetRegister(c::kRegScreenCode, c::kScreenRun);
+    SetProduction(controller, 5, 1, 0, 30);
+    window.PollTick();
+    SetProduction(controller, 6, 1, 0, 31);
+    window.PollTick();
+    QVERIFY(window.production().writer().Flush());
+    window.runPage()->productionRecordButton()->click();
+    production::ProductionWindow* record = window.productionWindow();
+    QVERIFY(record != nullptr);
+    QCOMPARE(record->cycleTable()->model()->rowCount(), 1);
+    QCOMPARE(record->cycleTable()->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("工位"));
+    QCOMPARE(Cell(record->cycleTable(), 0, 6), QStringLiteral("W07 (127.0.0.1:7421)"));
+  }
+
+  void machineOptionRefusesANameThatCannotBeOne() {
+    for (const char* value : {"", "W/07", "W#7", "W+7", "W\t7", "W\x1b[2J",
+                              "a-name-of-sixty-five-bytes-is-longer-than-any-machine-needs-12345"}) {
+      const char* argv[] = {"tolmek", "--machine", value};
+      app::CommandLine line;
+      std::ostringstream out, err;
+      QCOMPARE(app::ParseCommandLine(3, argv, line, out, err), std::optional<int>(2));
+      QVERIFY2(err.str().find("machine name") != std::string::npos, err.str().c_str());
+    }
+    // Any other language's letters are a name.
+    const char* argv[] = {"tolmek", "--machine", "繞線機-3"};
+    app::CommandLine line;
+    std::ostringstream out, err;
+    QCOMPARE(app::ParseCommandLine(3, argv, line, out, err), std::optional<int>());
+    QCOMPARE(line.machine, std::string("繞線機-3"));
   }
 };
 

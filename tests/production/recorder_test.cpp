@@ -154,6 +154,40 @@ const RecorderCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Ticks, RecorderTest, ::testing::ValuesIn(kCases), tolmek::testing::CaseName{});
 
+// Every row made after SetStation carries that station, and a new station
+// from the next link goes with the rows from then on.
+TEST(Recorder, RowsCarryTheStationOfTheirLink) {
+  class StationSink final : public RecordSink {
+   public:
+    void Add(RecordRow row) override {
+      std::visit(
+          [&](const auto& r) {
+            if constexpr (requires { r.station; }) {
+              stations.push_back(r.station ? StationText(*r.station) : "none");
+            } else {
+              stations.push_back("clear");
+            }
+          },
+          row);
+    }
+    static std::string StationText(const Station& s) { return s.link + "/" + s.machine; }
+    std::vector<std::string> stations;
+  } sink;
+  ProductionRecorder recorder(sink);
+  recorder.Observe(production::Run(1, 10, 2, 0, 0, kStateIdle));
+  recorder.Observe(production::Run(2, 12, 2, 0, 5, kStateIdle));
+  recorder.SetStation({"127.0.0.1:7421", "W07"});
+  recorder.Observe(production::Run(3, 12, 2, 0, 5, kStateRunning));
+  recorder.Observe(production::Run(4, 14, 2, 0, 5, kStateRunning));
+  recorder.Observe(Alarms(5, {340}));
+  recorder.Observe(Unlinked(6));
+  recorder.SetStation({"COM3", ""});
+  recorder.Observe(production::Run(7, 14));
+  recorder.Observe(production::Run(8, 16, 2, 0, 5));
+  EXPECT_EQ(sink.stations, (std::vector<std::string>{"none", "127.0.0.1:7421/W07", "127.0.0.1:7421/W07",
+                                                     "127.0.0.1:7421/W07", "COM3/"}));
+}
+
 // A count that leaps to the top of its two words would be more than a
 // billion cycles: the tick makes a bounded number of rows, and their pieces
 // still add up to the growth of the count.

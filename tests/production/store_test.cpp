@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <dirent.h>
 
 #include <chrono>
+#include <csignal>
+#include <memory>
 #include <thread>
 
 #include "production/iso_time.h"
@@ -121,6 +124,114 @@ TEST_F(RecordStoreTest, RowsGoInWithIsoTimesAndComeBack) {
   ASSERT_EQ(rows.events.size(), 1u);
   EXPECT_EQ(rows.events[0].event, "start");
   EXPECT_EQ(rows.events[0].state, 3);
+}
+
+// Each row carries the station it came from; a station without a machine
+// name leaves machine NULL, a row without a station has an empty one.
+TEST_F(RecordStoreTest, EveryRowKeepsItsStation) {
+  RecordStore store;
+  ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
+  const auto named = std::make_shared<const Station>(Station{"192.168.1.20:7421", "W07"});
+  const auto serial = std::make_shared<const Station>(Station{"COM3", ""});
+  CycleRow cycle = Cycle(kT0, 1);
+  cycle.station = named;
+  CycleRow unknown = Cycle(kT0 + 1, 2);
+  ASSERT_TRUE(store
+                  .Write({cycle, unknown, AlarmRaised{kT0 + 2, 340, serial},
+                          RunEvent{kT0 + 3, RunEventKind::kStart, 3, named}})
+                  .ok());
+  EXPECT_EQ(CountRows(store.database(), "SELECT count(*) FROM cycles WHERE machine IS NULL"), 1);
+  EXPECT_EQ(CountRows(store.database(), "SELECT count(*) FROM alarms WHERE station = 'COM3' AND machine IS NULL"),
+            1);
+  const RecordRows rows = ReadBack(path_);
+  ASSERT_EQ(rows.cycles.size(), 2u);
+  EXPECT_EQ(rows.cycles[0].station, "192.168.1.20:7421");
+  EXPECT_EQ(rows.cycles[0].machine, "W07");
+  EXPECT_EQ(rows.cycles[1].station, "");
+  EXPECT_EQ(rows.cycles[1].machine, "");
+  ASSERT_EQ(rows.alarms.size(), 1u);
+  EXPECT_EQ(rows.alarms[0].station, "COM3");
+  ASSERT_EQ(rows.events.size(), 1u);
+  EXPECT_EQ(rows.events[0].machine, "W07");
+}
+
+int SchemaVersion(const std::string& path) {
+  sqlite::Database db;
+  EXPECT_TRUE(db.Open(path, sqlite::kOpenReadOnly).ok());
+  int version = -1;
+  EXPECT_TRUE(RecordSchemaVersion(db, version).ok());
+  return version;
+}
+
+// A file of the first version (no station columns, user_version 0), with a
+// row of each kind, as the earlier program left it.
+void WriteFirstVersionFile(const std::string& path) {
+  ASSERT_TRUE(MakeParentFolders(path));
+  sqlite::Database db;
+  ASSERT_TRUE(db.Open(path, sqlite::kOpenReadWrite | sqlite::kOpenCreate).ok());
+  ASSERT_TRUE(db.Exec("CREATE TABLE cycles(id INTEGER PRIMARY KEY, ended_at TEXT NOT NULL, file_id INTEGER NOT NULL,"
+                      " file_name TEXT NOT NULL, seconds INTEGER, pieces INTEGER NOT NULL, count INTEGER NOT NULL,"
+                      " seen_singly INTEGER NOT NULL DEFAULT 1);"
+                      "CREATE TABLE alarms(id INTEGER PRIMARY KEY, coil INTEGER NOT NULL, text TEXT NOT NULL,"
+                      " raised_at TEXT NOT NULL, cleared_at TEXT);"
+                      "CREATE TABLE run_events(id INTEGER PRIMARY KEY, at TEXT NOT NULL, event TEXT NOT NULL,"
+                      " state INTEGER NOT NULL);"
+                      "CREATE TABLE settings(key TEXT PRIMARY KEY, value);"
+                      "INSERT INTO cycles VALUES(1, '2026-12-25T14:35:07.250Z', 1, 'DEMO', 65, 2, 2, 1);"
+                      "INSERT INTO alarms VALUES(1, 340, 'x', '2026-12-25T14:35:08.250Z', NULL);"
+                      "INSERT INTO run_events VALUES(1, '2026-12-25T14:35:06.250Z', 'start', 3);")
+                  .ok());
+}
+
+// A file of the first version reads as it is, and opening it for writing
+// adds the station columns in place: its rows stay, with no station.
+TEST_F(RecordStoreTest, FirstVersionFileIsBroughtUpToDateWithItsRows) {
+  WriteFirstVersionFile(path_);
+  ASSERT_EQ(SchemaVersion(path_), 0);
+  RecordRows rows = ReadBack(path_);
+  ASSERT_EQ(rows.cycles.size(), 1u);
+  EXPECT_EQ(rows.cycles[0].station, "");
+  EXPECT_EQ(rows.alarms.size(), 1u);
+  EXPECT_EQ(rows.events.size(), 1u);
+
+  RecordStore store;
+  ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
+  EXPECT_EQ(SchemaVersion(path_), kRecordSchemaVersion);
+  CycleRow cycle = Cycle(kT0 + 5000, 4);
+  cycle.station = std::make_shared<const Station>(Station{"COM1", "W07"});
+  ASSERT_TRUE(store.Write({cycle}).ok());
+  store.Close();
+  // Opening again leaves a file of this version as it is.
+  ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
+  store.Close();
+  rows = ReadBack(path_);
+  ASSERT_EQ(rows.cycles.size(), 2u);
+  EXPECT_EQ(rows.cycles[0].count, 2);
+  EXPECT_EQ(rows.cycles[0].station, "");
+  EXPECT_EQ(rows.cycles[0].machine, "");
+  EXPECT_EQ(rows.cycles[1].station, "COM1");
+  EXPECT_EQ(rows.cycles[1].machine, "W07");
+  EXPECT_EQ(rows.alarms.size(), 1u);
+  EXPECT_EQ(rows.events.size(), 1u);
+}
+
+// A file that a newer program wrote is neither changed nor misread.
+TEST_F(RecordStoreTest, NewerVersionFileIsRefusedAndLeftAsItIs) {
+  {
+    RecordStore store;
+    ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
+    ASSERT_TRUE(store.Write({Cycle(kT0, 1)}).ok());
+    ASSERT_TRUE(store.database().Exec("PRAGMA user_version = 99").ok());
+  }
+  RecordStore store;
+  const sqlite::Status status = store.OpenForWriting(path_, 1000);
+  EXPECT_EQ(TroubleOf(status), Trouble::kReadOnly) << status.message;
+  EXPECT_NE(status.message.find("newer program"), std::string::npos) << status.message;
+  EXPECT_EQ(SchemaVersion(path_), 99);
+  RecordStore reader;
+  ASSERT_TRUE(reader.OpenForReading(path_, 1000).ok());
+  RecordRows rows;
+  EXPECT_FALSE(LoadRecord(reader.database(), {}, rows).ok());
 }
 
 // A clear in a later batch finds the raise of an earlier one; a raise in a
@@ -317,6 +428,59 @@ TEST_F(RecordWriterTest, OpeningPrunesRowsPastTheRetention) {
   const RecordRows rows = ReadBack(path_);
   ASSERT_EQ(rows.cycles.size(), 1u);
   EXPECT_EQ(rows.cycles[0].count, 2);
+}
+
+// A second program on one record file records nothing and says so: the
+// first one records the same cycles. It takes over when the first goes.
+TEST_F(RecordWriterTest, SecondWriterOnOneFileRecordsNothingUntilTheFirstGoes) {
+  auto first = std::make_unique<RecordWriter>(Options());
+  first->Add(Cycle(kT0, 1));
+  ASSERT_TRUE(first->Flush());
+  RecordWriter second(Options());
+  EXPECT_TRUE(WaitFor(second, [](const WriterState& s) { return s.trouble == Trouble::kTaken; }));
+  for (std::uint32_t count = 2; count <= 4; ++count) {
+    first->Add(Cycle(kT0 + count, count));
+    second.Add(Cycle(kT0 + count, count));
+  }
+  ASSERT_TRUE(first->Flush());
+  EXPECT_FALSE(second.Flush(50ms));
+  EXPECT_EQ(second.state().written, 0u);
+  EXPECT_EQ(second.state().dropped, 0u);  // not lost: recorded by the first
+  RecordRows rows = ReadBack(path_);
+  ASSERT_EQ(rows.cycles.size(), 4u);
+  for (std::size_t i = 0; i < rows.cycles.size(); ++i) EXPECT_EQ(rows.cycles[i].count, static_cast<int>(i + 1));
+
+  first.reset();
+  EXPECT_TRUE(WaitFor(second, [](const WriterState& s) { return s.trouble == Trouble::kNone; }));
+  second.Add(Cycle(kT0 + 5, 5));
+  ASSERT_TRUE(second.Flush());
+  rows = ReadBack(path_);
+  ASSERT_EQ(rows.cycles.size(), 5u);
+  EXPECT_EQ(rows.cycles[4].count, 5);
+}
+
+// A write past the file size limit (SIGXFSZ ignored, as the operator
+// program does) is a full disk to the operator, and the rows wait.
+TEST_F(RecordWriterTest, WritePastTheFileSizeLimitIsAFullDisk) {
+  RecordWriter writer(Options());
+  writer.Add(Cycle(kT0, 1));
+  ASSERT_TRUE(writer.Flush());
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  for (std::uint32_t i = 0; i < 4000; ++i) writer.Add(Cycle(kT0 + i + 1, i + 2));
+  const bool full = WaitFor(writer, [](const WriterState& s) { return s.trouble == Trouble::kFull; });
+  const std::uint64_t writtenWhileFull = writer.state().written;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  std::signal(SIGXFSZ, ignored);
+  EXPECT_TRUE(full) << writer.state().detail;
+  EXPECT_LT(writtenWhileFull, 4001u);
+  // Room again: every row lands.
+  EXPECT_TRUE(WaitFor(writer, [](const WriterState& s) { return s.written == 4001; }));
+  EXPECT_EQ(ReadBack(path_).cycles.size(), 4001u);
 }
 
 struct TroubleCase {

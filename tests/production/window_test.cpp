@@ -143,7 +143,7 @@ class ProductionWindowTest : public QObject {
     dialogs_.files.push_back(file);
     window.exportButton()->click();
     const std::string csv = testing::ReadBytes(file.toStdString());
-    QVERIFY(csv.rfind("\xEF\xBB\xBFkind,time,", 0) == 0);
+    QVERIFY(csv.rfind("\xEF\xBB\xBFkind,time_utc,", 0) == 0);
     int cycles = 0;
     int alarms = 0;
     for (std::size_t at = csv.find("\r\n"); at != std::string::npos; at = csv.find("\r\n", at + 2)) {
