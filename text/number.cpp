@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace tolmek::text {
@@ -99,6 +100,32 @@ std::optional<float> ReadWholeTextNumber(std::string_view text) {
   for (std::size_t i = number.length; i < text.size(); ++i)
     if (!IsBlank(text[i])) return std::nullopt;
   return number.value;
+}
+
+std::optional<double> ReadDigitsNumber(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (first < end && IsBlank(text[first])) ++first;
+  while (end > first && IsBlank(text[end - 1])) --end;
+  if (first == end) return std::nullopt;
+  for (std::size_t i = first; i < end; ++i)
+    if (!IsDigit(text[i])) return std::nullopt;
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(text.data() + first, text.data() + end, value);
+  (void)ptr;
+  if (ec == std::errc::result_out_of_range) return std::numeric_limits<double>::infinity();
+  return value;
+}
+
+std::string WholePartText(float value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  const double whole = std::trunc(static_cast<double>(value));
+  // A float's whole part has at most 39 digits; "%.0f" of a whole number
+  // prints it exactly.
+  char buffer[64];
+  const int n = std::snprintf(buffer, sizeof buffer, "%.0f", whole == 0.0 ? 0.0 : whole);
+  return std::string(buffer, static_cast<std::size_t>(n));
 }
 
 std::optional<int> TruncateInRange(double value) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tolmek::text {
@@ -41,6 +42,17 @@ bool BeyondFloatRange(std::string_view text);
 // The number when the text is one number and nothing else (blanks around
 // it allowed); nothing otherwise, also beyond the float range.
 std::optional<float> ReadWholeTextNumber(std::string_view text);
+
+// The number when the text is a whole number of 0 or more written in digits
+// and nothing else (blanks around it allowed): " 007 " is 7. Nothing for a
+// sign, a decimal point, an exponent or a text without digits. Any count of
+// digits is read; one too large for a double reads as infinity.
+std::optional<double> ReadDigitsNumber(std::string_view text);
+
+// The text of a float's whole part in decimal, every digit of it: 1e10
+// gives "10000000000", -2.5 gives "-2" and -0.5 gives "0". NaN and the
+// infinities have no whole part and give "nan", "inf" and "-inf".
+std::string WholePartText(float value);
 
 // A float taken as an integer: truncation toward zero. NaN gives 0 and
 // values beyond the int range give the nearest int, so a stray value in a

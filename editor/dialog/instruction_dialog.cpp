@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "session/controller_session.h"
+#include "widgets/loaded_number.h"
 #include "widgets/teach_speed.h"
 #include "editor/dialog/jog_panel.h"
 #include "editor/pages/io_pages.h"
@@ -113,7 +114,11 @@ std::optional<InstructionRecord> InstructionDialog::Open(EditMode mode, int row,
 }
 
 void InstructionDialog::Prefill(EditMode mode, int row) {
-  for (int p = 0; p < kPagePositions; ++p) pages_->AtPosition(p)->ResetPage();
+  // The floats of the last opening are gone: the defaults are read as shown.
+  for (int p = 0; p < kPagePositions; ++p) {
+    widgets::ForgetLoadedNumbers(pages_->AtPosition(p));
+    pages_->AtPosition(p)->ResetPage();
+  }
   pages_->tapeCheck()->TickFirstChannels(HeadCount(session_.state()));
   if (mode != EditMode::Modify || row < 0 || row >= program::kMaxSteps) return;
   const InstructionRecord record = session_.state().currentProgram.block.Step(row);

@@ -11,6 +11,7 @@
 #include "link/contract.h"
 #include "text/format.h"
 #include "text/number.h"
+#include "widgets/loaded_number.h"
 #include "widgets/number_check.h"
 #include "widgets/typing_limit.h"
 
@@ -24,24 +25,33 @@ QString RangeMessage(int minimum, int maximum) {
 
 QString NumberMessage() { return QCoreApplication::translate("tolmek::editor", "請輸入一個數字。"); }
 
-float ReadField(const QLineEdit* field) { return text::ReadLeadingNumber(field->text().toStdString()); }
-
-void WriteField(QLineEdit* field, const char* format, double value) {
-  field->setText(QString::fromStdString(text::FormatNumber(format, value)));
+// Every load goes through ShowLoadedNumber and every read asks for the
+// loaded float first: a field the operator did not change gives back the
+// value it was loaded with, not its rounded display.
+float ReadField(const QLineEdit* field) {
+  return widgets::UnchangedNumber(field).value_or(text::ReadLeadingNumber(field->text().toStdString()));
 }
 
-void WriteWhole(QLineEdit* field, float value) { field->setText(QString::number(text::TruncateToInt(value))); }
+void WriteField(QLineEdit* field, const char* format, double value) {
+  widgets::ShowLoadedNumber(field, QString::fromStdString(text::FormatNumber(format, value)),
+                            text::NarrowToFloat(value));
+}
 
-std::optional<long long> ParseWhole(const QString& text) {
-  const QString trimmed = text.trimmed();
-  if (trimmed.isEmpty() || trimmed.size() > 10) return std::nullopt;
-  for (QChar c : trimmed)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-  return trimmed.toLongLong();
+void WriteWhole(QLineEdit* field, float value) {
+  widgets::ShowLoadedNumber(field, QString::fromStdString(text::WholePartText(value)), value);
+}
+
+std::optional<double> ParseWhole(const QString& text) { return text::ReadDigitsNumber(text.toStdString()); }
+
+float ReadWhole(const QLineEdit* field) {
+  if (const std::optional<float> loaded = widgets::UnchangedNumber(field)) return *loaded;
+  // Digits only: their nearest float (a number beyond the float range is
+  // refused before it is read).
+  return ParseWhole(field->text()) ? text::ReadLeadingNumber(field->text().toStdString()) : 0.0f;
 }
 
 std::optional<FieldProblem> CheckWhole(QLineEdit* field, std::optional<std::pair<int, int>> range) {
-  const std::optional<long long> value = ParseWhole(field->text());
+  const std::optional<double> value = ParseWhole(field->text());
   if (range) {
     if (!value || *value < range->first || *value > range->second)
       return FieldProblem{field, RangeMessage(range->first, range->second)};
@@ -60,7 +70,10 @@ std::optional<FieldProblem> CheckNumber(QLineEdit* field) {
 
 void WriteNumber(QLineEdit* field, float value) { WriteField(field, "%g", value); }
 
-float ReadNumber(const QLineEdit* field) { return ParseNumber(field->text()).value_or(0.0f); }
+float ReadNumber(const QLineEdit* field) {
+  if (const std::optional<float> loaded = widgets::UnchangedNumber(field)) return *loaded;
+  return ParseNumber(field->text()).value_or(0.0f);
+}
 
 QStringList Texts(std::initializer_list<const char*> texts) {
   QStringList list;

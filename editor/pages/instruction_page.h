@@ -32,14 +32,18 @@ QString WholeNumberMessage();                 // "請輸入一個不小於 0 的
 QString RangeMessage(int minimum, int maximum);  // "請輸入一個介於 0 和 360 之間的整數。"
 QString NumberMessage();                      // "請輸入一個數字。"
 
-// Field reading and writing.
+// Field reading and writing. A field loaded by WriteField, WriteWhole or
+// WriteNumber reads as the very float it was loaded with as long as it
+// shows the text it was loaded with; otherwise its text is read.
 float ReadField(const QLineEdit* field);                     // leading decimal number, none gives 0
 void WriteField(QLineEdit* field, const char* format, double value);  // printf format
-// Whole number fields: the truncated value in decimal.
+// Whole number fields: the whole part of the value in decimal, every digit.
 void WriteWhole(QLineEdit* field, float value);
-// The whole number a field holds when it accepts it (digits only, 0 or more,
-// within the range when one is given).
-std::optional<long long> ParseWhole(const QString& text);
+// The whole number a text holds when a whole number field accepts it
+// (digits only, 0 or more, any count of digits).
+std::optional<double> ParseWhole(const QString& text);
+// A whole number field's value: its digits as a float; 0 when it holds none.
+float ReadWhole(const QLineEdit* field);
 std::optional<FieldProblem> CheckWhole(QLineEdit* field, std::optional<std::pair<int, int>> range = std::nullopt);
 // Number fields (any decimal number, also with exponent): %g with 6 digits on
 // load; refused when the text is not a number, or one beyond the float range.

@@ -29,8 +29,6 @@ void DigitsOnly(QLineEdit* field) {
   field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
 }
 
-float ReadWhole(const QLineEdit* field) { return static_cast<float>(ParseWhole(field->text()).value_or(0)); }
-
 QComboBox* AddPlainList(QWidget* parent, QGridLayout* grid, int row, int column, const char* id,
                         const QStringList& items, const QString& name) {
   auto* list = new QComboBox(parent);

@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 #include "editor/pages/radio_group.h"
 #include "editor/core/test_run.h"
 #include "link/contract.h"
 #include "text/number.h"
 #include "widgets/io_selector.h"
+#include "widgets/loaded_number.h"
 #include "session/positions.h"
 #include "widgets/typing_limit.h"
 
@@ -218,8 +220,9 @@ void WindPage::LoadPage(const InstructionRecord& r) {
   WriteField(accelTime_, "%.3f", r.para(F::accelTime));
   WriteField(decelTime_, "%.3f", r.para(F::decelTime));
   const program::StartAngles angles = program::SplitStartAngles(r.para(F::startAngles));
-  idleAngle_->setText(QString::number(angles.idleAngle));
-  chamferAngle_->setText(QString::number(angles.chamferAngle));
+  // Each angle field holds the one float both come from.
+  widgets::ShowLoadedNumber(idleAngle_, QString::number(angles.idleAngle), r.para(F::startAngles));
+  widgets::ShowLoadedNumber(chamferAngle_, QString::number(angles.chamferAngle), r.para(F::startAngles));
 }
 
 InstructionRecord WindPage::BuildRecord() const {
@@ -234,9 +237,16 @@ InstructionRecord WindPage::BuildRecord() const {
   r.para(F::layerValue) = ReadField(layerValue_);
   r.para(F::accelTime) = ReadField(accelTime_);
   r.para(F::decelTime) = ReadField(decelTime_);
-  const int idle = static_cast<int>(ParseWhole(idleAngle_->text()).value_or(0) % 1000000);
-  const int chamfer = static_cast<int>(ParseWhole(chamferAngle_->text()).value_or(0) % 1000000);
-  r.para(F::startAngles) = program::EncodeStartAngles(idle, chamfer);
+  // Both angle fields as loaded: the stored float as it was.
+  const std::optional<float> idleLoaded = widgets::UnchangedNumber(idleAngle_);
+  const std::optional<float> chamferLoaded = widgets::UnchangedNumber(chamferAngle_);
+  if (idleLoaded && chamferLoaded) {
+    r.para(F::startAngles) = *idleLoaded;
+  } else {
+    const int idle = static_cast<int>(std::fmod(ParseWhole(idleAngle_->text()).value_or(0), 1000000.0));
+    const int chamfer = static_cast<int>(std::fmod(ParseWhole(chamferAngle_->text()).value_or(0), 1000000.0));
+    r.para(F::startAngles) = program::EncodeStartAngles(idle, chamfer);
+  }
   return r;
 }
 
@@ -337,7 +347,7 @@ void WrapPinPage::LoadPage(const InstructionRecord& r) {
 InstructionRecord WrapPinPage::BuildRecord() const {
   using F = program::WrapPinFields;
   InstructionRecord r = InstructionRecord::Of(InstructionType::WrapPin);
-  r.para(F::turns) = static_cast<float>(ParseWhole(turns_->text()).value_or(0));
+  r.para(F::turns) = ReadWhole(turns_);
   r.para(F::spacing) = ReadField(spacing_);
   r.para(F::angle) = ReadField(angle_);
   r.para(F::speed) = ReadField(speed_);

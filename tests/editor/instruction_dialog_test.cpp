@@ -155,6 +155,51 @@ const std::vector<LongValueCase>& LongValueCases() {
 }
 void ClickCancel(InstructionDialog& d) { d.findChild<QPushButton*>(QStringLiteral("2"))->click(); }
 
+// A stored value that its field's display rounds or cannot hold in an int:
+// the text it shows, and the float that Modify and OK must give back.
+struct ShownValueCase {
+  const char* name;
+  int type;
+  const char* field;  // the field's control number
+  const char* shown;  // the text the field shows
+  int parameter;      // the record parameter it shows
+  float value;
+  InstructionRecord step;  // the step around the value
+};
+
+const std::vector<ShownValueCase>& ShownValueCases() {
+  using J = program::JumpFields;
+  using V = program::SetVariableFields;
+  const InstructionRecord wrap = Rec(4, {3, 0, 0, 30, 0, 0, 0, 0, 0});
+  const InstructionRecord jump = Rec(11, {0, 1, 0, 0, 0});
+  const InstructionRecord compare = Rec(11, {1, 1, 2, 0, 3});
+  const InstructionRecord direct = Rec(6, {0, -1, 0, 0});
+  const InstructionRecord arithmetic = Rec(6, {1, 2, 2, 0});
+  const InstructionRecord move = Rec(1, {0, 0, 0, 0, 30, 1, 0xFC00, 0, 0});
+  const InstructionRecord wind = Rec(3, {100, 1, 0, 50, 0, 0, 10, 0.02f, 0.02f, 0});
+  static const std::vector<ShownValueCase> cases = {
+      {"wrap_pin_turns_beyond_the_int_range", 4, "1315", "10000000000", program::WrapPinFields::turns, 1e10f, wrap},
+      {"wrap_pin_turns_with_a_fraction", 4, "1315", "3", program::WrapPinFields::turns, 3.5f, wrap},
+      {"jump_target_beyond_the_int_range", 11, "1358", "5000000000", J::targetLine, 5e9f, jump},
+      {"jump_comparison_value_in_exponent_form", 11, "1361", "1.23457e+06", J::operand, 1234567.0f, compare},
+      {"sync_run_start_beyond_the_int_range", 12, "1297", "5000000000", program::SyncRunFields::startLine, 5e9f,
+       Rec(12, {1, 2})},
+      {"sync_run_end_beyond_the_int_range", 12, "1342", "3000000000", program::SyncRunFields::endLine, 3e9f,
+       Rec(12, {1, 2})},
+      {"set_variable_direct_in_exponent_form", 6, "1356", "1.23457e+06", V::value, 1234567.0f, direct},
+      {"set_variable_operand_in_exponent_form", 6, "1355", "1.23457e+06", V::value, 1234567.0f, arithmetic},
+      {"set_variable_small_direct_value", 6, "1356", "1.23457e-07", V::value, 1.2345678e-7f, direct},
+      {"move_x_with_more_decimals", 1, "1017", "1.235", program::MoveFields::x, 1.23456f, move},
+      {"move_u_with_more_decimals", 1, "1020", "-0.001", program::MoveFields::u, -0.0012f, move},
+      {"delay_below_its_decimals", 8, "1340", "0.00", program::DelayFields::seconds, 0.001f, Rec(8, {0})},
+      {"tape_check_pulses_with_a_fraction", 19, "1483", "2", program::TapeCheckFields::alarmPulses, 2.5f,
+       Rec(19, {0, 0, 0, 0})},
+      {"wind_start_angles_with_a_fraction", 3, "1311", "90", program::WindFields::startAngles, 90045.5f, wind},
+  };
+  return cases;
+}
+
+
 }  // namespace
 
 class InstructionDialogTest : public QObject {
@@ -510,6 +555,114 @@ class InstructionDialogTest : public QObject {
     QCOMPARE(result->para(M::z), -1234.567f);
     QCOMPARE(result->para(M::a), -1234.567f);
     QCOMPARE(result->para(M::b), 12345.678f);
+  }
+
+  // Modify and OK without an edit: the field shows the stored value in its
+  // display, and the step keeps the stored float, not the one shown.
+  void modifyAndOkKeepsTheStoredFloat_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < ShownValueCases().size(); ++i)
+      QTest::newRow(ShownValueCases()[i].name) << static_cast<int>(i);
+  }
+  void modifyAndOkKeepsTheStoredFloat() {
+    QFETCH(int, index);
+    const ShownValueCase& c = ShownValueCases()[static_cast<std::size_t>(index)];
+    DialogRig rig;
+    const InstructionRecord step = With(c.step, c.parameter, c.value);
+    rig.Program({step});
+    const auto result = rig.Open(EditMode::Modify, 0, c.type - 1, [&] {
+      auto* field = rig.dialog->shownPage()->findChild<QLineEdit*>(QString::fromLatin1(c.field));
+      QVERIFY(field != nullptr);
+      QCOMPARE(field->text(), QString::fromLatin1(c.shown));
+      ClickOk(*rig.dialog);
+    });
+    QVERIFY(result.has_value());
+    QCOMPARE(result->para(c.parameter), c.value);
+    QCOMPARE(result->fields, step.fields);
+  }
+
+  // An edit counts: the field's new text is stored. Typed back to the text
+  // it was loaded with, the field is unchanged and keeps the stored float.
+  void anEditedFieldStoresItsText() {
+    DialogRig rig;
+    using V = program::SetVariableFields;
+    rig.Program({Rec(6, {0, -1, 0, 1234567.0f}), Rec(1, {1.23456f, 0, 0, 0, 30, 1, 0x8000, 0, 0})});
+    const auto variable = rig.Open(EditMode::Modify, 0, 5, [&] {
+      QLineEdit* direct = rig.dialog->pages().setVariable()->findChild<QLineEdit*>(QStringLiteral("1356"));
+      direct->selectAll();
+      QTest::keyClicks(direct, QStringLiteral("1234570"));
+      ClickOk(*rig.dialog);
+    });
+    QVERIFY(variable.has_value());
+    QCOMPARE(variable->para(V::value), 1234570.0f);
+    const auto retyped = rig.Open(EditMode::Modify, 1, 0, [&] {
+      QLineEdit* x = rig.dialog->pages().move()->field(0);
+      QCOMPARE(x->text(), QStringLiteral("1.235"));
+      x->end(false);
+      QTest::keyClick(x, Qt::Key_Backspace);
+      QTest::keyClicks(x, QStringLiteral("4"));
+      QCOMPARE(x->text(), QStringLiteral("1.234"));
+      ClickOk(*rig.dialog);
+    });
+    QVERIFY(retyped.has_value());
+    QCOMPARE(retyped->para(program::MoveFields::x), 1.234f);
+    const auto typedBack = rig.Open(EditMode::Modify, 1, 0, [&] {
+      QLineEdit* x = rig.dialog->pages().move()->field(0);
+      x->end(false);
+      QTest::keyClick(x, Qt::Key_Backspace);
+      QTest::keyClicks(x, QStringLiteral("5"));
+      QCOMPARE(x->text(), QStringLiteral("1.235"));
+      ClickOk(*rig.dialog);
+    });
+    QVERIFY(typedBack.has_value());
+    QCOMPARE(typedBack->para(program::MoveFields::x), 1.23456f);
+  }
+
+  // The float of one opening is not carried into the next: a new step
+  // shows the default, which reads as shown even where its text is the one
+  // the earlier step showed.
+  void aNewStepDoesNotTakeTheLastLoadedFloat() {
+    DialogRig rig;
+    rig.Program({Rec(8, {0.001f})});
+    rig.Open(EditMode::Modify, 0, 7, [&] {
+      QCOMPARE(rig.dialog->pages().delay()->seconds()->text(), QStringLiteral("0.00"));
+      ClickCancel(*rig.dialog);
+    });
+    const auto result = rig.Open(EditMode::New, 1, 7, [&] {
+      QCOMPARE(rig.dialog->pages().delay()->seconds()->text(), QStringLiteral("0.00"));
+      ClickOk(*rig.dialog);
+    });
+    QVERIFY(result.has_value());
+    QCOMPARE(result->fields, Rec(8, {0}).fields);
+  }
+
+  // A whole number beyond a page's range is shown whole and refused with
+  // the range, not clamped to the int range and stored.
+  void aStoredWholeNumberBeyondTheRangeIsShownAndRefused_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("loop start") << 10 << QStringLiteral("1297") << QStringLiteral("請輸入一個介於 0 和 999 之間的整數。");
+    QTest::newRow("loop count") << 10 << QStringLiteral("1298") << QStringLiteral("請輸入一個介於 0 和 9999 之間的整數。");
+    QTest::newRow("call file id") << 17 << QStringLiteral("1470") << QStringLiteral("請輸入一個介於 1 和 99 之間的整數。");
+  }
+  void aStoredWholeNumberBeyondTheRangeIsShownAndRefused() {
+    QFETCH(int, type);
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    DialogRig rig;
+    InstructionRecord step = type == 10 ? Rec(10, {1, 1}) : Rec(17, {1});
+    step.para(field == QLatin1String("1298") ? 2 : 1) = 5e9f;
+    rig.Program({step});
+    const auto result = rig.Open(EditMode::Modify, 0, type - 1, [&] {
+      auto* shown = rig.dialog->shownPage()->findChild<QLineEdit*>(field);
+      QCOMPARE(shown->text(), QStringLiteral("5000000000"));
+      ClickOk(*rig.dialog);
+      QVERIFY(rig.dialog->isOpen());
+      QCOMPARE(rig.dialogs.Texts(), QStringList{message});
+      ClickCancel(*rig.dialog);
+    });
+    QVERIFY(!result.has_value());
   }
 
   void okWithANumberBeyondTheFloatRangeStaysOpen() {

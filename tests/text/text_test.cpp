@@ -113,6 +113,28 @@ TEST(LeadingNumber, WholeTextIsOneNumberAndNothingElse) {
     EXPECT_EQ(ReadWholeTextNumber(text), std::nullopt) << text;
 }
 
+TEST(DigitsNumber, DigitsOnlyWithBlanksAround) {
+  EXPECT_EQ(ReadDigitsNumber("0"), std::optional<double>(0.0));
+  EXPECT_EQ(ReadDigitsNumber(" 007 "), std::optional<double>(7.0));
+  EXPECT_EQ(ReadDigitsNumber("10000000000"), std::optional<double>(1e10));  // beyond 10 characters and the int range
+  EXPECT_EQ(ReadDigitsNumber(std::string(400, '9')), std::optional<double>(std::numeric_limits<double>::infinity()));
+  for (const char* text : {"", "  ", "abc", "+1", "-1", "1.5", "1.", "1e3", "12pcs", "1 2", "0x10"})
+    EXPECT_EQ(ReadDigitsNumber(text), std::nullopt) << text;
+}
+
+TEST(WholePartText, EveryDigitOfTheTruncatedValue) {
+  EXPECT_EQ(WholePartText(1e10f), "10000000000");
+  EXPECT_EQ(WholePartText(5e9f), "5000000000");
+  EXPECT_EQ(WholePartText(2147483648.0f), "2147483648");
+  EXPECT_EQ(WholePartText(-2.5f), "-2");
+  EXPECT_EQ(WholePartText(-0.5f), "0");
+  EXPECT_EQ(WholePartText(-0.0f), "0");
+  EXPECT_EQ(WholePartText(999.9f), "999");
+  EXPECT_EQ(WholePartText(std::numeric_limits<float>::max()), "340282346638528859811704183484516925440");
+  EXPECT_EQ(WholePartText(std::numeric_limits<float>::quiet_NaN()), "nan");
+  EXPECT_EQ(WholePartText(-std::numeric_limits<float>::infinity()), "-inf");
+}
+
 TEST(NarrowToFloat, RoundsAsIeeeWithoutAnOutOfRangeConversion) {
   const float largest = std::numeric_limits<float>::max();
   const float infinity = std::numeric_limits<float>::infinity();
