@@ -5,17 +5,19 @@
 namespace tolmek::widgets {
 
 TypingLimitValidator::TypingLimitValidator(QLineEdit* field, int maxCharacters, const QValidator* inner)
-    : QValidator(field), field_(field), limit_(maxCharacters), inner_(inner), held_(field->text().size()) {
-  // Every change that went through (the program's and the operator's) sets
-  // what the next edit is measured against; a refused edit changes nothing.
-  connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { held_ = text.size(); });
+    : QValidator(field), field_(field), limit_(maxCharacters), inner_(inner), loaded_(field->text().size()) {
+  // A text the program sets leaves the field unmodified: its length is the
+  // room the operator's edits have from then on, when it exceeds the limit.
+  connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!field_->isModified()) loaded_ = text.size();
+  });
 }
 
 QValidator::State TypingLimitValidator::validate(QString& input, int& position) const {
   // A text the program set leaves the field unmodified: it is kept whole.
   // Only the operator's edits (undo history since that text) are measured.
   if (!field_->isModified()) return Acceptable;
-  if (input.size() > limit_ && input.size() > held_) return Invalid;
+  if (input.size() > limit_ && input.size() > loaded_) return Invalid;
   return inner_ != nullptr ? inner_->validate(input, position) : Acceptable;
 }
 

@@ -2,9 +2,9 @@
 // The typing limit of a field ("at most n characters"): it holds for what the
 // operator types, never for what the program puts into the field. A value the
 // program loads is shown whole however long its text is, so that reading the
-// field back gives the loaded number again; the operator may shorten such a
-// text or change it in place, but no edit makes a field longer than the limit
-// or than the text it already holds.
+// field back gives the loaded number again. The operator may change such a
+// text, shorten it and type it back to its length: no edit makes a field
+// longer than the limit or than the text the program put there.
 #include <QValidator>
 
 class QLineEdit;
@@ -25,7 +25,7 @@ class TypingLimitValidator final : public QValidator {
   QLineEdit* field_;
   int limit_;
   const QValidator* inner_;
-  qsizetype held_ = 0;  // the length of the text the field holds before an edit
+  qsizetype loaded_ = 0;  // the length of the text the program put into the field last
 };
 
 // Puts the typing limit on a field; a validator the field already has goes on

@@ -32,20 +32,22 @@ class TypingLimitTest : public QObject {
     QCOMPARE(field.text(), QStringLiteral("12345.678"));
   }
 
-  // A long loaded text can be changed in place and shortened, never made
-  // longer; once shortened to the limit it stays within it. Keys: \b is a
-  // backspace, < selects the character before the cursor.
-  void editsOfALongTextNeverLengthenIt_data() {
+  // A long loaded text can be changed in place, shortened and typed back to
+  // its own length, never made longer. Keys: \b is a backspace, < selects
+  // the character before the cursor.
+  void editsOfALongTextStayWithinItsLength_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("expected");
     QTest::newRow("typed at the end") << QStringLiteral("9") << QStringLiteral("-1234.567");
     QTest::newRow("last digit overtyped") << QStringLiteral("<8") << QStringLiteral("-1234.568");
-    QTest::newRow("last digit deleted then typed") << QStringLiteral("\b8") << QStringLiteral("-1234.56");
-    QTest::newRow("shortened then typed past the limit") << QStringLiteral("\b\b12") << QStringLiteral("-1234.51");
-    QTest::newRow("all deleted then typed") << QStringLiteral("\b\b\b\b\b\b\b\b\b123456789")
-                                            << QStringLiteral("12345678");
+    QTest::newRow("last digit deleted then typed") << QStringLiteral("\b8") << QStringLiteral("-1234.568");
+    QTest::newRow("last digit deleted then two typed") << QStringLiteral("\b89") << QStringLiteral("-1234.568");
+    QTest::newRow("shortened then typed past its length") << QStringLiteral("\b\b123")
+                                                          << QStringLiteral("-1234.512");
+    QTest::newRow("all deleted then typed") << QStringLiteral("\b\b\b\b\b\b\b\b\b1234567890")
+                                            << QStringLiteral("123456789");
   }
-  void editsOfALongTextNeverLengthenIt() {
+  void editsOfALongTextStayWithinItsLength() {
     QFETCH(QString, keys);
     QFETCH(QString, expected);
     QLineEdit field;
@@ -62,6 +64,18 @@ class TypingLimitTest : public QObject {
       }
     }
     QCOMPARE(field.text(), expected);
+  }
+
+  // The room is the length of the text the program put there last: a
+  // shorter text loaded later leaves the operator the limit again.
+  void aShorterLoadedTextGivesBackTheLimit() {
+    QLineEdit field;
+    LimitTyping(&field, 5);
+    field.setText(QStringLiteral("-1234.567"));
+    field.setText(QStringLiteral("1.5"));
+    field.end(false);
+    QTest::keyClicks(&field, QStringLiteral("678"));
+    QCOMPARE(field.text(), QStringLiteral("1.567"));
   }
 
   void aPasteBeyondTheLimitIsRefused() {
