@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 #include "session/shared_state.h"
 #include "link/contract.h"
@@ -57,14 +58,15 @@ void ProductionSetDialog::done(int result) {
 }
 
 void ProductionSetDialog::OnSet() {
-  // A number beyond the float range reads as the largest float: out of range too.
-  const float value = text::ReadLeadingNumber(field_->text().toStdString());
-  if (!(value >= 0.0f && value <= static_cast<float>(kProductionTargetMax))) {
+  // Digits only: a text that is no whole number ("abc", a cleared field,
+  // "12.5") is refused like one out of range, never taken as 0.
+  const std::optional<double> value = text::ReadDigitsNumber(field_->text().toStdString());
+  if (!value || *value > static_cast<double>(kProductionTargetMax)) {
     dialogs_.Inform(this, tr("提示"), tr("請輸入0到100000之間的數值!"));
     field_->setFocus();
     return;
   }
-  const auto target = static_cast<std::uint32_t>(value);
+  const auto target = static_cast<std::uint32_t>(*value);
   lastValue_ = target;
   const auto words = link::WordsOfUnsigned(target);
   if (link_.SetRegisters(contract::kRegProductionTarget, 2, words.data()) != link::kOk) return;

@@ -276,9 +276,16 @@ class RunPageTest : public QObject {
     QTest::addColumn<std::uint32_t>("high");
     QTest::newRow("upper bound") << QStringLiteral("100000") << true << 34464u << 1u;
     QTest::newRow("zero") << QStringLiteral("0") << true << 0u << 0u;
-    QTest::newRow("leading number") << QStringLiteral("70000pcs") << true << 4464u << 1u;
+    QTest::newRow("blanks around") << QStringLiteral(" 70000 ") << true << 4464u << 1u;
     QTest::newRow("above the range") << QStringLiteral("100001") << false << 0u << 0u;
+    QTest::newRow("far above the range") << QStringLiteral("99999999999999999999999") << false << 0u << 0u;
     QTest::newRow("negative") << QStringLiteral("-1") << false << 0u << 0u;
+    QTest::newRow("not a number") << QStringLiteral("abc") << false << 0u << 0u;
+    QTest::newRow("cleared") << QString() << false << 0u << 0u;
+    QTest::newRow("only blanks") << QStringLiteral("  ") << false << 0u << 0u;
+    QTest::newRow("a number with a unit") << QStringLiteral("70000pcs") << false << 0u << 0u;
+    QTest::newRow("a fraction") << QStringLiteral("12.5") << false << 0u << 0u;
+    QTest::newRow("an exponent") << QStringLiteral("1e3") << false << 0u << 0u;
   }
   void productionSetDialog() {
     QFETCH(QString, typed);
@@ -311,6 +318,8 @@ class RunPageTest : public QObject {
       QVERIFY(dialog.isVisible());
       QCOMPARE(rig.dialogs.shown.size(), std::size_t{1});
       QCOMPARE(rig.dialogs.shown[0].caption, QStringLiteral("提示"));
+      QCOMPARE(rig.dialogs.shown[0].text, QStringLiteral("請輸入0到100000之間的數值!"));
+      QCOMPARE(rig.controller.Register(contract::kRegProductionTarget), 0);
       dialog.cancelButton()->click();
     }
     QVERIFY(!dialog.isVisible());
