@@ -48,6 +48,7 @@ struct Fault {
   std::optional<std::uint32_t> start;     // only calls with this start
   Status status = link::kOk;              // the status answered
   bool emptyReply = false;                // answer status 0 with an empty reply instead
+  bool landed = false;                    // flash writes: the write is done, then status answered (a lost reply)
   bool once = true;                       // false: until cleared
 
   bool Matches(CallKind k, std::uint32_t s, std::string_view text) const;

@@ -45,9 +45,13 @@ void VirtualController::Boot() {
   if (!passive_) program_.Mirror(flash_, memory_);
 }
 
-bool VirtualController::Faulted(CallEntry& entry, std::string* reply) {
+bool VirtualController::Faulted(CallEntry& entry, std::string* reply, std::optional<Status>* landed) {
   const auto fault = faults_.Take(entry.kind, entry.start, entry.command);
   if (!fault) return false;
+  if (fault->landed && landed != nullptr) {
+    *landed = fault->status;
+    return false;
+  }
   if (fault->emptyReply) {
     entry.status = link::kOk;
     if (reply != nullptr) reply->clear();
@@ -138,11 +142,13 @@ Status VirtualController::FlashReadFloats(std::uint32_t block, std::uint32_t max
 Status VirtualController::FlashWriteFloats(std::uint32_t block, std::uint32_t count, const float* floats) {
   std::lock_guard lock(mutex_);
   CallEntry entry = MakeEntry(CallKind::FlashWrite, block, count);
-  if (!Faulted(entry, nullptr)) {
+  std::optional<Status> landed;
+  if (!Faulted(entry, nullptr, &landed)) {
     entry.status = flash_.Write(block, count, floats);
     if (entry.status == link::kOk && block == program_.fileId()) program_.Reload(flash_);
     // A write can add or erase a file, or rename the current one.
     if (entry.status == link::kOk && !passive_) program_.Mirror(flash_, memory_);
+    if (landed && entry.status == link::kOk) entry.status = *landed;
   }
   const Status status = entry.status;
   Finish(entry);

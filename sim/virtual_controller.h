@@ -100,7 +100,9 @@ class VirtualController final : public ControllerService {
 
  private:
   // Answers the call from a fault when one matches; true when it did.
-  bool Faulted(CallEntry& entry, std::string* reply);
+  // landed: set to the status to answer after the call was carried out, for
+  // a fault that lets the call land; the call then goes ahead.
+  bool Faulted(CallEntry& entry, std::string* reply, std::optional<Status>* landed = nullptr);
   void Finish(CallEntry& entry);
 
   ControllerOptions options_;

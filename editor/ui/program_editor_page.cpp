@@ -15,6 +15,7 @@
 
 #include "session/controller_session.h"
 #include "editor/edit_history.h"
+#include "editor/program_save.h"
 #include "editor/ui/program_lines.h"
 #include "files/file_directory.h"
 #include "files/ui/name_dialogs.h"
@@ -296,7 +297,9 @@ bool ProgramEditorPage::Editable() {
 }
 
 bool ProgramEditorPage::Write() {
-  if (program::SaveCurrentProgram(*link_, program()) != link::kOk) {
+  // A write whose answer was lost but which landed is no failure: the
+  // check reads the file back before the message is shown.
+  if (editor::SaveProgramChecked(*link_, program()) != link::kOk) {
     Inform(program::kMsgSaveFailed);
     return false;
   }
@@ -312,7 +315,8 @@ bool ProgramEditorPage::Save() {
 }
 
 // The earlier (later) program goes back to flash through the save; a
-// failed write has said so and left program and history as they were.
+// failed write (one that did not land either) has said so and left program
+// and history as they were.
 void ProgramEditorPage::OnUndo() { UndoOrRedo(true); }
 void ProgramEditorPage::OnRedo() { UndoOrRedo(false); }
 

@@ -603,6 +603,35 @@ class EditorPageTest : public QObject {
     QCOMPARE(StoredField(program::DelayFields::seconds, 0), 1.0f);
   }
 
+  // The undo's write lands but its answer is lost: the file read back holds
+  // the earlier program, so the undo happened, and nothing says otherwise.
+  void AnUndoWhoseAnswerWasLostButWhichLandedIsDone() {
+    Open();
+    const auto original = rig->Stored(4);
+    Select({0});
+    rig->dialogs.answers = {widgets::Answer::Ok};
+    page->deleteButton()->click();
+    const auto deleted = rig->Stored(4);
+    sim::Fault lost;
+    lost.kind = sim::CallKind::FlashWrite;
+    lost.status = link::ERR_TIMEOUT;
+    lost.landed = true;
+    rig->controller.AddFault(lost);
+    const std::size_t shown = rig->dialogs.shown.size();
+    page->undoButton()->click();
+    QCOMPARE(rig->dialogs.shown.size(), shown);
+    QVERIFY(rig->Stored(4)->floats == original->floats);
+    QCOMPARE(int(current().stepCount), 7);
+    QVERIFY(!current().unsaved);
+    QCOMPARE(page->lines()->count(), 7);
+    QVERIFY(!page->undoButton()->isEnabled());
+    QVERIFY(page->redoButton()->isEnabled());
+    // The redo that goes with it is there.
+    page->redoButton()->click();
+    QVERIFY(rig->Stored(4)->floats == deleted->floats);
+    QCOMPARE(int(current().stepCount), 6);
+  }
+
   // The history outlives leaving the editor, and goes when the file
   // manager (or anything else) wrote the file meanwhile.
   void TheHistoryIsKeptPerFileUntilTheFileIsRewritten() {
