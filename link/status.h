@@ -24,6 +24,7 @@ inline constexpr Status ERR_RANGE = 20011;            // register, bit, output o
 inline constexpr Status ERR_REPLY_TOO_LONG = 20012;   // reply text longer than the caller's buffer (truncated)
 inline constexpr Status ERR_SEARCH = 20013;           // the search socket could not be used
 inline constexpr Status ERR_IO = 20014;               // a local read or write on the transport failed
+inline constexpr Status ERR_NOT_OFFERED = 20015;      // the loaded client library offers no such call
 inline constexpr Status ERR_FLASH_MORE = 20030;       // flash block holds more floats than were asked for
 
 // Access layer (30000 range).

@@ -1,6 +1,7 @@
 // One contract for every client library: the same calls give the same
-// answers from the in-process library and from the wire client over TCP and
-// over a serial line (with packed payloads and without), each with the
+// answers from the in-process library, from the wire client over TCP and
+// over a serial line (with packed payloads and without), and from
+// libtolmek-client loaded as a shared library over both, each with the
 // virtual controller behind it. A widget
 // test run against the in-process library therefore cannot pass on an
 // answer the real link would not give.
@@ -16,6 +17,7 @@
 
 #include "link/call_checks.h"
 #include "link/client_library.h"
+#include "link/loaded_library.h"
 #include "link/wire_client.h"
 #include "sim/endpoints/endpoints.h"
 #include "sim/in_process_library.h"
@@ -56,10 +58,30 @@ class InProcessRig final : public Rig {
   sim::InProcessLibrary library_{controller_};
 };
 
+// The wire client of this build, or libtolmek-client loaded as a shared
+// library (the wire client behind the C interface).
+class LibraryUnderTest {
+ public:
+  LibraryUnderTest(bool loaded, std::uint32_t features) {
+    if (!loaded) {
+      wire_.SetOfferedFeatures(features);
+      return;
+    }
+    std::string error;
+    loaded_ = LoadedClientLibrary::Load(TOLMEK_CLIENT_LIBRARY, kDefaultCallPrefix, &error);
+    EXPECT_NE(loaded_, nullptr) << error;
+  }
+  ClientLibrary& get() { return loaded_ ? static_cast<ClientLibrary&>(*loaded_) : wire_; }
+
+ private:
+  WireClientLibrary wire_;
+  std::unique_ptr<LoadedClientLibrary> loaded_;
+};
+
 class WireTcpRig final : public Rig {
  public:
-  explicit WireTcpRig(std::uint32_t features = wire::kFeaturesSpoken) {
-    library_.SetOfferedFeatures(features);
+  explicit WireTcpRig(std::uint32_t features = wire::kFeaturesSpoken, bool loaded = false)
+      : library_(loaded, features) {
     sim::EndpointOptions options;
     options.listen = "127.0.0.1:0";
     std::string error;
@@ -70,10 +92,10 @@ class WireTcpRig final : public Rig {
     endpoints_.Stop();
     ::unsetenv("TOLMEK_SEARCH_TARGETS");
   }
-  ClientLibrary& library() override { return library_; }
+  ClientLibrary& library() override { return library_.get(); }
   Status Open(ControllerHandle* handle) override {
     if (started_ != kOk) return started_;
-    return library_.MC_OpenEth(endpoints_.ListenAddress().c_str(), handle);
+    return library_.get().MC_OpenEth(endpoints_.ListenAddress().c_str(), handle);
   }
   std::string PrepareSearch() override {
     ::setenv("TOLMEK_SEARCH_TARGETS", endpoints_.ListenAddress().c_str(), 1);
@@ -82,14 +104,14 @@ class WireTcpRig final : public Rig {
 
  private:
   sim::Endpoints endpoints_{controller_};
-  WireClientLibrary library_;
+  LibraryUnderTest library_;
   Status started_ = kOk;
 };
 
 class WireSerialRig final : public Rig {
  public:
-  explicit WireSerialRig(std::uint32_t features = wire::kFeaturesSpoken) {
-    library_.SetOfferedFeatures(features);
+  explicit WireSerialRig(std::uint32_t features = wire::kFeaturesSpoken, bool loaded = false)
+      : library_(loaded, features) {
     sim::EndpointOptions options;
     options.ptyPath = dir_.File("com3");
     std::string error;
@@ -101,10 +123,10 @@ class WireSerialRig final : public Rig {
     endpoints_.Stop();
     ::unsetenv("TOLMEK_COM_PATTERN");
   }
-  ClientLibrary& library() override { return library_; }
+  ClientLibrary& library() override { return library_.get(); }
   Status Open(ControllerHandle* handle) override {
     if (started_ != kOk) return started_;
-    return library_.MC_OpenCom(3, handle);
+    return library_.get().MC_OpenCom(3, handle);
   }
   std::string PrepareSearch() override {
     // The search looks for TCP controllers only; this one has a TCP side
@@ -122,7 +144,7 @@ class WireSerialRig final : public Rig {
   tolmek::testing::TempDir dir_;
   sim::Endpoints endpoints_{controller_};
   std::unique_ptr<sim::Endpoints> tcp_;
-  WireClientLibrary library_;
+  LibraryUnderTest library_;
   Status started_ = kOk;
 };
 
@@ -138,6 +160,9 @@ const RigKind kRigs[] = {
     // The wire client as it speaks to a controller without packed payloads.
     {"WireTcpPlain", [] { return std::make_unique<WireTcpRig>(0); }},
     {"WireSerialPlain", [] { return std::make_unique<WireSerialRig>(0); }},
+    // libtolmek-client through the loader.
+    {"LoadedTcp", [] { return std::make_unique<WireTcpRig>(wire::kFeaturesSpoken, true); }},
+    {"LoadedSerial", [] { return std::make_unique<WireSerialRig>(wire::kFeaturesSpoken, true); }},
 };
 
 std::string RigName(const ::testing::TestParamInfo<RigKind>& info) { return info.param.name; }
