@@ -55,8 +55,10 @@ class EditHistory {
     int firstRow = -1;  // the first step row the level changed, -1 when only the header did
   };
   // The program of one level earlier (later) is put into current and
-  // written with write(). When write() reports false, current is put back
-  // as it was (the unsaved flag too) and the history stays as it was.
+  // written with write(), which reports whether flash holds it now (a write
+  // whose answer was lost but which landed counts as written). When write()
+  // reports false, current is put back as it was (the unsaved flag too) and
+  // the history stays as it was.
   Step Undo(program::CurrentProgram& current, const std::function<bool()>& write);
   Step Redo(program::CurrentProgram& current, const std::function<bool()>& write);
 

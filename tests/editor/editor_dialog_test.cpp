@@ -90,6 +90,31 @@ class EditorDialogTest : public QObject {
  private slots:
   void initTestCase() { testing::UseTestSerialDirectory(serialDir_); }
 
+  // Modify and OK without an edit writes the steps to flash as they were:
+  // 1e10 turns are not clamped to the int range, and a value that "%g"
+  // shows as 1.23457e+06 is not rounded to its display.
+  void modifyAndOkStoresTheLoadedValuesInFlash() {
+    const InstructionRecord wrap = Rec(4, {1e10f, 0, 0, 30, 0, 0, 0, 0, 0});
+    const InstructionRecord variable = Rec(6, {0, -1, 0, 1234567.0f});
+    EditorRig e({wrap, variable});
+    QVERIFY(e.ok);
+    for (int row = 0; row < 2; ++row) {
+      e.page()->lines()->SelectLines({row});
+      e.WithDialog(e.page()->modifyButton(), [&] {
+        QVERIFY(e.dialog()->shownPage() != nullptr);
+        e.Ok();
+      });
+    }
+    const std::vector<float>* stored = e.rig.controller.flashForSetup().Block(1);
+    QVERIFY(stored != nullptr && stored->size() == program::kBlockFloats);
+    auto block = std::make_unique<program::ProgramBlock>();
+    std::copy(stored->begin(), stored->end(), block->floats.begin());
+    QCOMPARE(block->Step(0).fields, wrap.fields);
+    QCOMPARE(block->Step(1).fields, variable.fields);
+    QCOMPARE(block->Step(0).para(program::WrapPinFields::turns), 1e10f);
+    QCOMPARE(block->Step(1).para(program::SetVariableFields::value), 1234567.0f);
+  }
+
   void newInsertAndModifyGoThroughTheDialog() {
     EditorRig e;
     QVERIFY(e.ok);
