@@ -34,7 +34,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
       ->type_name("NAME");
   app.footer("Qt's own options, such as -platform NAME, are passed to Qt. The language of the window follows the "
              "locale (zh_CN and zh_SG: Simplified Chinese; en: English; any other: Traditional Chinese) unless "
-             "--lang names one.\n");
+             "--lang names one.\n\n" +
+             cli::LinkEnvironmentHelp());
   // Qt's options are Qt's to read (QApplication gets argv whole); every
   // other argument must be one of ours.
   const ArgumentSplit split = SplitOffQtOptions(argc, argv);

@@ -18,9 +18,31 @@ inline constexpr int kExitUsage = 2;
 // The program's version as --version prints it ("tolmek-sim 1.0").
 inline std::string VersionText(const std::string& program) { return program + " " + kVersion; }
 
-// Sets the shared look: --version, the formatter's labels and the width.
+// The help's look, shared by the three programs and every subcommand:
+// - a usage line that names the whole command ("Usage: tolmekctl dat list");
+// - operands and options by their names and the values they take
+//   ("--axes 4|5|6", "START 0..65535"), without the type names of the
+//   parser;
+// - --help-all: the program's help, then every command (subcommands of
+//   subcommands too) as a block of its own: a line with the whole command
+//   and its operands ending in ":", its description, a blank line, and its
+//   operands and options, one a line. Blocks are set apart by blank lines,
+//   which is also what help2man needs to make each command a sub-section of
+//   the manual page with its operands as tagged paragraphs.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override;
+  std::string make_option_opts(const CLI::Option* opt) const override;
+
+  // The block of one command in --help-all.
+  std::string CommandBlock(const CLI::App* sub) const;
+};
+
+// Sets the shared look: --version, the formatter and the width. Call it
+// before adding subcommands: they take the formatter over.
 inline void Describe(CLI::App& app, const std::string& program) {
   app.set_version_flag("--version", VersionText(program), "Print the version and exit");
+  app.formatter(std::make_shared<HelpFormatter>());
   app.get_formatter()->column_width(32);
 }
 
@@ -53,7 +75,9 @@ inline std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv
     app.parse(argc, argv);
     return std::nullopt;
   } catch (const CLI::CallForHelp&) {
-    out << Innermost(app)->help();
+    // The top application's help is that of the subcommand parsed, with
+    // the whole command in its usage line.
+    out << app.help();
     return 0;
   } catch (const CLI::CallForAllHelp&) {
     out << app.help("", CLI::AppFormatMode::All);
@@ -64,10 +88,15 @@ inline std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv
   } catch (const CLI::ParseError& e) {
     const CLI::App* where = Innermost(app);
     err << CommandPath(*where) << ": " << e.what() << "\n";
-    if (dynamic_cast<const CLI::ValidationError*>(&e) == nullptr) err << where->help();
+    if (dynamic_cast<const CLI::ValidationError*>(&e) == nullptr) err << app.help();
     return kExitUsage;
   }
 }
+
+// The help's "Environment:" section: the variables that tell the built-in
+// client library where serial ports and controllers are, for the programs
+// that link (help2man makes it the manual page's ENVIRONMENT).
+std::string LinkEnvironmentHelp();
 
 // A check that the text is a whole decimal number from min to max, nothing
 // else, with a message that names the range and the text.

@@ -137,14 +137,13 @@ Status CheckLineSettings(const LineSettings& s) {
   return kOk;
 }
 
-Status ComDevicePath(std::uint32_t port, std::string* path) {
-  if (port == 0) return ERR_BAD_ARGUMENT;
-  const char* pattern = std::getenv("TOLMEK_COM_PATTERN");
-  if (pattern == nullptr || pattern[0] == '\0') {
-    *path = "/dev/ttyS" + std::to_string(port - 1);
-    return kOk;
-  }
-  // Exactly one %d and otherwise only "%%" so that formatting is safe.
+namespace {
+
+constexpr const char* kComPatternVariable = "TOLMEK_COM_PATTERN";
+
+// Exactly one %d and otherwise only "%%", so that formatting the pattern
+// with the port number is safe. Empty when it is, else what is wrong.
+std::string PatternProblem(const char* pattern) {
   int conversions = 0;
   for (const char* p = pattern; *p != '\0'; ++p) {
     if (*p != '%') continue;
@@ -154,10 +153,35 @@ Status ComDevicePath(std::uint32_t port, std::string* path) {
       ++conversions;
       ++p;
     } else {
-      return ERR_BAD_ARGUMENT;
+      const std::string what = p[1] == '\0' ? std::string("a % at its end")
+                                             : "\"" + std::string(p, p + 2) + "\" at byte " +
+                                                   std::to_string(p - pattern + 1);
+      return std::string(kComPatternVariable) + "=\"" + pattern + "\" holds " + what +
+             ": a % may only begin the %d that receives the COM number n, or %% for a %";
     }
   }
-  if (conversions != 1) return ERR_BAD_ARGUMENT;
+  if (conversions == 1) return {};
+  return std::string(kComPatternVariable) + "=\"" + pattern + "\" holds " +
+         (conversions == 0 ? std::string("no %d") : std::to_string(conversions) + " %d") +
+         ": it needs exactly one, which receives the COM number n (for example /run/tolmek/com%d)";
+}
+
+}  // namespace
+
+std::string ComPatternProblem() {
+  const char* pattern = std::getenv(kComPatternVariable);
+  if (pattern == nullptr || pattern[0] == '\0') return {};
+  return PatternProblem(pattern);
+}
+
+Status ComDevicePath(std::uint32_t port, std::string* path) {
+  if (port == 0) return ERR_BAD_ARGUMENT;
+  const char* pattern = std::getenv(kComPatternVariable);
+  if (pattern == nullptr || pattern[0] == '\0') {
+    *path = "/dev/ttyS" + std::to_string(port - 1);
+    return kOk;
+  }
+  if (!PatternProblem(pattern).empty()) return ERR_BAD_ARGUMENT;
   char text[4096];
   const int n = std::snprintf(text, sizeof text, pattern, static_cast<int>(port));
   if (n < 0 || static_cast<std::size_t>(n) >= sizeof text) return ERR_BAD_ARGUMENT;

@@ -31,10 +31,14 @@ struct LineSettings {
 // ERR_BAD_ARGUMENT for settings the line cannot take.
 Status CheckLineSettings(const LineSettings& settings);
 
-// The device of serial port n: TOLMEK_COM_PATTERN (a printf pattern with
-// exactly one %d and no other conversion) or /dev/ttyS<n-1>. Port 0 or a
-// broken pattern gives ERR_BAD_ARGUMENT.
+// The device of serial port n: TOLMEK_COM_PATTERN (a printf pattern whose
+// one %d receives n; "%%" is a '%'; no other conversion) or /dev/ttyS<n-1>.
+// Port 0 or a broken pattern gives ERR_BAD_ARGUMENT.
 Status ComDevicePath(std::uint32_t port, std::string* path);
+
+// What is wrong with TOLMEK_COM_PATTERN, in a sentence that names the
+// variable and what it needs; empty when it is unset, empty or sound.
+std::string ComPatternProblem();
 
 // Opens a serial device in raw mode with the settings, non-blocking, input
 // and output queues flushed. ERR_REFUSED when it cannot be opened.

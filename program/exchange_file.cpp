@@ -1,7 +1,15 @@
 #include "program/exchange_file.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "link/contract.h"
 #include "program/program_storage.h"
@@ -24,17 +32,62 @@ ExchangeOutcome Failed(const char* caption, const char* message) {
 }
 ExchangeOutcome Cancelled() { return ExchangeOutcome{}; }
 
-// Reads at most limit bytes of a file; nullopt when it does not open.
-std::optional<std::string> ReadAtMost(const std::string& path, std::size_t limit) {
+// Reads at most limit bytes of a file; nullopt when it does not open or
+// cannot be read, with the system's reason in *reason.
+std::optional<std::string> ReadAtMost(const std::string& path, std::size_t limit, std::string* reason) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
+  if (!file) {
+    *reason = std::strerror(errno);
+    return std::nullopt;
+  }
   std::string bytes(limit, '\0');
+  errno = 0;
   std::size_t got = std::fread(bytes.data(), 1, limit, file);
+  const int readError = errno;
   bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) return std::nullopt;
+  if (failed) {
+    *reason = readError != 0 ? std::strerror(readError) : "it cannot be read";
+    return std::nullopt;
+  }
   bytes.resize(got);
   return bytes;
+}
+
+// Why bytes of that length, decoded into block, are no exchange file.
+std::string FormatProblem(std::size_t byteLength, const ProgramBlock& block) {
+  const std::string lengths = "an exchange file has 44048 bytes, or 48 for a program without steps";
+  if (byteLength > kExchangeFullBytes) return "it is longer than 44048 bytes; " + lengths;
+  if (byteLength != kExchangeEmptyBytes && byteLength != kExchangeFullBytes)
+    return "it is " + std::to_string(byteLength) + " bytes long; " + lengths;
+  if (block.header(ProgramHeader::kFileFlag) != contract::kProgramFileMagic)
+    return "it does not begin with the mark of a program file (the float 349403)";
+  const float lines = block.totalLines();
+  if (std::isnan(lines) || lines < 0.0f || lines >= static_cast<float>(kMaxSteps + 1))
+    return "its step count is not within 0 to 1000";
+  if (byteLength == kExchangeEmptyBytes)
+    return "its header gives " + std::to_string(StepCountOf(lines)) + " steps, but it holds the header alone";
+  return "its header gives 0 steps, but it holds a whole program block";
+}
+
+// The permissions a new file gets: those of the file it replaces, or what
+// the umask leaves of read and write for everyone.
+// Why the read of file id gave no program file to export.
+std::string SourceProblem(int id, const FileRead& read, const ProgramBlock& block) {
+  const std::string file = "file " + std::to_string(id);
+  if (read.status != link::kOk) return "reading " + file + " failed with status " + std::to_string(read.status);
+  if (block.header(ProgramHeader::kFileFlag) != contract::kProgramFileMagic)
+    return file + " holds no program: it was erased or never written";
+  return file + " is damaged: its step count does not fit the " + std::to_string(read.delivered) +
+         " floats its block holds";
+}
+
+mode_t NewFileMode(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -48,6 +101,7 @@ ExchangeRead DecodeExchange(std::string_view bytes, ProgramBlock& block) {
   ExchangeRead read;
   if (bytes.size() != kExchangeEmptyBytes && bytes.size() != kExchangeFullBytes) {
     read.message = kMsgBadFormat;
+    read.detail = FormatProblem(bytes.size(), block);
     return read;
   }
   block.floats.fill(0.0f);
@@ -56,6 +110,7 @@ ExchangeRead DecodeExchange(std::string_view bytes, ProgramBlock& block) {
   for (std::uint32_t i = 0; i < count; ++i) block.floats[i] = text::LoadFloatLE(p + 4 * i);
   if (!IsValidExchange(bytes.size(), block)) {
     read.message = kMsgBadFormat;
+    read.detail = FormatProblem(bytes.size(), block);
     return read;
   }
   read.ok = true;
@@ -66,13 +121,21 @@ ExchangeRead DecodeExchange(std::string_view bytes, ProgramBlock& block) {
 ExchangeRead ReadExchangeFile(const std::string& path, ProgramBlock& block) {
   // One byte more than the longest valid file tells a longer file apart
   // without reading all of it.
-  auto bytes = ReadAtMost(path, kExchangeFullBytes + 1);
+  std::string reason;
+  auto bytes = ReadAtMost(path, kExchangeFullBytes + 1, &reason);
   if (!bytes) {
     ExchangeRead read;
     read.message = kMsgCannotOpen;
+    read.detail = reason;
     return read;
   }
   return DecodeExchange(*bytes, block);
+}
+
+std::string RefusalText(const std::string& path, const ExchangeRead& read) {
+  std::string text = path + ": " + read.message;
+  if (!read.detail.empty()) text += " (" + read.detail + ")";
+  return text;
 }
 
 std::string EncodeExchange(const ProgramBlock& block, std::uint32_t floatCount) {
@@ -82,12 +145,52 @@ std::string EncodeExchange(const ProgramBlock& block, std::uint32_t floatCount) 
   return out;
 }
 
-bool WriteExchangeBytes(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = (std::fclose(file) == 0) && ok;
-  return ok;
+bool WriteExchangeBytes(const std::string& path, const std::string& bytes, std::string* reason) {
+  std::string unused;
+  std::string& why = reason ? *reason : unused;
+  if (path.empty()) {
+    why = "no file name";
+    return false;
+  }
+  // A link is followed, so that the file it names is the one replaced.
+  std::string target = path;
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    target = resolved;
+    std::free(resolved);
+  }
+  const mode_t mode = NewFileMode(target);
+  std::string temp = target + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const auto fail = [&](std::string text) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    why = std::move(text);
+    return false;
+  };
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(n < 0 ? std::strerror(errno) : "nothing more could be written");
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fchmod(fd, mode) != 0) return fail(std::strerror(errno));
+  if (::fsync(fd) != 0) return fail(std::strerror(errno));
+  if (::close(fd) != 0) {
+    why = std::strerror(errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    why = std::strerror(errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
 }
 
 std::string ExchangeBaseName(const std::string& utf8Path) {
@@ -120,19 +223,40 @@ ExchangeOutcome ExportFile(link::ControllerLink& link, std::optional<int> select
   using text::kCaptionPrompt;
   if (!selectedId) return Failed(kCaptionPrompt, kMsgSelectExport);
   int id = *selectedId;
-  if (!IsProgramFileId(id)) return Failed(kApplicationTitle, kMsgExportIdError);
+  if (!IsProgramFileId(id)) {
+    ExchangeOutcome failed = Failed(kApplicationTitle, kMsgExportIdError);
+    failed.detail = "program files are 1 to 200, not " + std::to_string(id);
+    return failed;
+  }
   std::string path = askSavePath ? askSavePath() : std::string();
   if (path.empty()) return Cancelled();
   // The name comes from the chosen file name alone, without its folder.
   std::string name = ExchangeNameOf(path);
-  if (name.empty()) return Failed(kApplicationTitle, kMsgNameEmpty);
+  if (name.empty()) {
+    ExchangeOutcome failed = Failed(kApplicationTitle, kMsgNameEmpty);
+    failed.detail = "the program is named after the file, and " + path + " has no name before its last \".\"";
+    return failed;
+  }
   auto block = std::make_unique<ProgramBlock>();
   FileRead read = ReadFile(link, id, *block);
-  if (!IsValidFile(read, *block)) return Failed(kCaptionPrompt, kMsgSourceReadError);
+  if (!IsValidFile(read, *block)) {
+    ExchangeOutcome failed = Failed(kCaptionPrompt, kMsgSourceReadError);
+    failed.detail = SourceProblem(id, read, *block);
+    return failed;
+  }
   block->SetName(name);
   std::uint32_t count = read.delivered >= kBlockFloats ? kBlockFloats : kHeaderFloats;
-  if (!WriteExchangeBytes(path, EncodeExchange(*block, count))) return Failed(kApplicationTitle, kMsgExportFailed);
-  return Message(ExchangeOutcome::kDone, kApplicationTitle, kMsgFileSaved);
+  std::string reason;
+  if (!WriteExchangeBytes(path, EncodeExchange(*block, count), &reason)) {
+    ExchangeOutcome failed = Failed(kApplicationTitle, kMsgExportFailed);
+    failed.detail = "cannot write " + path + ": " + reason;
+    return failed;
+  }
+  ExchangeOutcome done = Message(ExchangeOutcome::kDone, kApplicationTitle, kMsgFileSaved);
+  done.fileId = id;
+  done.name = name;
+  done.stepCount = StepCountOf(block->totalLines());
+  return done;
 }
 
 ExchangeOutcome ImportFile(link::ControllerLink& link, const std::vector<FileRow>& rows, const AskPath& askOpenPath,

@@ -41,6 +41,7 @@ bool IsValidExchange(std::size_t byteLength, const ProgramBlock& block);
 struct ExchangeRead {
   bool ok = false;
   std::string message;        // kMsgCannotOpen or kMsgBadFormat when not ok
+  std::string detail;         // why, in plain English: the system's reason or what is wrong with the bytes
   std::uint32_t floats = 0;   // 12 or 11012 when ok
 };
 // Reads and checks an exchange file into block (all of block is replaced
@@ -49,10 +50,19 @@ ExchangeRead ReadExchangeFile(const std::string& path, ProgramBlock& block);
 // The same from bytes already in memory.
 ExchangeRead DecodeExchange(std::string_view bytes, ProgramBlock& block);
 
+// A refused read as a command line reports it: the file, the message and
+// the detail ("NOSUCH.dat: 文件打不開! (No such file or directory)").
+std::string RefusalText(const std::string& path, const ExchangeRead& read);
+
 // The first floatCount floats of block as little-endian bytes.
 std::string EncodeExchange(const ProgramBlock& block, std::uint32_t floatCount);
-// Creates or truncates path and writes the bytes; false when that fails.
-bool WriteExchangeBytes(const std::string& path, const std::string& bytes);
+// Puts a file holding exactly the bytes at path: they are written to a new
+// file beside it, flushed to the disk and renamed over path, so that a
+// failed write (a full disk, a stop halfway) leaves any file that was there
+// as it was and no part-written one. A path that is a symbolic link writes
+// the file it points to; a file that was there keeps its permissions. False
+// when that fails, with the system's reason in *reason when given.
+bool WriteExchangeBytes(const std::string& path, const std::string& bytes, std::string* reason = nullptr);
 
 // The file's name without folder (after the last '/' or '\') and without
 // the part from its last '.' on, in GBK, whole.
@@ -68,9 +78,11 @@ struct ExchangeOutcome {
   Kind kind = kCancelled;
   std::string caption;
   std::string message;
-  // Import only, when done: where the program went.
+  std::string detail;  // a failure's cause in plain English, for a command line (the window shows message alone)
+  // When done: the file id, name and step count of the program exported, or
+  // where the imported program went.
   int fileId = 0;
-  bool replaced = false;  // an existing row was written over
+  bool replaced = false;  // import: an existing row was written over
   std::string name;       // GBK
   int stepCount = 0;
 };

@@ -89,11 +89,13 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& byte
   return ok;
 }
 
-// Reads an exchange file as the viewer does; prints its message when refused.
-bool LoadExchange(const std::string& path, ProgramBlock& block, std::uint32_t& floats, std::ostream& err) {
+// Reads an exchange file as the viewer does; when refused, prints the
+// viewer's message with the file and the reason.
+bool LoadExchange(const char* command, const std::string& path, ProgramBlock& block, std::uint32_t& floats,
+                  std::ostream& err) {
   program::ExchangeRead read = program::ReadExchangeFile(path, block);
   if (!read.ok) {
-    err << read.message << "\n";
+    err << "tolmekctl dat " << command << ": " << program::RefusalText(path, read) << "\n";
     return false;
   }
   floats = read.floats;
@@ -117,7 +119,7 @@ int List(const DatCommand& c, std::ostream& out, std::ostream& err) {
 
   auto block = std::make_unique<ProgramBlock>();
   std::uint32_t floats = 0;
-  if (!LoadExchange(*file, *block, floats, err)) return kExitRefused;
+  if (!LoadExchange("list", *file, *block, floats, err)) return kExitRefused;
   int steps = program::StepCountOf(block->totalLines());
   std::string line;
   for (int r = 0; r < steps; ++r) {
@@ -150,7 +152,7 @@ bool RowIsBlank(const ProgramBlock& block, int r) {
 int Dump(const DatCommand& c, std::ostream& out, std::ostream& err) {
   auto block = std::make_unique<ProgramBlock>();
   std::uint32_t floats = 0;
-  if (!LoadExchange(c.file, *block, floats, err)) return kExitRefused;
+  if (!LoadExchange("dump", c.file, *block, floats, err)) return kExitRefused;
 
   text::JsonDocument doc = text::JsonDocument::object();
   std::string name = block->Name();
@@ -299,7 +301,8 @@ int Build(const DatCommand& c, std::ostream& err) {
 }  // namespace
 
 void AddDatCommands(CLI::App& app, DatCommand& c) {
-  auto* dat = app.add_subcommand("dat", "Work on program exchange files (.dat) without a link");
+  auto* dat = app.add_subcommand("dat", "Work on program exchange files (.dat): list, dump, build and preview "
+                                        "them without a link, or export one from the controller");
   dat->require_subcommand(1);
   const auto choose = [&c](CLI::App* sub, DatCommand::Kind kind) {
     sub->callback([&c, kind] {
@@ -308,6 +311,8 @@ void AddDatCommands(CLI::App& app, DatCommand& c) {
     });
   };
   const auto axes = cli::AxisCount();
+
+  choose(AddDatExportCommand(*dat, c.exportArgs), DatCommand::Kind::kExport);
 
   auto* list = dat->add_subcommand("list", "Print the program listing of FILE");
   list->add_option("FILE", c.file, "the exchange file")->required();
@@ -337,6 +342,9 @@ int RunDatCommand(const DatCommand& c, std::ostream& out, std::ostream& err) {
     case DatCommand::Kind::kDump: return Dump(c, out, err);
     case DatCommand::Kind::kBuild: return Build(c, err);
     case DatCommand::Kind::kPreview: return RunDatPreview(c.preview, out, err);
+    case DatCommand::Kind::kExport:
+      err << "tolmekctl dat export: needs --eth ADDR or --com N\n";
+      return kExitUsage;
   }
   return kExitUsage;
 }

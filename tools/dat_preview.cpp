@@ -174,7 +174,7 @@ int RunDatPreview(const DatPreviewArgs& args, std::ostream& out, std::ostream& e
   auto block = std::make_unique<program::ProgramBlock>();
   const program::ExchangeRead read = program::ReadExchangeFile(*file, *block);
   if (!read.ok) {
-    err << *file << ": " << read.message << "\n";
+    err << "tolmekctl dat preview: " << program::RefusalText(*file, read) << "\n";
     return kExitRefused;
   }
 

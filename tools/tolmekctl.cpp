@@ -13,9 +13,13 @@
 #include "link/call_checks.h"
 #include "link/contract.h"
 #include "link/status.h"
+#include "link/transport_posix.h"
 #include "link/wire_client.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "link/controller_link.h"
 #include "tools/backup_command.h"
@@ -67,6 +71,23 @@ std::string FormatFloat(float v) {
 int Result(Status status) {
   if (status == tolmek::link::kOk) return 0;
   std::fprintf(stderr, "status %d\n", static_cast<int>(status));
+  return kExitFailed;
+}
+
+// A serial link that did not open: the status, and the device the port
+// stands for with what the system says of it.
+int ComOpenFailed(Status status, std::uint32_t com) {
+  std::string path;
+  if (tolmek::link::transport::ComDevicePath(com, &path) != tolmek::link::kOk) return Result(status);
+  std::string reason;
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::string(": ") + std::strerror(errno);
+  } else {
+    ::close(fd);
+  }
+  std::fprintf(stderr, "status %d: COM %u is %s%s\n", static_cast<int>(status), static_cast<unsigned>(com),
+               path.c_str(), reason.c_str());
   return kExitFailed;
 }
 
@@ -270,8 +291,8 @@ int Search(WireClientLibrary& library) {
 
 int main(int argc, char** argv) {
   CLI::App app{"A command-line client of the coil-winding machine's controller, for engineers and scripts: "
-               "the commands that need a link take --eth or --com; dat works on program files and production on the "
-               "production record without a link.",
+               "the commands that need a link take --eth or --com; dat works on program exchange files (dat export "
+               "saves one from the controller) and production on the production record without a link.",
                "tolmekctl"};
   cli::Describe(app, "tolmekctl");
   app.set_help_all_flag("--help-all", "Print the help of every command and exit");
@@ -300,8 +321,10 @@ int main(int argc, char** argv) {
   tolmek::tools::BackupCommand backup;
   tolmek::tools::AddBackupCommands(app, backup);
 
+  app.footer(cli::LinkEnvironmentHelp());  // set after the subcommands, which would take it over
+
   if (const auto exit = cli::Parse(app, argc, argv, std::cout, std::cerr)) return *exit;
-  if (dat.chosen) return tolmek::tools::RunDatCommand(dat, std::cout, std::cerr);
+  if (dat.chosen && !dat.NeedsLink()) return tolmek::tools::RunDatCommand(dat, std::cout, std::cerr);
   if (production.chosen) {
     return tolmek::tools::RunProductionCommand(production, std::cout, std::cerr, tolmek::production::NowMs());
   }
@@ -313,10 +336,9 @@ int main(int argc, char** argv) {
     }
     return Search(library);
   }
-  if (!linkCommand && !backup.chosen) return kExitUsage;
+  if (!linkCommand && !backup.chosen && !dat.NeedsLink()) return kExitUsage;
   if (ethOption->count() + comOption->count() == 0) {
-    std::cerr << "tolmekctl: " << app.get_subcommands().front()->get_name() << " needs --eth ADDR or --com N\n"
-              << app.help();
+    std::cerr << cli::CommandPath(*cli::Innermost(app)) << ": needs --eth ADDR or --com N\n" << app.help();
     return kExitUsage;
   }
   if (!Complete(request)) return kExitUsage;
@@ -326,15 +348,23 @@ int main(int argc, char** argv) {
   if (ethOption->count() != 0) {
     status = library.MC_OpenEth(eth.c_str(), &handle);
   } else {
+    if (const std::string problem = tolmek::link::transport::ComPatternProblem(); !problem.empty()) {
+      std::fprintf(stderr, "tolmekctl: %s\n", problem.c_str());
+      return kExitFailed;
+    }
     library.MC_SetComDefaultBaud(contract::kSerialBaud, contract::kSerialDataBits, contract::kSerialParity,
                                  contract::kSerialStopBits);
     status = library.MC_OpenCom(com, &handle);
+    if (status != tolmek::link::kOk) return ComOpenFailed(status, com);
   }
   if (status != tolmek::link::kOk) return Result(status);
-  if (backup.chosen) {
+  if (backup.chosen || dat.NeedsLink()) {
     tolmek::link::ControllerLink link(library);
     link.Adopt(handle);
-    const int code = tolmek::tools::RunBackupCommand(backup, link, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
+    const int code =
+        backup.chosen
+            ? tolmek::tools::RunBackupCommand(backup, link, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0)
+            : tolmek::tools::RunDatExport(dat.exportArgs, link, std::cout, std::cerr);
     link.Close();
     return code;
   }

@@ -116,20 +116,43 @@ TEST_F(DatCommand, ListPrintsTheListingLineByLine) {
 TEST_F(DatCommand, RefusedFilesPrintTheViewersMessage) {
   auto empty = Sample("E");
   empty->setTotalLines(5);
+  // The viewer's message, with the file it is about and why.
   struct Case {
     std::string path;
     std::string message;
-  } cases[] = {{dir.File("missing.dat"), "文件打不開!\n"},
-               {Put("short.dat", std::string(47, 'x')), "文件格式不對!\n"},
-               {Put("five.dat", program::EncodeExchange(*empty, program::kHeaderFloats)), "文件格式不對!\n"}};
+  } cases[] = {{dir.File("missing.dat"), "文件打不開! (No such file or directory)"},
+               {dir.path(), "文件打不開! (Is a directory)"},
+               {Put("short.dat", std::string(47, 'x')),
+                "文件格式不對! (it is 47 bytes long; an exchange file has 44048 bytes, or 48 for a program without "
+                "steps)"},
+               {Put("five.dat", program::EncodeExchange(*empty, program::kHeaderFloats)),
+                "文件格式不對! (its header gives 5 steps, but it holds the header alone)"}};
   for (const Case& c : cases) {
-    for (const char* sub : {"list", "dump"}) {
+    for (const std::string sub : {"list", "dump"}) {
       DatRun run = Dat({sub, c.path});
       EXPECT_EQ(run.code, 1) << sub << " " << c.path;
-      EXPECT_EQ(run.err, c.message) << sub << " " << c.path;
+      EXPECT_EQ(run.err, "tolmekctl dat " + sub + ": " + c.path + ": " + c.message + "\n") << sub << " " << c.path;
       EXPECT_EQ(run.out, "") << sub << " " << c.path;
     }
   }
+}
+
+// export reads the controller: without a link it is a usage error, and
+// its operands are checked before any link is made.
+TEST_F(DatCommand, ExportWithoutALinkOrWithABadIdIsAUsageError) {
+  DatRun run = Dat({"export", "1", dir.File("DEMO.dat")});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err, "tolmekctl dat export: needs --eth ADDR or --com N\n");
+  for (const char* id : {"0", "201", "x"}) {
+    run = Dat({"export", id, dir.File("DEMO.dat")});
+    EXPECT_EQ(run.code, 2) << id;
+    EXPECT_EQ(run.err, std::string("tolmekctl dat export: ID: must be a whole number from 1 to 200, not \"") + id +
+                           "\"\n");
+  }
+  run = Dat({"export", "1"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.err.find("Usage: tolmekctl dat export [OPTIONS] ID FILE"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("DEMO.dat")));
 }
 
 TEST_F(DatCommand, UsageErrors) {

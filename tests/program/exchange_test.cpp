@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "program/exchange_file.h"
 #include "program/program_storage.h"
@@ -61,25 +67,32 @@ TEST(ExchangeBytes, EveryWrongLengthOrHeaderIsRefused) {
   }
   std::string badMagic = fullBytes;
   badMagic[0] = 0x61;
+  auto tooMany = MakeBlock(5, "F");
+  tooMany->setTotalLines(1001);
+  // The detail says what is wrong, for a command line to show beside the
+  // message.
   struct Case {
     const char* what;
     std::string bytes;
+    const char* detail;
   } cases[] = {
-      {"empty", ""},
-      {"47 bytes", emptyBytes.substr(0, 47)},
-      {"49 bytes", emptyBytes + "x"},
-      {"44047 bytes", fullBytes.substr(0, 44047)},
-      {"44049 bytes", fullBytes + "x"},
-      {"44052 bytes", fullBytes + "abcd"},
-      {"48 bytes with 5 steps", fiveSteps48},
-      {"44048 bytes with 0 steps", zeroSteps44048},
-      {"wrong magic", badMagic},
+      {"empty", "", "it is 0 bytes long; an exchange file has 44048 bytes, or 48 for a program without steps"},
+      {"47 bytes", emptyBytes.substr(0, 47), "it is 47 bytes long"},
+      {"49 bytes", emptyBytes + "x", "it is 49 bytes long"},
+      {"44047 bytes", fullBytes.substr(0, 44047), "it is 44047 bytes long"},
+      {"44049 bytes", fullBytes + "x", "it is longer than 44048 bytes"},
+      {"44052 bytes", fullBytes + "abcd", "it is longer than 44048 bytes"},
+      {"48 bytes with 5 steps", fiveSteps48, "its header gives 5 steps, but it holds the header alone"},
+      {"44048 bytes with 0 steps", zeroSteps44048, "its header gives 0 steps, but it holds a whole program block"},
+      {"wrong magic", badMagic, "it does not begin with the mark of a program file"},
+      {"1001 steps", EncodeExchange(*tooMany, kBlockFloats), "its step count is not within 0 to 1000"},
   };
   for (const Case& c : cases) {
     auto block = std::make_unique<ProgramBlock>();
     ExchangeRead read = DecodeExchange(c.bytes, *block);
     EXPECT_FALSE(read.ok) << c.what;
     EXPECT_EQ(read.message, kMsgBadFormat) << c.what;
+    EXPECT_EQ(read.detail.rfind(c.detail, 0), 0u) << c.what << ": " << read.detail;
   }
   auto block = std::make_unique<ProgramBlock>();
   EXPECT_TRUE(DecodeExchange(fullBytes, *block).ok);
@@ -113,6 +126,63 @@ TEST(FreeId, LowestGap) {
   EXPECT_FALSE(SameFileName("coil", "COIL2"));
 }
 
+// The write of an exchange file: whole or not at all, in place of the file
+// that was there.
+TEST(ExchangeWrite, ReplacesTheFileWholeThroughALinkKeepingItsPermissions) {
+  TempDir dir;
+  const std::string real = dir.File("real.dat");
+  ASSERT_TRUE(WriteBytes(real, "old contents"));
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  const std::string link = dir.File("link.dat");
+  std::filesystem::create_symlink(real, link);
+
+  const std::string bytes = EncodeExchange(*MakeBlock(3, "NEW"), kBlockFloats);
+  std::string reason;
+  ASSERT_TRUE(WriteExchangeBytes(link, bytes, &reason)) << reason;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(real), bytes);
+  struct stat st {};
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  // Nothing is left beside it.
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) entries += entry.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 2);
+
+  EXPECT_FALSE(WriteExchangeBytes(dir.path(), bytes, &reason));
+  EXPECT_EQ(reason, "Is a directory");
+  EXPECT_FALSE(WriteExchangeBytes(dir.File("none/x.dat"), bytes, &reason));
+  EXPECT_EQ(reason, "No such file or directory");
+}
+
+// A write that the disk cannot take (here a file size limit, in a child
+// process so that the limit stays there) leaves the old file as it was and
+// no part-written file beside it.
+TEST(ExchangeWrite, AFailedWriteLeavesTheFileThatWasThere) {
+  TempDir dir;
+  const std::string path = dir.File("COIL.dat");
+  const std::string old = EncodeExchange(*MakeBlock(0, "OLD"), kHeaderFloats);
+  ASSERT_TRUE(WriteBytes(path, old));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string reason;
+    const bool written = WriteExchangeBytes(path, EncodeExchange(*MakeBlock(5, "NEW"), kBlockFloats), &reason);
+    ::_exit(!written && reason == "File too large" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail as a full disk makes it fail";
+  EXPECT_EQ(ReadBytes(path), old);
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) entries += entry.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 1);
+}
+
 class Export : public ::testing::Test {
  protected:
   FakeLink fake;
@@ -127,20 +197,27 @@ TEST_F(Export, RefusalsBeforeAnythingIsWritten) {
     asked = true;
     return target;
   };
+  // A block whose step count wants the whole block but holds the header.
+  auto cut = MakeBlock(2, "CUT");
+  fake.controller.flash[6] = Image(*cut, 0);
   struct Case {
     const char* what;
     std::optional<int> id;
     const char* caption;
     const char* message;
-  } cases[] = {{"no row", std::nullopt, "提示", kMsgSelectExport},
-               {"id 0", 0, "Tolmek", kMsgExportIdError},
-               {"id 201", 201, "Tolmek", kMsgExportIdError},
-               {"no file", 5, "提示", kMsgSourceReadError}};
+    const char* detail;
+  } cases[] = {{"no row", std::nullopt, "提示", kMsgSelectExport, ""},
+               {"id 0", 0, "Tolmek", kMsgExportIdError, "program files are 1 to 200, not 0"},
+               {"id 201", 201, "Tolmek", kMsgExportIdError, "program files are 1 to 200, not 201"},
+               {"no file", 5, "提示", kMsgSourceReadError, "file 5 holds no program: it was erased or never written"},
+               {"cut short", 6, "提示", kMsgSourceReadError,
+                "file 6 is damaged: its step count does not fit the 12 floats its block holds"}};
   for (const Case& c : cases) {
     ExchangeOutcome o = ExportFile(fake.link, c.id, ask);
     EXPECT_EQ(o.kind, ExchangeOutcome::kFailed) << c.what;
     EXPECT_EQ(o.caption, c.caption) << c.what;
     EXPECT_EQ(o.message, c.message) << c.what;
+    EXPECT_EQ(o.detail, c.detail) << c.what;
     EXPECT_FALSE(std::filesystem::exists(target)) << c.what;
   }
   EXPECT_TRUE(asked);  // only the last case gets as far as the dialog
@@ -155,6 +232,17 @@ TEST_F(Export, RefusalsBeforeAnythingIsWritten) {
 
   o = ExportFile(fake.link, 3, PathIs(dir.File("missing/OUT.dat")));
   EXPECT_EQ(o.message, kMsgExportFailed);
+  EXPECT_EQ(o.detail, "cannot write " + dir.File("missing/OUT.dat") + ": No such file or directory");
+}
+
+TEST_F(Export, ReportsWhatWasSaved) {
+  fake.controller.flash[3] = Image(*MakeBlock(4, "ABC"), 4);
+  ExchangeOutcome o = ExportFile(fake.link, 3, PathIs(dir.File("COIL.dat")));
+  ASSERT_EQ(o.kind, ExchangeOutcome::kDone);
+  EXPECT_EQ(o.fileId, 3);
+  EXPECT_EQ(o.name, "COIL");
+  EXPECT_EQ(o.stepCount, 4);
+  EXPECT_EQ(o.detail, "");
 }
 
 TEST_F(Export, TakesTheNameOfTheChosenFile) {

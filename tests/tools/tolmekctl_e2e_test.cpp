@@ -137,10 +137,68 @@ TEST(TolmekctlEndToEnd, SameOverThePseudoTerminalAsSerialPort) {
   r = Ctl({"--com", "3", "flash-read", "160", "10"}, "", env);
   EXPECT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.out, "count 2\n2.5\n-0.125\n");
-  // A port with no device behind it.
+  // A port with no device behind it: the status, the device and why.
   r = Ctl({"--com", "4", "exec", "?MPOS(0)"}, "", env);
   EXPECT_EQ(r.exit, 1);
-  EXPECT_EQ(r.err.rfind("status ", 0), 0u);
+  EXPECT_EQ(r.err, "status 20003: COM 4 is " + (dir / "com4") + ": No such file or directory\n");
+}
+
+// A pattern that cannot name a device says what it needs, before any
+// device is tried.
+TEST(TolmekctlEndToEnd, ABrokenComPatternIsNamedWithWhatItNeeds) {
+  TempDir dir;
+  Simulator sim(dir / "flash.bin", dir / "com3");
+  ASSERT_FALSE(sim.address().empty());
+  struct Case {
+    std::string pattern;
+    std::string message;
+  } cases[] = {
+      {dir / "com3", "holds no %d: it needs exactly one, which receives the COM number n"},
+      {dir / "com%d%d", "holds 2 %d: it needs exactly one, which receives the COM number n"},
+      {dir / "com%s", "holds \"%s\" at byte"},
+      {dir / "com%d%", "holds a % at its end"},
+  };
+  for (const Case& c : cases) {
+    const CtlRun r = Ctl({"--com", "3", "exec", "?MPOS(0)"}, "", {{"TOLMEK_COM_PATTERN", c.pattern}});
+    EXPECT_EQ(r.exit, 1) << c.pattern;
+    EXPECT_EQ(r.err.rfind("tolmekctl: TOLMEK_COM_PATTERN=\"" + c.pattern + "\" " + c.message, 0), 0u) << r.err;
+  }
+}
+
+// The README's first steps: a program of the controller saved as an
+// exchange file, then listed and dry-run from that file.
+TEST(TolmekctlEndToEnd, ExportSavesAControllerProgramThatListAndPreviewRead) {
+  TempDir dir;
+  Simulator sim(dir / "flash.bin");
+  ASSERT_FALSE(sim.address().empty());
+  const std::string demo = dir / "DEMO.dat";
+  CtlRun r = Ctl(Link(sim.address(), {"dat", "export", "1", demo}));
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, "file 1 saved as " + demo + ": program DEMO, 7 steps\n");
+  EXPECT_EQ(fs::file_size(demo), 44048u);
+  r = Ctl({"dat", "list", demo, "--axes", "4"});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("001 移動     速度:50.000% X:10.000 Y:5.000 Z:0.000 \n", 0), 0u) << r.out;
+  r = Ctl({"dat", "preview", demo, "--svg", dir / "demo.svg"});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find("end: the cycle ends at End"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(dir / "demo.svg"));
+
+  // The program is named after the file, as the file manager's export does.
+  r = Ctl(Link(sim.address(), {"dat", "export", "1", dir / "COILTEST1.dat"}));
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, "file 1 saved as " + (dir / "COILTEST1.dat") + ": program COILTEST, 7 steps\n");
+
+  // A file id that holds no program writes nothing.
+  r = Ctl(Link(sim.address(), {"dat", "export", "150", dir / "NONE.dat"}));
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.err, "tolmekctl dat export: 源文件讀取錯誤! (file 150 holds no program: it was erased or never written)\n");
+  EXPECT_FALSE(fs::exists(dir / "NONE.dat"));
+
+  // Without --eth or --com it says what it needs.
+  r = Ctl({"dat", "export", "1", demo});
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(r.err.rfind("tolmekctl dat export: needs --eth ADDR or --com N\n", 0), 0u) << r.err;
 }
 
 TEST(TolmekctlEndToEnd, SearchFindsTheSimulatorOnLoopback) {
