@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "backup/messages.h"
 #include "link/contract.h"
 
 namespace tolmek::backup {
@@ -12,8 +13,6 @@ namespace {
 // Blocks read in one batch: each has a whole block's room, so this bounds
 // the buffers while the batch keeps the link's pipeline full.
 constexpr std::size_t kBatch = 32;
-
-std::string StatusText(link::Status status) { return "status " + std::to_string(status); }
 
 }  // namespace
 
@@ -33,13 +32,13 @@ ReadOutcome ReadController(link::ControllerLink& link, ControllerImage* image, c
   read.manifest.createdUtc = UtcNow();
   outcome.status = ReadAxisCount(link, &read.manifest.axisCount);
   if (outcome.status != link::kOk) {
-    outcome.message = "cannot read the axis count (" + StatusText(outcome.status) + ")";
+    outcome.message = Say(Msg::kReadAxes, std::to_string(outcome.status));
     return outcome;
   }
   char text[contract::kControllerTextBufferSize] = {};
   outcome.status = link.Execute(contract::kQueryControllerText, text, sizeof text, contract::kTextTimeoutMs);
   if (outcome.status != link::kOk) {
-    outcome.message = "cannot read the controller's text (" + StatusText(outcome.status) + ")";
+    outcome.message = Say(Msg::kReadText, std::to_string(outcome.status));
     return outcome;
   }
   read.manifest.controllerText = text;
@@ -60,7 +59,7 @@ ReadOutcome ReadController(link::ControllerLink& link, ControllerImage* image, c
         // A block never holds more than one read carries, so any status but
         // 0 is a failure, and a backup with a block missing is no backup.
         outcome.status = e.status;
-        outcome.message = "cannot read block " + std::to_string(e.block) + " (" + StatusText(e.status) + ")";
+        outcome.message = Say(Msg::kReadBlock, {std::to_string(e.block), std::to_string(e.status)});
         return outcome;
       }
       if (e.count != 0) read.blocks.push_back(BlockImage{e.block, std::vector<float>(e.floats, e.floats + e.count)});

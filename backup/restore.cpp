@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "backup/messages.h"
 #include "link/contract.h"
 #include "program/program_block.h"
 
@@ -13,6 +14,7 @@ const char* ActionName(Action action) {
     case Action::kChanged: return "changed";
     case Action::kNew: return "new";
     case Action::kErase: return "erased";
+    case Action::kKept: return "kept";
   }
   return "unchanged";
 }
@@ -23,53 +25,77 @@ int RestorePlan::Count(Action action) const {
   return n;
 }
 
-int RestorePlan::Writes() const { return static_cast<int>(steps.size()) - Count(Action::kUnchanged); }
+int RestorePlan::Writes() const {
+  int n = 0;
+  for (const PlanStep& s : steps) n += s.writes() ? 1 : 0;
+  return n;
+}
 
 RestorePlan MakePlan(const ControllerImage& backup, const ControllerImage& controller, bool prune) {
   RestorePlan plan;
   plan.backupAxes = backup.manifest.axisCount;
   plan.controllerAxes = controller.manifest.axisCount;
+  plan.backupControllerText = backup.manifest.controllerText;
+  plan.backupCreatedUtc = backup.manifest.createdUtc;
+  plan.prune = prune;
   for (const std::uint32_t block : BackedUpBlocks()) {
     const BlockImage* ours = backup.Find(block);
     const BlockImage* theirs = controller.Find(block);
     PlanStep step;
     step.block = block;
+    if (theirs != nullptr) step.controllerName = ProgramName(block, theirs->floats);
     if (ours != nullptr) {
       step.kind = KindOf(block, ours->floats);
       step.name = ProgramName(block, ours->floats);
-      step.action = theirs == nullptr                          ? Action::kNew
-                    : SameFloats(ours->floats, theirs->floats) ? Action::kUnchanged
-                                                               : Action::kChanged;
+      if (theirs == nullptr) {
+        step.action = Action::kNew;
+      } else if (SameFloats(ours->floats, theirs->floats)) {
+        step.action = Action::kUnchanged;
+      } else if (step.kind == BlockKind::kProgram && KindOf(block, theirs->floats) != BlockKind::kProgram) {
+        step.action = Action::kNew;  // a file erased on the controller comes back
+      } else {
+        step.action = Action::kChanged;
+      }
       plan.steps.push_back(step);
-    } else if (prune && theirs != nullptr && KindOf(block, theirs->floats) == BlockKind::kProgram) {
+    } else if (theirs != nullptr && KindOf(block, theirs->floats) == BlockKind::kProgram) {
       step.kind = BlockKind::kProgram;
-      step.name = ProgramName(block, theirs->floats);
-      step.action = Action::kErase;
+      step.name = step.controllerName;
+      step.action = prune ? Action::kErase : Action::kKept;
       plan.steps.push_back(step);
     }
   }
   return plan;
 }
 
-std::vector<std::string> PlanLines(const RestorePlan& plan) {
+std::string StepName(const PlanStep& step) {
+  if (step.action == Action::kChanged && !step.controllerName.empty() && step.controllerName != step.name) {
+    return step.controllerName + " \u2192 " + step.name;
+  }
+  return step.name;
+}
+
+std::vector<std::string> PlanLines(const RestorePlan& plan, bool all) {
   std::vector<std::string> lines;
   for (const PlanStep& s : plan.steps) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%5u  %-10s %-10s %s", s.block, KindName(s.kind), ActionName(s.action),
-                  s.name.c_str());
-    lines.emplace_back(line);
+    if (!all && s.action == Action::kUnchanged) continue;
+    char line[64];
+    std::snprintf(line, sizeof line, "%5u  %-10s %-10s ", s.block, KindName(s.kind), ActionName(s.action));
+    std::string text = std::string(line) + StepName(s);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    lines.push_back(std::move(text));
   }
-  lines.push_back(std::to_string(plan.Count(Action::kUnchanged)) + " unchanged, " +
-                  std::to_string(plan.Count(Action::kChanged)) + " changed, " +
-                  std::to_string(plan.Count(Action::kNew)) + " new, " + std::to_string(plan.Count(Action::kErase)) +
-                  " erased");
+  std::string count = std::to_string(plan.Count(Action::kUnchanged)) + " unchanged, " +
+                      std::to_string(plan.Count(Action::kChanged)) + " changed, " +
+                      std::to_string(plan.Count(Action::kNew)) + " new, ";
+  count += plan.prune ? std::to_string(plan.Count(Action::kErase)) + " erased"
+                      : std::to_string(plan.Count(Action::kKept)) + " kept (on the controller, not in the backup)";
+  lines.push_back(count);
   return lines;
 }
 
 std::optional<std::string> AxisRefusal(const RestorePlan& plan, bool force) {
   if (force || plan.backupAxes == plan.controllerAxes) return std::nullopt;
-  return "the backup is of a " + std::to_string(plan.backupAxes) + "-axis controller, this controller has " +
-         std::to_string(plan.controllerAxes) + " axes";
+  return Say(Msg::kOtherAxisCount, {std::to_string(plan.backupAxes), std::to_string(plan.controllerAxes)});
 }
 
 std::vector<float> ErasedBlock() { return std::vector<float>(program::kHeaderFloats, 0.0f); }
@@ -82,10 +108,10 @@ RestoreOutcome Restore(link::ControllerLink& link, const RestorePlan& plan, cons
   const std::vector<float> erased = ErasedBlock();
   int done = 0;
   for (const PlanStep& step : plan.steps) {
-    if (step.action == Action::kUnchanged) continue;
+    if (!step.writes()) continue;
     const BlockImage* ours = backup.Find(step.block);
     const std::vector<float>& floats = step.action == Action::kErase || ours == nullptr ? erased : ours->floats;
-    const std::string where = "block " + std::to_string(step.block);
+    const std::string block = std::to_string(step.block);
     outcome.attempted.push_back(step.block);
     link::Status status =
         link.FlashWriteFloats(step.block, static_cast<std::uint32_t>(floats.size()), floats.data());
@@ -93,7 +119,7 @@ RestoreOutcome Restore(link::ControllerLink& link, const RestorePlan& plan, cons
       outcome.status = status;
       // A link that failed may have carried the write or not.
       if (link::IsLinkFailure(status)) outcome.inDoubt = step.block;
-      outcome.message = "writing " + where + " failed (status " + std::to_string(status) + ")";
+      outcome.message = Say(Msg::kWriteFailed, {block, std::to_string(status)});
       return outcome;
     }
     std::uint32_t count = 0;
@@ -101,12 +127,12 @@ RestoreOutcome Restore(link::ControllerLink& link, const RestorePlan& plan, cons
     if (status != link::kOk) {
       outcome.status = status;
       outcome.inDoubt = step.block;
-      outcome.message = "reading " + where + " back failed (status " + std::to_string(status) + ")";
+      outcome.message = Say(Msg::kReadBackFailed, {block, std::to_string(status)});
       return outcome;
     }
     if (!SameFloats(std::span<const float>(back.data(), count), floats)) {
       outcome.status = link::ERR_BAD_REPLY;
-      outcome.message = where + " reads back other floats than were written";
+      outcome.message = Say(Msg::kReadBackDiffers, block);
       return outcome;
     }
     outcome.written.push_back(step.block);
@@ -122,16 +148,14 @@ RestoreOutcome Restore(link::ControllerLink& link, const RestorePlan& plan, cons
       status = link.ReadScreenCode(screen);
       if (status != link::kOk) {
         outcome.status = status;
-        outcome.message = "block 0 was written, but the controller's screen could not be read to post the "
-                          "parameter reload (status " + std::to_string(status) + ")";
+        outcome.message = Say(Msg::kReloadScreen, std::to_string(status));
         return outcome;
       }
       if (contract::RereadsParametersOn(screen)) {
         status = link.PostCommand(contract::kCmdParametersSaved);
         if (status != link::kOk) {
           outcome.status = status;
-          outcome.message = "block 0 was written, but the parameter reload could not be posted (status " +
-                            std::to_string(status) + ")";
+          outcome.message = Say(Msg::kReloadPost, std::to_string(status));
           return outcome;
         }
         outcome.parametersReloaded = true;
@@ -148,18 +172,16 @@ RestoreOutcome Restore(link::ControllerLink& link, const RestorePlan& plan, cons
 std::string WrittenSummary(const RestoreOutcome& outcome) {
   std::string text;
   if (outcome.written.empty()) {
-    text = "no block written";
+    text = Say(Msg::kNothingWritten);
   } else {
-    text = outcome.written.size() == 1 ? "block " : "blocks ";
+    std::string blocks;
     for (std::size_t i = 0; i < outcome.written.size(); ++i) {
-      if (i != 0) text += ", ";
-      text += std::to_string(outcome.written[i]);
+      if (i != 0) blocks += ", ";
+      blocks += std::to_string(outcome.written[i]);
     }
-    text += " written";
+    text = Say(outcome.written.size() == 1 ? Msg::kOneBlockWritten : Msg::kBlocksWritten, blocks);
   }
-  if (outcome.inDoubt) {
-    text += "; block " + std::to_string(*outcome.inDoubt) + " as it was or as in the backup";
-  }
+  if (outcome.inDoubt) text += Say(Msg::kInDoubt, std::to_string(*outcome.inDoubt));
   return text;
 }
 

@@ -18,6 +18,7 @@ enum class Action {
   kChanged,    // the controller holds other floats: rewritten
   kNew,        // the block is empty on the controller: written
   kErase,      // a program file the backup does not hold (with prune): erased
+  kKept,       // a program file the backup does not hold (without prune): left as it is
 };
 const char* ActionName(Action action);
 
@@ -26,23 +27,35 @@ struct PlanStep {
   Action action = Action::kUnchanged;
   BlockKind kind = BlockKind::kOther;  // of the backup's block; of the controller's for an erase
   std::string name;                    // program name (UTF-8), empty for other blocks
+  // The program name the controller's block holds now (UTF-8), empty when
+  // it holds no program file.
+  std::string controllerName;
+
+  bool writes() const { return action == Action::kChanged || action == Action::kNew || action == Action::kErase; }
 };
 
 struct RestorePlan {
   int backupAxes = 0;
   int controllerAxes = 0;
-  std::vector<PlanStep> steps;  // ascending blocks, the unchanged ones included
+  std::string backupControllerText;  // the manifest's, of the controller the backup was read from
+  std::string backupCreatedUtc;
+  bool prune = false;
+  std::vector<PlanStep> steps;  // ascending blocks, the unchanged and kept ones included
 
   int Count(Action action) const;
   int Writes() const;  // the steps that write
 };
 
-// Compares the backup with what the controller holds. prune: the program
-// files on the controller that the backup does not hold are erased as the
-// file manager's delete erases them.
+// Compares the backup with what the controller holds. A program file that
+// the controller holds erased (no file magic) comes back as new. prune: the
+// program files on the controller that the backup does not hold are erased
+// as the file manager's delete erases them; without it they are kept.
 RestorePlan MakePlan(const ControllerImage& backup, const ControllerImage& controller, bool prune);
-// One line a step ("  12  program   WIND-A    changed") and a count line.
-std::vector<std::string> PlanLines(const RestorePlan& plan);
+// "CHG1 → DEMO" for a file written over one of another name, else the name.
+std::string StepName(const PlanStep& step);
+// One line a step that writes or keeps ("   12  program    changed    CHG1 → DEMO"),
+// every step with all, and a count line.
+std::vector<std::string> PlanLines(const RestorePlan& plan, bool all = false);
 
 // The refusal of a backup made for another axis count, naming both counts;
 // nothing when the counts agree or force is set.

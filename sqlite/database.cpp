@@ -14,7 +14,7 @@ static_assert(kCorrupt == SQLITE_CORRUPT && kFull == SQLITE_FULL && kCantOpen ==
 static_assert(kConstraint == SQLITE_CONSTRAINT && kMisuse == SQLITE_MISUSE && kRange == SQLITE_RANGE);
 static_assert(kNotADb == SQLITE_NOTADB && kRow == SQLITE_ROW && kDone == SQLITE_DONE);
 static_assert(kOpenReadOnly == SQLITE_OPEN_READONLY && kOpenReadWrite == SQLITE_OPEN_READWRITE &&
-              kOpenCreate == SQLITE_OPEN_CREATE);
+              kOpenCreate == SQLITE_OPEN_CREATE && kOpenUri == SQLITE_OPEN_URI);
 
 namespace {
 

@@ -53,6 +53,9 @@ struct Status {
 inline constexpr int kOpenReadOnly = 0x01;
 inline constexpr int kOpenReadWrite = 0x02;
 inline constexpr int kOpenCreate = 0x04;
+// The path is a URI ("file:NAME?mode=ro&immutable=1"), whose parameters
+// SQLite reads.
+inline constexpr int kOpenUri = 0x40;
 
 // SQL text fixed at compile time: only a string literal converts to it.
 class FixedSql {

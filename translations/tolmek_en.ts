@@ -9,6 +9,221 @@
     </message>
 </context>
 <context>
+    <name>Backup</name>
+    <message>
+        <source>無法建立 %1: %2</source>
+        <translation>cannot create %1: %2</translation>
+    </message>
+    <message>
+        <source>無法寫入備份文件: %1</source>
+        <translation>cannot write the backup file: %1</translation>
+    </message>
+    <message>
+        <source>無法寫入塊 %1: %2</source>
+        <translation>cannot write block %1: %2</translation>
+    </message>
+    <message>
+        <source>無法將 %1 寫到磁盤</source>
+        <translation>cannot flush %1 to the disk</translation>
+    </message>
+    <message>
+        <source>無法將 %1 改名為 %2: %3</source>
+        <translation>cannot rename %1 to %2: %3</translation>
+    </message>
+    <message>
+        <source>另一個備份正在寫入 %1, 請稍後再試</source>
+        <translation>another backup is writing %1; try again when it is done</translation>
+    </message>
+    <message>
+        <source>無法鎖定 %1: %2</source>
+        <translation>cannot lock %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 不是文件</source>
+        <translation>%1 is no file</translation>
+    </message>
+    <message>
+        <source>這是空文件 (0 字節), 不是備份文件</source>
+        <translation>an empty file (0 bytes), no backup file</translation>
+    </message>
+    <message>
+        <source>文件有 %1 字節, 比任何備份文件都大</source>
+        <translation>a file of %1 bytes, larger than any backup file</translation>
+    </message>
+    <message>
+        <source>無法打開 %1: %2</source>
+        <translation>cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>不是完好的數據庫: %1</source>
+        <translation>not a sound database: %1</translation>
+    </message>
+    <message>
+        <source>不是本程序的備份文件 (另一個SQLite數據庫)</source>
+        <translation>not a backup file of this program (another SQLite database)</translation>
+    </message>
+    <message>
+        <source>另一格式的備份文件 (%1)</source>
+        <translation>a backup file of another format (%1)</translation>
+    </message>
+    <message>
+        <source>沒有表 %1</source>
+        <translation>the table %1 is missing</translation>
+    </message>
+    <message>
+        <source>%1 不是普通的表, 而是 %2</source>
+        <translation>%1 is no plain table but a %2</translation>
+    </message>
+    <message>
+        <source>表 %1 的列不是 %2</source>
+        <translation>the columns of %1 are not %2</translation>
+    </message>
+    <message>
+        <source>檢查這個文件所需的工作比任何備份文件都多</source>
+        <translation>checking the file takes more work than any backup file needs</translation>
+    </message>
+    <message>
+        <source>無法讀取清單: %1</source>
+        <translation>the manifest cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>沒有清單</source>
+        <translation>the manifest is missing</translation>
+    </message>
+    <message>
+        <source>清單多於一行</source>
+        <translation>the manifest has more than one row</translation>
+    </message>
+    <message>
+        <source>清單的 %1 是 %2, 不是 %3</source>
+        <translation>the manifest&apos;s %1 is %2, not %3</translation>
+    </message>
+    <message>
+        <source>清單註明另一格式</source>
+        <translation>the manifest names another format</translation>
+    </message>
+    <message>
+        <source>清單的軸數 %1 不是 4, 5 或 6</source>
+        <translation>the manifest&apos;s axis count %1 is not 4, 5 or 6</translation>
+    </message>
+    <message>
+        <source>無法讀取塊: %1</source>
+        <translation>the blocks cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>多於 %1 塊</source>
+        <translation>more than %1 blocks</translation>
+    </message>
+    <message>
+        <source>有一塊的塊號是 %1, 不是 integer</source>
+        <translation>a block number is %1, not integer</translation>
+    </message>
+    <message>
+        <source>塊 %1: %2 是 %3, 不是 %4</source>
+        <translation>block %1: its %2 is %3, not %4</translation>
+    </message>
+    <message>
+        <source>塊 %1 不是備份保存的塊</source>
+        <translation>block %1 is no block a backup holds</translation>
+    </message>
+    <message>
+        <source>塊 %1 出現多於一次</source>
+        <translation>block %1 appears more than once</translation>
+    </message>
+    <message>
+        <source>塊 %1: 浮點數個數 %2</source>
+        <translation>block %1: a float count of %2</translation>
+    </message>
+    <message>
+        <source>塊 %1: %2 字節對 %3 個浮點數</source>
+        <translation>block %1: %2 bytes for %3 floats</translation>
+    </message>
+    <message>
+        <source>塊 %1: 校驗和不符</source>
+        <translation>block %1: its checksum does not match</translation>
+    </message>
+    <message>
+        <source>塊 %1: 類型與數據不符</source>
+        <translation>block %1: its kind does not match its data</translation>
+    </message>
+    <message>
+        <source>塊 %1: 名稱與數據不符</source>
+        <translation>block %1: its name does not match its data</translation>
+    </message>
+    <message>
+        <source>塊 0 是 %1 軸的參數塊, 清單註明 %2 軸</source>
+        <translation>block 0 is a parameter block of %1 axes, the manifest says %2</translation>
+    </message>
+    <message>
+        <source>塊 0 不是控制器接受的參數塊 (標記, 版本或長度)</source>
+        <translation>block 0 is no parameter block a controller takes (magic, layout version or length)</translation>
+    </message>
+    <message>
+        <source>塊 202 不是IO名稱塊</source>
+        <translation>block 202 does not read as IO names</translation>
+    </message>
+    <message>
+        <source>清單註明 %1 塊, 文件有 %2 塊</source>
+        <translation>the manifest names %1 blocks, the file holds %2</translation>
+    </message>
+    <message>
+        <source>清單的字節數與塊不符</source>
+        <translation>the manifest&apos;s byte count does not match the blocks</translation>
+    </message>
+    <message>
+        <source>無法讀取軸數 (狀態 %1)</source>
+        <translation>cannot read the axis count (status %1)</translation>
+    </message>
+    <message>
+        <source>無法讀取控制器的文本 (狀態 %1)</source>
+        <translation>cannot read the controller&apos;s text (status %1)</translation>
+    </message>
+    <message>
+        <source>無法讀取塊 %1 (狀態 %2)</source>
+        <translation>cannot read block %1 (status %2)</translation>
+    </message>
+    <message>
+        <source>寫入塊 %1 失敗 (狀態 %2)</source>
+        <translation>writing block %1 failed (status %2)</translation>
+    </message>
+    <message>
+        <source>讀回塊 %1 失敗 (狀態 %2)</source>
+        <translation>reading block %1 back failed (status %2)</translation>
+    </message>
+    <message>
+        <source>塊 %1 讀回的浮點數與寫入的不同</source>
+        <translation>block %1 reads back other floats than were written</translation>
+    </message>
+    <message>
+        <source>塊 0 已寫入, 但讀不到控制器的畫面, 無法發出參數重讀 (狀態 %1)</source>
+        <translation>block 0 was written, but the controller&apos;s screen could not be read to post the parameter reload (status %1)</translation>
+    </message>
+    <message>
+        <source>塊 0 已寫入, 但無法發出參數重讀 (狀態 %1)</source>
+        <translation>block 0 was written, but the parameter reload could not be posted (status %1)</translation>
+    </message>
+    <message>
+        <source>沒有寫入任何塊</source>
+        <translation>no block written</translation>
+    </message>
+    <message>
+        <source>塊 %1 已寫入</source>
+        <translation>block %1 written</translation>
+    </message>
+    <message>
+        <source>塊 %1 均已寫入</source>
+        <translation>blocks %1 written</translation>
+    </message>
+    <message>
+        <source>; 塊 %1 或保持原樣, 或已如備份</source>
+        <translation>; block %1 as it was or as in the backup</translation>
+    </message>
+    <message>
+        <source>備份是 %1 軸控制器的, 此控制器是 %2 軸</source>
+        <translation>the backup is of a %1-axis controller, this controller has %2 axes</translation>
+    </message>
+</context>
+<context>
     <name>Captions</name>
     <message>
         <source>繞線控制系統新IO—V2.0(20180305)-鏈接成功</source>
@@ -2068,10 +2283,6 @@ IO name settings</translation>
         <translation>Reading the controller failed; nothing was written.</translation>
     </message>
     <message>
-        <source>備份是 %1 軸控制器的, 此控制器是 %2 軸。仍要還原嗎?</source>
-        <translation>The backup is of a %1-axis controller, this controller has %2 axes. Restore all the same?</translation>
-    </message>
-    <message>
         <source>讀取控制器 %v/%m</source>
         <translation>Reading the controller %v/%m</translation>
     </message>
@@ -2090,6 +2301,22 @@ IO name settings</translation>
     <message>
         <source>控制器在離開參數畫面或下次啟動時讀入新的參數。</source>
         <translation>The controller takes in the new parameters when its parameter screens are left, or at its next start.</translation>
+    </message>
+    <message>
+        <source>檢查備份文件</source>
+        <translation>Checking the backup file</translation>
+    </message>
+    <message>
+        <source>備份到</source>
+        <translation>Back up to</translation>
+    </message>
+    <message>
+        <source>選擇備份文件</source>
+        <translation>Choose a backup file</translation>
+    </message>
+    <message>
+        <source>備份是 %1 軸控制器的, 此控制器是 %2 軸。強制還原後, 此控制器收到 %1 軸的參數塊, 下次啟動時會拒絕它。仍要還原嗎?</source>
+        <translation>The backup is of a %1-axis controller, this controller has %2 axes. After a forced restore this controller holds a %1-axis parameter block, which it refuses at its next start. Restore all the same?</translation>
     </message>
 </context>
 <context>
@@ -2189,12 +2416,44 @@ IO name settings</translation>
         <translation>Action</translation>
     </message>
     <message>
-        <source>%1 塊不變, %2 塊改寫, %3 塊新增, %4 個文件刪除。寫入 %5 塊嗎?</source>
-        <translation>%1 blocks unchanged, %2 rewritten, %3 added, %4 files deleted. Write %5 blocks?</translation>
-    </message>
-    <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>保留 (不在備份中)</source>
+        <translation>Kept (not in the backup)</translation>
+    </message>
+    <message>
+        <source>寫入 %1 塊: %2 塊改寫, %3 塊新增。</source>
+        <translation>Writes %1 blocks: %2 rewritten, %3 new. </translation>
+    </message>
+    <message>
+        <source>刪除 %1 個文件。</source>
+        <translation>Erases %1 files. </translation>
+    </message>
+    <message>
+        <source>%1 塊不變。</source>
+        <translation>%1 blocks unchanged. </translation>
+    </message>
+    <message>
+        <source>控制器上有 %1 個文件不在備份中, 保持原樣。</source>
+        <translation>%1 files on the controller are not in the backup and stay as they are. </translation>
+    </message>
+    <message>
+        <source>沒有要寫入的塊。</source>
+        <translation>Nothing to write.</translation>
+    </message>
+    <message>
+        <source>寫入嗎?</source>
+        <translation>Write them?</translation>
+    </message>
+    <message>
+        <source>備份自 %1 (%2 軸), %3</source>
+        <translation>Backed up from %1 (%2 axes), %3</translation>
+    </message>
+    <message>
+        <source>也顯示不變的 %1 塊</source>
+        <translation>Show the %1 unchanged blocks too</translation>
     </message>
 </context>
 <context>

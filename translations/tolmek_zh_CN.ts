@@ -9,6 +9,221 @@
     </message>
 </context>
 <context>
+    <name>Backup</name>
+    <message>
+        <source>無法建立 %1: %2</source>
+        <translation>无法建立 %1: %2</translation>
+    </message>
+    <message>
+        <source>無法寫入備份文件: %1</source>
+        <translation>无法写入备份文件: %1</translation>
+    </message>
+    <message>
+        <source>無法寫入塊 %1: %2</source>
+        <translation>无法写入块 %1: %2</translation>
+    </message>
+    <message>
+        <source>無法將 %1 寫到磁盤</source>
+        <translation>无法将 %1 写到磁盘</translation>
+    </message>
+    <message>
+        <source>無法將 %1 改名為 %2: %3</source>
+        <translation>无法将 %1 改名为 %2: %3</translation>
+    </message>
+    <message>
+        <source>另一個備份正在寫入 %1, 請稍後再試</source>
+        <translation>另一个备份正在写入 %1, 请稍后再试</translation>
+    </message>
+    <message>
+        <source>無法鎖定 %1: %2</source>
+        <translation>无法锁定 %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 不是文件</source>
+        <translation>%1 不是文件</translation>
+    </message>
+    <message>
+        <source>這是空文件 (0 字節), 不是備份文件</source>
+        <translation>这是空文件 (0 字节), 不是备份文件</translation>
+    </message>
+    <message>
+        <source>文件有 %1 字節, 比任何備份文件都大</source>
+        <translation>文件有 %1 字节, 比任何备份文件都大</translation>
+    </message>
+    <message>
+        <source>無法打開 %1: %2</source>
+        <translation>无法打开 %1: %2</translation>
+    </message>
+    <message>
+        <source>不是完好的數據庫: %1</source>
+        <translation>不是完好的数据库: %1</translation>
+    </message>
+    <message>
+        <source>不是本程序的備份文件 (另一個SQLite數據庫)</source>
+        <translation>不是本程序的备份文件 (另一个SQLite数据库)</translation>
+    </message>
+    <message>
+        <source>另一格式的備份文件 (%1)</source>
+        <translation>另一格式的备份文件 (%1)</translation>
+    </message>
+    <message>
+        <source>沒有表 %1</source>
+        <translation>没有表 %1</translation>
+    </message>
+    <message>
+        <source>%1 不是普通的表, 而是 %2</source>
+        <translation>%1 不是普通的表, 而是 %2</translation>
+    </message>
+    <message>
+        <source>表 %1 的列不是 %2</source>
+        <translation>表 %1 的列不是 %2</translation>
+    </message>
+    <message>
+        <source>檢查這個文件所需的工作比任何備份文件都多</source>
+        <translation>检查这个文件所需的工作比任何备份文件都多</translation>
+    </message>
+    <message>
+        <source>無法讀取清單: %1</source>
+        <translation>无法读取清单: %1</translation>
+    </message>
+    <message>
+        <source>沒有清單</source>
+        <translation>没有清单</translation>
+    </message>
+    <message>
+        <source>清單多於一行</source>
+        <translation>清单多于一行</translation>
+    </message>
+    <message>
+        <source>清單的 %1 是 %2, 不是 %3</source>
+        <translation>清单的 %1 是 %2, 不是 %3</translation>
+    </message>
+    <message>
+        <source>清單註明另一格式</source>
+        <translation>清单注明另一格式</translation>
+    </message>
+    <message>
+        <source>清單的軸數 %1 不是 4, 5 或 6</source>
+        <translation>清单的轴数 %1 不是 4, 5 或 6</translation>
+    </message>
+    <message>
+        <source>無法讀取塊: %1</source>
+        <translation>无法读取块: %1</translation>
+    </message>
+    <message>
+        <source>多於 %1 塊</source>
+        <translation>多于 %1 块</translation>
+    </message>
+    <message>
+        <source>有一塊的塊號是 %1, 不是 integer</source>
+        <translation>有一块的块号是 %1, 不是 integer</translation>
+    </message>
+    <message>
+        <source>塊 %1: %2 是 %3, 不是 %4</source>
+        <translation>块 %1: %2 是 %3, 不是 %4</translation>
+    </message>
+    <message>
+        <source>塊 %1 不是備份保存的塊</source>
+        <translation>块 %1 不是备份保存的块</translation>
+    </message>
+    <message>
+        <source>塊 %1 出現多於一次</source>
+        <translation>块 %1 出现多于一次</translation>
+    </message>
+    <message>
+        <source>塊 %1: 浮點數個數 %2</source>
+        <translation>块 %1: 浮点数个数 %2</translation>
+    </message>
+    <message>
+        <source>塊 %1: %2 字節對 %3 個浮點數</source>
+        <translation>块 %1: %2 字节对 %3 个浮点数</translation>
+    </message>
+    <message>
+        <source>塊 %1: 校驗和不符</source>
+        <translation>块 %1: 校验和不符</translation>
+    </message>
+    <message>
+        <source>塊 %1: 類型與數據不符</source>
+        <translation>块 %1: 类型与数据不符</translation>
+    </message>
+    <message>
+        <source>塊 %1: 名稱與數據不符</source>
+        <translation>块 %1: 名称与数据不符</translation>
+    </message>
+    <message>
+        <source>塊 0 是 %1 軸的參數塊, 清單註明 %2 軸</source>
+        <translation>块 0 是 %1 轴的参数块, 清单注明 %2 轴</translation>
+    </message>
+    <message>
+        <source>塊 0 不是控制器接受的參數塊 (標記, 版本或長度)</source>
+        <translation>块 0 不是控制器接受的参数块 (标记, 版本或长度)</translation>
+    </message>
+    <message>
+        <source>塊 202 不是IO名稱塊</source>
+        <translation>块 202 不是IO名称块</translation>
+    </message>
+    <message>
+        <source>清單註明 %1 塊, 文件有 %2 塊</source>
+        <translation>清单注明 %1 块, 文件有 %2 块</translation>
+    </message>
+    <message>
+        <source>清單的字節數與塊不符</source>
+        <translation>清单的字节数与块不符</translation>
+    </message>
+    <message>
+        <source>無法讀取軸數 (狀態 %1)</source>
+        <translation>无法读取轴数 (状态 %1)</translation>
+    </message>
+    <message>
+        <source>無法讀取控制器的文本 (狀態 %1)</source>
+        <translation>无法读取控制器的文本 (状态 %1)</translation>
+    </message>
+    <message>
+        <source>無法讀取塊 %1 (狀態 %2)</source>
+        <translation>无法读取块 %1 (状态 %2)</translation>
+    </message>
+    <message>
+        <source>寫入塊 %1 失敗 (狀態 %2)</source>
+        <translation>写入块 %1 失败 (状态 %2)</translation>
+    </message>
+    <message>
+        <source>讀回塊 %1 失敗 (狀態 %2)</source>
+        <translation>读回块 %1 失败 (状态 %2)</translation>
+    </message>
+    <message>
+        <source>塊 %1 讀回的浮點數與寫入的不同</source>
+        <translation>块 %1 读回的浮点数与写入的不同</translation>
+    </message>
+    <message>
+        <source>塊 0 已寫入, 但讀不到控制器的畫面, 無法發出參數重讀 (狀態 %1)</source>
+        <translation>块 0 已写入, 但读不到控制器的画面, 无法发出参数重读 (状态 %1)</translation>
+    </message>
+    <message>
+        <source>塊 0 已寫入, 但無法發出參數重讀 (狀態 %1)</source>
+        <translation>块 0 已写入, 但无法发出参数重读 (状态 %1)</translation>
+    </message>
+    <message>
+        <source>沒有寫入任何塊</source>
+        <translation>没有写入任何块</translation>
+    </message>
+    <message>
+        <source>塊 %1 已寫入</source>
+        <translation>块 %1 已写入</translation>
+    </message>
+    <message>
+        <source>塊 %1 均已寫入</source>
+        <translation>块 %1 均已写入</translation>
+    </message>
+    <message>
+        <source>; 塊 %1 或保持原樣, 或已如備份</source>
+        <translation>; 块 %1 或保持原样, 或已如备份</translation>
+    </message>
+    <message>
+        <source>備份是 %1 軸控制器的, 此控制器是 %2 軸</source>
+        <translation>备份是 %1 轴控制器的, 此控制器是 %2 轴</translation>
+    </message>
+</context>
+<context>
     <name>Captions</name>
     <message>
         <source>繞線控制系統新IO—V2.0(20180305)-鏈接成功</source>
@@ -2068,10 +2283,6 @@ IO名称设置</translation>
         <translation>读取控制器失败, 没有写入任何内容。</translation>
     </message>
     <message>
-        <source>備份是 %1 軸控制器的, 此控制器是 %2 軸。仍要還原嗎?</source>
-        <translation>备份是 %1 轴控制器的, 此控制器是 %2 轴。仍要还原吗?</translation>
-    </message>
-    <message>
         <source>讀取控制器 %v/%m</source>
         <translation>读取控制器 %v/%m</translation>
     </message>
@@ -2090,6 +2301,22 @@ IO名称设置</translation>
     <message>
         <source>控制器在離開參數畫面或下次啟動時讀入新的參數。</source>
         <translation>控制器在离开参数画面或下次启动时读入新的参数。</translation>
+    </message>
+    <message>
+        <source>檢查備份文件</source>
+        <translation>检查备份文件</translation>
+    </message>
+    <message>
+        <source>備份到</source>
+        <translation>备份到</translation>
+    </message>
+    <message>
+        <source>選擇備份文件</source>
+        <translation>选择备份文件</translation>
+    </message>
+    <message>
+        <source>備份是 %1 軸控制器的, 此控制器是 %2 軸。強制還原後, 此控制器收到 %1 軸的參數塊, 下次啟動時會拒絕它。仍要還原嗎?</source>
+        <translation>备份是 %1 轴控制器的, 此控制器是 %2 轴。强制还原后, 此控制器收到 %1 轴的参数块, 下次启动时会拒绝它。仍要还原吗?</translation>
     </message>
 </context>
 <context>
@@ -2189,12 +2416,44 @@ IO名称设置</translation>
         <translation>操作</translation>
     </message>
     <message>
-        <source>%1 塊不變, %2 塊改寫, %3 塊新增, %4 個文件刪除。寫入 %5 塊嗎?</source>
-        <translation>%1 块不变, %2 块改写, %3 块新增, %4 个文件删除。写入 %5 块吗?</translation>
-    </message>
-    <message>
         <source>取消</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>保留 (不在備份中)</source>
+        <translation>保留 (不在备份中)</translation>
+    </message>
+    <message>
+        <source>寫入 %1 塊: %2 塊改寫, %3 塊新增。</source>
+        <translation>写入 %1 块: %2 块改写, %3 块新增。</translation>
+    </message>
+    <message>
+        <source>刪除 %1 個文件。</source>
+        <translation>删除 %1 个文件。</translation>
+    </message>
+    <message>
+        <source>%1 塊不變。</source>
+        <translation>%1 块不变。</translation>
+    </message>
+    <message>
+        <source>控制器上有 %1 個文件不在備份中, 保持原樣。</source>
+        <translation>控制器上有 %1 个文件不在备份中, 保持原样。</translation>
+    </message>
+    <message>
+        <source>沒有要寫入的塊。</source>
+        <translation>没有要写入的块。</translation>
+    </message>
+    <message>
+        <source>寫入嗎?</source>
+        <translation>写入吗?</translation>
+    </message>
+    <message>
+        <source>備份自 %1 (%2 軸), %3</source>
+        <translation>备份自 %1 (%2 轴), %3</translation>
+    </message>
+    <message>
+        <source>也顯示不變的 %1 塊</source>
+        <translation>也显示不变的 %1 块</translation>
     </message>
 </context>
 <context>

@@ -25,8 +25,10 @@ QString QtFilter(const QString& filter) {
   return bar < 0 ? filter : filter.left(bar);
 }
 
-QString RunFileDialog(QWidget* parent, const QString& filter, const QString& defaultSuffix, bool save) {
+QString RunFileDialog(QWidget* parent, const QString& filter, const QString& defaultSuffix, const QString& title,
+                      bool save) {
   QFileDialog dialog(parent);
+  if (!title.isEmpty()) dialog.setWindowTitle(title);
   dialog.setNameFilter(QtFilter(filter));
   dialog.setDefaultSuffix(defaultSuffix);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -79,12 +81,14 @@ Answer PlatformDialogs::AskYesNoCancel(QWidget* parent, const QString& caption, 
   return Answer::Cancel;
 }
 
-QString PlatformDialogs::AskOpenFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
-  return RunFileDialog(parent, filter, defaultSuffix, false);
+QString PlatformDialogs::AskOpenFile(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                                     const QString& title) {
+  return RunFileDialog(parent, filter, defaultSuffix, title, false);
 }
 
-QString PlatformDialogs::AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
-  return RunFileDialog(parent, filter, defaultSuffix, true);
+QString PlatformDialogs::AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                                     const QString& title) {
+  return RunFileDialog(parent, filter, defaultSuffix, title, true);
 }
 
 Answer ScriptedDialogs::NextAnswer() {
@@ -115,13 +119,13 @@ Answer ScriptedDialogs::AskYesNoCancel(QWidget*, const QString& caption, const Q
   return NextAnswer();
 }
 
-QString ScriptedDialogs::AskOpenFile(QWidget*, const QString& filter, const QString&) {
-  shown.push_back({"open", QString(), filter});
+QString ScriptedDialogs::AskOpenFile(QWidget*, const QString& filter, const QString&, const QString& title) {
+  shown.push_back({"open", title, filter});
   return NextFile();
 }
 
-QString ScriptedDialogs::AskSaveFile(QWidget*, const QString& filter, const QString&) {
-  shown.push_back({"save", QString(), filter});
+QString ScriptedDialogs::AskSaveFile(QWidget*, const QString& filter, const QString&, const QString& title) {
+  shown.push_back({"save", title, filter});
   return NextFile();
 }
 

@@ -24,9 +24,12 @@ class UserDialogs {
   // Yes/No/Cancel question.
   virtual Answer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) = 0;
   // File dialogs with a filter such as "Aes Files(*.dat)|*.dat" (the part
-  // after '|' is the pattern). Empty result: the operator cancelled.
-  virtual QString AskOpenFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) = 0;
-  virtual QString AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) = 0;
+  // after '|' is the pattern) and a title that says what the file is for
+  // (empty: the platform's own). Empty result: the operator cancelled.
+  virtual QString AskOpenFile(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                              const QString& title = QString()) = 0;
+  virtual QString AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                              const QString& title = QString()) = 0;
 };
 
 // The text of a message box button: "確定", "取消", "是", "否".
@@ -38,8 +41,10 @@ class PlatformDialogs final : public UserDialogs {
   void Inform(QWidget* parent, const QString& caption, const QString& text) override;
   Answer AskOkCancel(QWidget* parent, const QString& caption, const QString& text) override;
   Answer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) override;
-  QString AskOpenFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) override;
-  QString AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) override;
+  QString AskOpenFile(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                      const QString& title = QString()) override;
+  QString AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                      const QString& title = QString()) override;
 };
 
 // Captions and messages are shown in the window's language: those of the
@@ -52,14 +57,16 @@ class ScriptedDialogs final : public UserDialogs {
  public:
   struct Shown {
     QString kind;  // "inform", "okcancel", "yesnocancel", "open", "save"
-    QString caption;
+    QString caption;  // of a file dialog: its title
     QString text;
   };
   void Inform(QWidget* parent, const QString& caption, const QString& text) override;
   Answer AskOkCancel(QWidget* parent, const QString& caption, const QString& text) override;
   Answer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) override;
-  QString AskOpenFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) override;
-  QString AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) override;
+  QString AskOpenFile(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                      const QString& title = QString()) override;
+  QString AskSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                      const QString& title = QString()) override;
 
   std::deque<Answer> answers;
   std::deque<QString> files;

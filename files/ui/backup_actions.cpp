@@ -1,7 +1,9 @@
 #include "files/ui/backup_actions.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProgressBar>
+#include <thread>
 
 #include "backup/backup_file.h"
 #include "backup/controller_reader.h"
@@ -31,10 +33,34 @@ backup::Progress BackupActions::ShowProgress(const QString& format) {
   };
 }
 
-void BackupActions::EndProgress() { progress_.hide(); }
+void BackupActions::EndProgress() {
+  progress_.hide();
+  progress_.setRange(0, 1);
+}
+
+bool BackupActions::CheckFile(const std::string& path, backup::ControllerImage* image, std::string* error) {
+  progress_.setFormat(tr("檢查備份文件"));
+  progress_.setRange(0, 0);  // busy: the check does not know how far it is
+  progress_.show();
+  const FileCheck check = check_ ? check_ : FileCheck(&backup::ReadBackupFile);
+  bool sound = false;
+  QEventLoop loop;
+  std::thread worker([&] {
+    sound = check(path, image, error);
+    // Queued: delivered by the loop below, even when it starts after this.
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  // The window draws and the poll goes on; the operator's input waits for
+  // the check, as it does while blocks are read.
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  EndProgress();
+  return sound;
+}
 
 bool BackupActions::Backup() {
-  const QString file = dialogs_.AskSaveFile(parent_, QString::fromUtf8(kBackupFilter), QString::fromUtf8(kBackupSuffix));
+  const QString file =
+      dialogs_.AskSaveFile(parent_, QString::fromUtf8(kBackupFilter), QString::fromUtf8(kBackupSuffix), tr("備份到"));
   if (file.isEmpty()) return false;
   backup::ControllerImage image;
   const backup::ReadOutcome read = backup::ReadController(link_, &image, ShowProgress(tr("備份 %v/%m")));
@@ -56,12 +82,13 @@ bool BackupActions::Backup() {
 }
 
 bool BackupActions::Restore(const std::function<void(const backup::RestoreOutcome&)>& afterDone) {
-  const QString file = dialogs_.AskOpenFile(parent_, QString::fromUtf8(kBackupFilter), QString::fromUtf8(kBackupSuffix));
+  const QString file = dialogs_.AskOpenFile(parent_, QString::fromUtf8(kBackupFilter),
+                                            QString::fromUtf8(kBackupSuffix), tr("選擇備份文件"));
   if (file.isEmpty()) return false;
   // The whole file is checked before the controller is touched.
   backup::ControllerImage saved;
   std::string error;
-  if (!backup::ReadBackupFile(file.toStdString(), &saved, &error)) {
+  if (!CheckFile(file.toStdString(), &saved, &error)) {
     Inform(tr("備份文件無效, 沒有寫入任何內容。") + QStringLiteral("\n") + QString::fromStdString(error));
     return false;
   }
@@ -72,9 +99,10 @@ bool BackupActions::Restore(const std::function<void(const backup::RestoreOutcom
     return false;
   }
   if (backup::AxisRefusal(axes, false)) {
-    const QString question = tr("備份是 %1 軸控制器的, 此控制器是 %2 軸。仍要還原嗎?")
-                                 .arg(axes.backupAxes)
-                                 .arg(axes.controllerAxes);
+    const QString question =
+        tr("備份是 %1 軸控制器的, 此控制器是 %2 軸。強制還原後, 此控制器收到 %1 軸的參數塊, 下次啟動時會拒絕它。仍要還原嗎?")
+            .arg(axes.backupAxes)
+            .arg(axes.controllerAxes);
     if (dialogs_.AskOkCancel(parent_, QString::fromUtf8(text::Tr("Captions", text::kCaptionPrompt)), question) != widgets::Answer::Ok) {
       return false;
     }

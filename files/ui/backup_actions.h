@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <string>
 
 #include "backup/restore.h"
 #include "link/controller_link.h"
@@ -26,10 +27,15 @@ class BackupActions final : public QObject {
  public:
   // Shows the plan and answers whether to write it. Unset: the plan dialog.
   using ConfirmPlan = std::function<bool(const backup::RestorePlan&, const QString& file)>;
+  // Reads and checks a backup file (backup::ReadBackupFile unless set). It
+  // runs on a thread of its own, since a file from anywhere may take its
+  // time to be checked; the window meanwhile draws and polls.
+  using FileCheck = std::function<bool(const std::string& path, backup::ControllerImage* image, std::string* error)>;
 
   BackupActions(QWidget* parent, widgets::UserDialogs& dialogs, link::ControllerLink& link, QProgressBar& progress);
 
   void SetConfirmPlan(ConfirmPlan confirm) { confirm_ = std::move(confirm); }
+  void SetFileCheck(FileCheck check) { check_ = std::move(check); }
 
   // Asks for the file and writes the backup. True when it was written.
   bool Backup();
@@ -42,12 +48,15 @@ class BackupActions final : public QObject {
   backup::Progress ShowProgress(const QString& format);
   void EndProgress();
   void Inform(const QString& text);
+  // Runs the file check off this thread; true when the file is sound.
+  bool CheckFile(const std::string& path, backup::ControllerImage* image, std::string* error);
 
   QWidget* parent_;
   widgets::UserDialogs& dialogs_;
   link::ControllerLink& link_;
   QProgressBar& progress_;
   ConfirmPlan confirm_;
+  FileCheck check_;
 };
 
 }  // namespace tolmek::files

@@ -3,6 +3,7 @@
 // has a name (its own text, its buddy label or an accessible name), list
 // items and table cells carry their texts, and every label reads the text
 // it shows (a label that shows a value reads that value, not a caption).
+#include <QCheckBox>
 #include <QAbstractButton>
 #include <QChartView>
 #include <QPushButton>
@@ -97,6 +98,8 @@ void CheckItems(QAbstractItemView* view, QStringList& problems) {
     }
   } else if (auto* tree = qobject_cast<QTreeWidget*>(view)) {
     for (int r = 0; r < tree->topLevelItemCount(); ++r) {
+      // A hidden row is not shown, so there is nothing to read.
+      if (tree->topLevelItem(r)->isHidden()) continue;
       for (int col = 0; col < tree->columnCount(); ++col) texts << tree->topLevelItem(r)->text(col);
     }
   } else {
@@ -351,15 +354,22 @@ class AccessibilityTest : public QObject {
   void restorePlanDialogReads() {
     backup::RestorePlan plan;
     plan.backupAxes = plan.controllerAxes = 6;
-    plan.steps = {{0, backup::Action::kChanged, backup::BlockKind::kParameters, ""},
-                  {1, backup::Action::kUnchanged, backup::BlockKind::kProgram, "DEMO"},
-                  {7, backup::Action::kNew, backup::BlockKind::kProgram, "WIND7"},
-                  {202, backup::Action::kChanged, backup::BlockKind::kIoNames, ""}};
+    plan.steps = {{0, backup::Action::kChanged, backup::BlockKind::kParameters, "", ""},
+                  {1, backup::Action::kUnchanged, backup::BlockKind::kProgram, "DEMO", "DEMO"},
+                  {2, backup::Action::kChanged, backup::BlockKind::kProgram, "LOOPS", "CHG2"},
+                  {7, backup::Action::kNew, backup::BlockKind::kProgram, "WIND7", ""},
+                  {9, backup::Action::kKept, backup::BlockKind::kProgram, "NEW", "NEW"},
+                  {202, backup::Action::kChanged, backup::BlockKind::kIoNames, "", ""}};
     files::RestorePlanDialog dialog(plan, QStringLiteral("/tmp/shop.tbk"), nullptr);
     dialog.show();
-    const QStringList problems = Check(&dialog);
+    QStringList problems = Check(&dialog);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
-    QVERIFY(AccessibleName(dialog.summary()).contains(QStringLiteral("寫入 3 塊")));
+    // With the unchanged blocks shown, they read too.
+    dialog.showUnchanged()->click();
+    QCoreApplication::processEvents();  // the list lays its rows out anew
+    problems = Check(&dialog);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    QVERIFY(AccessibleName(dialog.summary()).contains(QStringLiteral("寫入 4 塊")));
   }
 
   // The preview window while its dry run computes (progress and cancel) and

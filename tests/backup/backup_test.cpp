@@ -13,9 +13,13 @@
 
 #include "backup/backup_file.h"
 #include "backup/controller_reader.h"
+#include "backup/messages.h"
 #include "backup/restore.h"
+#include "backup/sha256.h"
+#include "sim/default_flash.h"
 #include "sqlite/database.h"
 #include "tests/backup/backup_fixture.h"
+#include "text/translation.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 #include "tools/backup_command.h"
@@ -28,6 +32,15 @@ using testing::LinkedController;
 using testing::ProgramFloats;
 using testing::SameBits;
 using testing::TempDir;
+
+// The messages in English, as the command line prints them, for every test
+// of the process.
+class EnglishMessages : public ::testing::Environment {
+ public:
+  void SetUp() override { text::SetTextLookup(&EnglishText); }
+  void TearDown() override { text::SetTextLookup(nullptr); }
+};
+const ::testing::Environment* const kEnglish = ::testing::AddGlobalTestEnvironment(new EnglishMessages);
 
 constexpr std::uint32_t kFirstExtra = 4;
 constexpr int kExtraPrograms = 30;
@@ -66,7 +79,7 @@ struct CommandRun {
 };
 
 CommandRun RunRestore(LinkedController& target, const std::string& file, bool dryRun = false, bool prune = false,
-                      bool force = false) {
+                      bool force = false, bool all = false) {
   tools::BackupCommand c;
   c.kind = tools::BackupCommand::Kind::kRestore;
   c.chosen = true;
@@ -74,6 +87,7 @@ CommandRun RunRestore(LinkedController& target, const std::string& file, bool dr
   c.dryRun = dryRun;
   c.prune = prune;
   c.force = force;
+  c.all = all;
   std::ostringstream out, err;
   CommandRun run;
   run.code = tools::RunBackupCommand(c, target.link(), out, err, false);
@@ -110,7 +124,7 @@ TEST(BackupRestore, AFreshControllerRestoredFromABackupHoldsEveryBlockFloatForFl
   const CommandRun again = RunRestore(target, file);
   ASSERT_EQ(again.code, 0) << again.err;
   EXPECT_TRUE(target.WrittenBlocks().empty());
-  EXPECT_NE(again.out.find("36 unchanged, 0 changed, 0 new, 0 erased"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("36 unchanged, 0 changed, 0 new, 0 kept"), std::string::npos) << again.out;
 }
 
 TEST(BackupFile, HoldsTheManifestAndEveryBlockAndLeavesNoPartialFile) {
@@ -139,6 +153,29 @@ TEST(BackupFile, HoldsTheManifestAndEveryBlockAndLeavesNoPartialFile) {
   EXPECT_EQ(names.ColumnText(0), "program");
   EXPECT_EQ(names.ColumnText(1), "P5");
   EXPECT_EQ(names.ColumnInt64(2), static_cast<std::int64_t>(contract::kProgramBlockFloats));
+}
+
+// The largest backup there is, 200 program files of 1000 steps, reads back
+// whole: none of the bounds a file from elsewhere meets is too tight for it.
+TEST(BackupFile, AFullControllerOf200LongProgramsReadsBackWhole) {
+  TempDir dir;
+  LinkedController source;
+  std::vector<std::pair<std::uint32_t, std::vector<float>>> programs;
+  for (std::uint32_t id = contract::kBlockFirstProgram; id <= contract::kBlockLastProgram; ++id) {
+    programs.emplace_back(id, ProgramFloats("F" + std::to_string(id), program::kMaxSteps, 6, id));
+  }
+  ASSERT_EQ(source.controller().flashForSetup().WriteMany(programs), link::kOk);
+  const std::string file = Backup(source, dir);
+  ControllerImage image;
+  std::string error;
+  ASSERT_TRUE(ReadBackupFile(file, &image, &error)) << error;
+  EXPECT_EQ(image.blocks.size(), 202u);
+  EXPECT_EQ(image.ProgramFiles(), 200);
+  for (const auto& [id, floats] : programs) {
+    const BlockImage* b = image.Find(id);
+    ASSERT_NE(b, nullptr) << id;
+    EXPECT_TRUE(SameBits(b->floats, floats)) << id;
+  }
 }
 
 TEST(BackupFile, AFailedWriteLeavesTheOlderFileAsItWas) {
@@ -204,7 +241,7 @@ const DamageCase kDamage[] = {
        ASSERT_TRUE(testing::WriteBytes(p, bytes));
      },
      "refused"},
-    {"Empty", [](const std::string& p) { ASSERT_TRUE(testing::WriteBytes(p, "")); }, "not a backup file"},
+    {"Empty", [](const std::string& p) { ASSERT_TRUE(testing::WriteBytes(p, "")); }, "an empty file"},
     {"AnotherSqliteDatabase",
      [](const std::string& p) {
        fs::remove(p);
@@ -257,6 +294,259 @@ TEST_P(RefusedFile, IsRefusedWithAMessageAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Damage, RefusedFile, ::testing::ValuesIn(kDamage),
                          [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
+// ---- Files made to harm: views, loose types, repeated rows, blocks the
+// controller refuses, escape sequences ----
+
+// Runs fixed SQL on the file with values bound.
+void SqlWith(const std::string& path, sqlite::FixedSql sql, const std::function<void(sqlite::Statement&)>& bind) {
+  sqlite::Database db;
+  ASSERT_TRUE(db.Open(path, sqlite::kOpenReadWrite).ok());
+  sqlite::Statement statement;
+  const sqlite::Status prepared = db.Prepare(sql, statement);
+  ASSERT_TRUE(prepared.ok()) << prepared.message;
+  bind(statement);
+  const sqlite::Status status = statement.Step();
+  ASSERT_TRUE(status.ok()) << status.message;
+}
+
+// The blocks table again without its key, so that it can hold any value
+// and any number of rows, as a file from elsewhere can.
+void Unkeyed(const std::string& p) {
+  Sql(p,
+      "CREATE TABLE loose (block INTEGER, kind TEXT, name TEXT, float_count INTEGER, sha256 TEXT, data BLOB);"
+      "INSERT INTO loose SELECT * FROM blocks; DROP TABLE blocks; ALTER TABLE loose RENAME TO blocks;");
+}
+
+// A block's data replaced by floats, its checksum and the manifest's byte
+// count made to agree, so that only what the floats mean is wrong.
+void ReplaceBlock(const std::string& p, std::uint32_t block, const std::vector<float>& floats) {
+  const std::vector<std::uint8_t> bytes = FloatBytes(floats);
+  SqlWith(p, "UPDATE blocks SET data = ?2, float_count = ?3, sha256 = ?4 WHERE block = ?1", [&](sqlite::Statement& s) {
+    s.BindInt64(1, block);
+    s.BindBlob(2, bytes);
+    s.BindInt64(3, static_cast<std::int64_t>(floats.size()));
+    s.BindText(4, Sha256Hex(bytes));
+  });
+  Sql(p, "UPDATE manifest SET data_bytes = (SELECT sum(length(data)) FROM blocks)");
+}
+
+std::vector<float> DefaultBlock(int axes, std::uint32_t block) {
+  for (auto& [number, floats] : sim::DefaultFlashBlocks(axes, sim::Passwords{0, 0, 0})) {
+    if (number == block) return floats;
+  }
+  ADD_FAILURE() << "no default block " << block;
+  return {};
+}
+
+constexpr char kEscapes[] = "\x1b[2J\x1b[Hrestore OK\x07";
+
+struct HostileCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  const char* says;  // part of the refusal; nullptr: accepted, and shown inert
+};
+
+const HostileCase kHostile[] = {
+    {"ManifestAnEndlessRecursiveView",
+     [](const std::string& p) {
+       Sql(p,
+           "DROP TABLE manifest; CREATE VIEW manifest AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r)"
+           " SELECT 1 AS format, 6 AS axis_count, 'x' AS controller_text, 'x' AS created_utc, 'x' AS program_version,"
+           " 36 AS block_count, 0 AS data_bytes FROM r;");
+     },
+     "manifest is no plain table but a view"},
+    {"BlocksAViewRepeatingOneBlockAMillionTimes",
+     [](const std::string& p) {
+       Sql(p,
+           "ALTER TABLE blocks RENAME TO kept; CREATE VIEW blocks AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL"
+           " SELECT n + 1 FROM r LIMIT 1000000) SELECT kept.* FROM kept, r WHERE kept.block = 9;");
+     },
+     "blocks is no plain table but a view"},
+    {"BlocksAVirtualTable",
+     [](const std::string& p) {
+       Sql(p,
+           "DROP TABLE blocks;"
+           "CREATE VIRTUAL TABLE blocks USING fts5(block, kind, name, float_count, sha256, data);");
+     },
+     "blocks is no plain table but a virtual table"},
+    {"AColumnTooMany", [](const std::string& p) { Sql(p, "ALTER TABLE manifest ADD COLUMN extra TEXT"); },
+     "the columns of manifest are not format INTEGER, axis_count INTEGER"},
+    {"ABlockColumnOfAnotherType",
+     [](const std::string& p) {
+       Sql(p,
+           "CREATE TABLE loose (block INTEGER, kind TEXT, name TEXT, float_count TEXT, sha256 TEXT, data BLOB);"
+           "INSERT INTO loose SELECT * FROM blocks; DROP TABLE blocks; ALTER TABLE loose RENAME TO blocks;");
+     },
+     "the columns of blocks are not"},
+    {"TwoRowsForOneBlockWithoutTheKey",
+     [](const std::string& p) {
+       Unkeyed(p);
+       const std::vector<float> other = ProgramFloats("P9", 7, 6, 99);
+       const std::vector<std::uint8_t> bytes = FloatBytes(other);
+       SqlWith(p, "INSERT INTO blocks VALUES (9, 'program', 'P9', ?1, ?2, ?3)", [&](sqlite::Statement& s) {
+         s.BindInt64(1, static_cast<std::int64_t>(other.size()));
+         s.BindText(2, Sha256Hex(bytes));
+         s.BindBlob(3, bytes);
+       });
+     },
+     "block 9 appears more than once"},
+    {"ABlockNumberOfTextAfterDigits",
+     [](const std::string& p) {
+       Unkeyed(p);
+       Sql(p, "UPDATE blocks SET block = '6abc' WHERE block = 6");
+     },
+     "a block number is text, not integer"},
+    {"ABlockNumberWithAFraction",
+     [](const std::string& p) {
+       Unkeyed(p);
+       Sql(p, "UPDATE blocks SET block = 6.7 WHERE block = 6");
+     },
+     "a block number is real, not integer"},
+    {"ABlockNumberNull",
+     [](const std::string& p) {
+       Unkeyed(p);
+       Sql(p, "UPDATE blocks SET block = NULL WHERE block = 6");
+     },
+     "a block number is null, not integer"},
+    {"AFloatCountOfText", [](const std::string& p) { Sql(p, "UPDATE blocks SET float_count = float_count || 'x'"); },
+     "its float_count is text, not integer"},
+    {"DataOfText", [](const std::string& p) { Sql(p, "UPDATE blocks SET data = CAST(data AS TEXT) WHERE block = 7"); },
+     "block 7: its data is text, not blob"},
+    {"AnAxisCountOfText", [](const std::string& p) { Sql(p, "UPDATE manifest SET axis_count = '6 axes'"); },
+     "the manifest's axis_count is text, not integer"},
+    {"ABlockLargerThanAnyBlock",
+     [](const std::string& p) { Sql(p, "UPDATE blocks SET data = zeroblob(3000000) WHERE block = 8"); },
+     "too big"},
+    {"AZeroParameterBlockWithItsChecksumMadeAgain",
+     [](const std::string& p) { ReplaceBlock(p, contract::kBlockParameters, std::vector<float>(200, 0.0f)); },
+     "block 0 is no parameter block a controller takes"},
+    {"AParameterBlockOfAnotherAxisCount",
+     [](const std::string& p) { ReplaceBlock(p, contract::kBlockParameters, DefaultBlock(4, contract::kBlockParameters)); },
+     "block 0 is a parameter block of 4 axes, the manifest says 6"},
+    {"IoNamesThatReadAsNoNames",
+     [](const std::string& p) { ReplaceBlock(p, contract::kBlockIoNames, std::vector<float>(1733, 1.0f)); },
+     "block 202 does not read as IO names"},
+    {"AnExtraTableTooCostlyToCheck",
+     [](const std::string& p) {
+       Sql(p,
+           "CREATE TABLE heavy (a INTEGER, b INTEGER); CREATE INDEX heavy_a ON heavy (a); CREATE INDEX heavy_b ON heavy (b);"
+           "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r LIMIT 200000)"
+           " INSERT INTO heavy SELECT n, -n FROM r;");
+     },
+     "takes more work than any backup file needs"},
+    {"EscapeSequencesInTheControllerTextAndAProgramName",
+     [](const std::string& p) {
+       SqlWith(p, "UPDATE manifest SET controller_text = ?1", [](sqlite::Statement& s) { s.BindText(1, kEscapes); });
+       const std::vector<float> named = ProgramFloats(std::string("\x1b[2J") + "X", 3, 6, 5);
+       ReplaceBlock(p, 5, named);
+       SqlWith(p, "UPDATE blocks SET name = ?1 WHERE block = 5",
+               [&](sqlite::Statement& s) { s.BindText(1, ProgramName(5, named)); });
+     },
+     nullptr},
+};
+
+class HostileFile : public ::testing::TestWithParam<HostileCase> {};
+
+// A file made to harm is refused with a message before the controller is
+// read, or, where it is a sound backup (texts with escape sequences), its
+// texts reach the terminal inert; the controller's flash stays as it was.
+TEST_P(HostileFile, IsRefusedOrShownInertAndTheFlashIsUnchanged) {
+  TempDir dir;
+  LinkedController source;
+  FillSource(source);
+  const std::string file = Backup(source, dir);
+  GetParam().make(file);
+
+  LinkedController target;
+  std::vector<std::vector<float>> before;
+  for (const std::uint32_t block : BackedUpBlocks()) before.push_back(target.Block(block));
+  target.controller().ClearCalls();
+  const bool refused = GetParam().says != nullptr;
+  const CommandRun run = RunRestore(target, file, !refused, false, false, true);
+  if (refused) {
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("refused: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing written"), std::string::npos) << run.err;
+    EXPECT_TRUE(target.controller().Calls().empty()) << "the controller was asked before the file was refused";
+  } else {
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("\\x1b[2J\\x1b[Hrestore OK\\x07"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("new        \\x1b[2JX"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ((run.out + run.err).find('\x1b'), std::string::npos) << "an escape reached the terminal";
+  EXPECT_EQ((run.out + run.err).find('\x07'), std::string::npos);
+  EXPECT_TRUE(target.WrittenBlocks().empty());
+  std::size_t k = 0;
+  for (const std::uint32_t block : BackedUpBlocks()) {
+    EXPECT_TRUE(SameBits(target.Block(block), before[k++])) << "block " << block;
+  }
+  // The bytes of the file get the same answer.
+  ControllerImage image;
+  std::string error;
+  const std::string bytes = testing::ReadBytes(file);
+  EXPECT_EQ(ReadBackupBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), &image,
+                            &error),
+            !refused)
+      << error;
+  if (refused) {
+    EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, HostileFile, ::testing::ValuesIn(kHostile), testing::CaseName{});
+
+// Nothing is made, changed or read beside the file: no journal, -wal or
+// -shm, and a journal left beside it (which a writable open would roll
+// back into the file) is neither read nor touched.
+TEST(BackupFile, IsReadAsItIsAndNothingBesideItIsMadeOrRead) {
+  TempDir dir;
+  LinkedController source;
+  const std::string file = Backup(source, dir);
+  const std::string bytes = testing::ReadBytes(file);
+  std::string journal(4096, '\0');
+  std::mt19937 random(11);
+  for (char& c : journal) c = static_cast<char>(random());
+  // A rollback journal's magic, so that SQLite would take it as hot.
+  const unsigned char magic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  std::copy(std::begin(magic), std::end(magic), journal.begin());
+  ASSERT_TRUE(testing::WriteBytes(file + "-journal", journal));
+  ControllerImage image;
+  std::string error;
+  ASSERT_TRUE(ReadBackupFile(file, &image, &error)) << error;
+  EXPECT_EQ(testing::ReadBytes(file), bytes);
+  EXPECT_EQ(testing::ReadBytes(file + "-journal"), journal);
+  EXPECT_FALSE(fs::exists(file + "-wal"));
+  EXPECT_FALSE(fs::exists(file + "-shm"));
+  // A name holding URI characters is a name, not parameters.
+  const std::string odd = dir.File("shop?mode=rwc&x=1#2%41.tbk");
+  fs::copy_file(file, odd);
+  EXPECT_TRUE(ReadBackupFile(odd, &image, &error)) << error;
+  EXPECT_EQ(testing::ReadBytes(odd), bytes);
+}
+
+// Two backups at once to one name: the second is told that another backup
+// is writing it, and the first one's file is whole.
+TEST(BackupFile, ASecondBackupToANameBeingWrittenIsToldSo) {
+  TempDir dir;
+  LinkedController source;
+  ControllerImage image;
+  ASSERT_EQ(ReadController(source.link(), &image).status, link::kOk);
+  const std::string file = dir.File("shop.tbk");
+  NameLock first;
+  std::string error;
+  ASSERT_TRUE(first.Acquire(file, &error)) << error;
+  EXPECT_FALSE(WriteBackupFile(file, image, &error));
+  EXPECT_NE(error.find("another backup is writing " + file), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(file));
+  first.Release();
+  ASSERT_TRUE(WriteBackupFile(file, image, &error)) << error;
+  EXPECT_FALSE(fs::exists(file + ".lock"));
+  ControllerImage back;
+  ASSERT_TRUE(ReadBackupFile(file, &back, &error)) << error;
+  EXPECT_EQ(back.blocks.size(), image.blocks.size());
+}
+
 // The fuzz target's starting file stays a sound backup, or the fuzzer would start
 // from bytes the reader refuses at the first check.
 TEST(BackupFile, TheFuzzStartingFileIsASoundBackup) {
@@ -281,9 +571,9 @@ TEST(Restore, ADryRunPrintsThePlanAndWritesNothing) {
   const std::vector<float> two = target.Block(2);
   target.controller().ClearCalls();
 
-  const CommandRun run = RunRestore(target, file, true, true);
+  const CommandRun run = RunRestore(target, file, true, true, false, true);
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_NE(run.out.find("    2  program    changed    LOOPS"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("    2  program    changed    OTHER \u2192 LOOPS"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("    5  program    new        P5"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  170  program    erased     EXTRA"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("    1  program    unchanged  DEMO"), std::string::npos) << run.out;
