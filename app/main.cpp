@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/language.h"
 #include "app/main_window.h"
+#include "link/transport_posix.h"
 #include "link/wire_client.h"
 #include "widgets/user_dialogs.h"
 
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
   // --help and --version answer without a display.
   tolmek::app::CommandLine line;
   if (const auto exit = tolmek::app::ParseCommandLine(argc, argv, line, std::cout, std::cerr)) return *exit;
+  // A serial port pattern that names no device leaves every COM port absent,
+  // and the link's message cannot say why: the start does.
+  if (const std::string problem = tolmek::link::transport::ComPatternProblem(); !problem.empty()) {
+    std::cerr << "tolmek: " << problem << "; no serial port can be linked\n";
+  }
   tolmek::app::IgnoreFileSizeLimit();
   QApplication application(argc, argv);
   tolmek::app::UseCNumbers();

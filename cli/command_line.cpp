@@ -22,6 +22,26 @@ std::vector<const CLI::Option*> ListedOptions(const CLI::App* app, bool position
   });
 }
 
+// What the option's checks allow, as the parser appends it to the type
+// name after a ':' ("0..65535" of "UINT:0..65535"); empty without checks.
+std::string CheckText(const CLI::Option* opt) {
+  // The parser lends its checks out only through a non-const accessor;
+  // they are only read here.
+  auto* option = const_cast<CLI::Option*>(opt);
+  std::string text;
+  for (int i = 0;; ++i) {
+    const CLI::Validator* check = nullptr;
+    try {
+      check = option->get_validator(i);
+    } catch (const CLI::OptionNotFound&) {
+      break;
+    }
+    const std::string description = check->get_description();
+    if (!description.empty()) text += (text.empty() ? "" : ":") + description;
+  }
+  return text;
+}
+
 std::vector<const CLI::App*> NamedSubcommands(const CLI::App* app) {
   return app->get_subcommands([](const CLI::App* sub) { return !sub->get_disabled() && !sub->get_name().empty(); });
 }
@@ -37,13 +57,14 @@ std::string HelpFormatter::make_option_opts(const CLI::Option* opt) const {
     // name and the description say the rest, and the usage line its
     // repetition.
     std::string type = opt->get_type_name();
-    const std::size_t colon = type.find(':');
-    const std::string base = type.substr(0, colon);
-    const std::string check = colon == std::string::npos ? std::string() : type.substr(colon + 1);
+    const std::string check = CheckText(opt);
+    const std::string base = type.substr(0, type.size() - (check.empty() ? 0 : check.size() + 1));
     if (opt->get_positional()) {
       type = check == opt->get_name(true, false) ? std::string() : check;
     } else if (check == base || (IsParserTypeName(base) && !check.empty())) {
       type = check;
+    } else if (!check.empty()) {
+      type = base + " (" + check + ")";  // "--com N (1..255)"
     }
     if (!type.empty()) out += " " + type;
     if (!opt->get_default_str().empty()) out += "=" + opt->get_default_str();
