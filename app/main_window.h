@@ -134,7 +134,10 @@ class MainWindow final : public QMainWindow, public ConnectionHost, public sessi
   void SetLinkState(LinkState state) override;
   void RequestListingReload() override { session_.state().listingSync = ListingSync::Reload; }
   QWidget* DialogParent() override { return this; }
-  void LinkClosing() override { emit linkStateChanged(); }
+  void LinkClosing() override {
+    production_->LinkClosed();
+    emit linkStateChanged();
+  }
 
   // SessionView
   void LinkLost() override;

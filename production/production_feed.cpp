@@ -44,6 +44,8 @@ void ProductionFeed::Tick(session::ControllerSession& session, const session::Ru
   recorder_.Observe(ObserveTick(session, run, alarms, NowMs()));
 }
 
+void ProductionFeed::LinkClosed() { recorder_.LinkClosed(NowMs()); }
+
 void ProductionFeed::LinkLost() {
   TickObservation tick;
   tick.atMs = NowMs();

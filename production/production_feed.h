@@ -30,6 +30,8 @@ class ProductionFeed {
 
   void Tick(session::ControllerSession& session, const session::RunDuty& run, const alarm::AlarmDuty& alarms);
   void LinkLost();
+  // The operator closes the link.
+  void LinkClosed();
   // The station of the link just opened: its rows carry it.
   void SetStation(Station station) { recorder_.SetStation(std::move(station)); }
 

@@ -12,18 +12,40 @@ const char* RunEventName(RunEventKind kind) {
     case RunEventKind::kResume: return "resume";
     case RunEventKind::kPause: return "pause";
     case RunEventKind::kStop: return "stop";
+    case RunEventKind::kLinkLost: return "link_lost";
+    case RunEventKind::kUnlinked: return "unlinked";
+    case RunEventKind::kRelinked: return "relinked";
   }
   return "";
 }
 
 void ProductionRecorder::SetStation(Station station) {
-  if (station_ == nullptr || *station_ != station) station_ = std::make_shared<const Station>(std::move(station));
+  if (station_ != nullptr && *station_ == station) return;
+  // Another controller: nothing it shows continues what the last one did.
+  if (station_ != nullptr) Forget();
+  station_ = std::make_shared<const Station>(std::move(station));
+}
+
+void ProductionRecorder::LinkClosed(std::int64_t atMs) { BeginGap(atMs, RunEventKind::kUnlinked); }
+
+void ProductionRecorder::BeginGap(std::int64_t atMs, RunEventKind kind) {
+  if (inGap_) return;
+  inGap_ = true;
+  // Only a record that knew something marks where it stopped seeing.
+  if (lastCount_ || lastState_ || open_.any()) sink_.Add(RunEvent{atMs, kind, lastState_.value_or(0), station_});
 }
 
 void ProductionRecorder::Observe(const TickObservation& tick) {
   if (!tick.linked) {
-    Forget();
+    BeginGap(tick.atMs, RunEventKind::kLinkLost);
     return;
+  }
+  if (inGap_) {
+    inGap_ = false;
+    if (lastCount_ || lastState_ || open_.any()) {
+      sink_.Add(RunEvent{tick.atMs, RunEventKind::kRelinked, tick.runBlockRead ? tick.systemState : 0, station_});
+      reconciling_ = open_.any();
+    }
   }
   if (tick.runBlockRead) ObserveRunBlock(tick);
   const bool onAlarmScreen = tick.screen == kScreenAlarm;
@@ -31,10 +53,13 @@ void ProductionRecorder::Observe(const TickObservation& tick) {
   // The controller leaves the alarm screen once every alarm is cleared.
   if (onAlarmScreen_ && !onAlarmScreen) ClearAllAlarms(tick.atMs);
   onAlarmScreen_ = onAlarmScreen;
+  if (onAlarmScreen ? tick.alarmsRead : true) reconciling_ = false;
 }
 
 void ProductionRecorder::ObserveRunBlock(const TickObservation& tick) {
   const std::uint32_t count = tick.production;
+  // A count below the last one was cleared; above 0 it has grown since.
+  if (lastCount_ && count < *lastCount_) lastCount_ = 0;
   if (lastCount_ && count > *lastCount_) {
     const std::uint32_t made = count - *lastCount_;
     const auto pieces = static_cast<std::uint32_t>(tick.cyclePieces > 0 ? tick.cyclePieces : 0);
@@ -85,7 +110,7 @@ void ProductionRecorder::ObserveAlarms(const TickObservation& tick) {
   const std::bitset<kAlarmCoils> cleared = open_ & ~tick.alarms;
   if (raised.none() && cleared.none()) return;
   for (int i = 0; i < kAlarmCoils; ++i) {
-    if (cleared[static_cast<std::size_t>(i)]) sink_.Add(AlarmCleared{tick.atMs, kBitAlarmFirst + i});
+    if (cleared[static_cast<std::size_t>(i)]) sink_.Add(AlarmCleared{tick.atMs, kBitAlarmFirst + i, reconciling_});
   }
   for (int i = 0; i < kAlarmCoils; ++i) {
     if (raised[static_cast<std::size_t>(i)]) sink_.Add(AlarmRaised{tick.atMs, kBitAlarmFirst + i, station_});
@@ -96,19 +121,18 @@ void ProductionRecorder::ObserveAlarms(const TickObservation& tick) {
 void ProductionRecorder::ClearAllAlarms(std::int64_t atMs) {
   if (open_.none()) return;
   for (int i = 0; i < kAlarmCoils; ++i) {
-    if (open_[static_cast<std::size_t>(i)]) sink_.Add(AlarmCleared{atMs, kBitAlarmFirst + i});
+    if (open_[static_cast<std::size_t>(i)]) sink_.Add(AlarmCleared{atMs, kBitAlarmFirst + i, reconciling_});
   }
   open_.reset();
 }
 
 void ProductionRecorder::Forget() {
-  // A lost link says nothing of what happened meanwhile: the next link
-  // starts from the counts it reads, and alarms still open stay without a
-  // clear time.
   lastCount_.reset();
   lastState_.reset();
   open_.reset();
   onAlarmScreen_ = false;
+  inGap_ = false;
+  reconciling_ = false;
 }
 
 }  // namespace tolmek::production

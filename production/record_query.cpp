@@ -69,14 +69,22 @@ Status LoadRecord(sqlite::Database& database, const RecordRange& range, RecordRo
   if (!status.ok()) return status;
 
   sqlite::Statement alarms;
-  status = stations ? database.Prepare(
-                          "SELECT coil, text, raised_at, cleared_at, station, ifnull(machine, '') FROM alarms "
-                          "WHERE raised_at >= ?1 AND raised_at < ?2 ORDER BY raised_at, id",
-                          alarms)
-                    : database.Prepare(
-                          "SELECT coil, text, raised_at, cleared_at, '', '' FROM alarms "
-                          "WHERE raised_at >= ?1 AND raised_at < ?2 ORDER BY raised_at, id",
-                          alarms);
+  if (version >= 2) {
+    status = database.Prepare(
+        "SELECT coil, text, raised_at, cleared_at, station, ifnull(machine, ''), cleared_at_relink FROM alarms "
+        "WHERE raised_at >= ?1 AND raised_at < ?2 ORDER BY raised_at, id",
+        alarms);
+  } else if (stations) {
+    status = database.Prepare(
+        "SELECT coil, text, raised_at, cleared_at, station, ifnull(machine, ''), 0 FROM alarms "
+        "WHERE raised_at >= ?1 AND raised_at < ?2 ORDER BY raised_at, id",
+        alarms);
+  } else {
+    status = database.Prepare(
+        "SELECT coil, text, raised_at, cleared_at, '', '', 0 FROM alarms "
+        "WHERE raised_at >= ?1 AND raised_at < ?2 ORDER BY raised_at, id",
+        alarms);
+  }
   if (status.ok()) status = BindRange(alarms, range);
   while (status.ok() && (status = alarms.Step()).row()) {
     AlarmRecord& a = rows.alarms.emplace_back();
@@ -87,6 +95,7 @@ Status LoadRecord(sqlite::Database& database, const RecordRange& range, RecordRo
     if (!alarms.ColumnIsNull(3)) a.clearedAt = std::string(alarms.ColumnText(3));
     a.station = alarms.ColumnText(4);
     a.machine = alarms.ColumnText(5);
+    a.clearedAtRelink = alarms.ColumnInt64(6) != 0;
   }
   if (!status.ok()) return status;
 
@@ -192,7 +201,7 @@ void WriteCsv(std::ostream& out, const RecordRows& rows) {
   // The byte-order mark lets a spreadsheet read the Chinese texts as UTF-8.
   out << "\xEF\xBB\xBF"
          "kind,time_utc,file_id,file_name,seconds,pieces,count,seen_singly,coil,text,cleared_at_utc,state,station,"
-         "machine\r\n";
+         "machine,cleared_at_relink\r\n";
   std::size_t c = 0, a = 0, e = 0;
   // Merge the three time-ordered lists into one.
   for (;;) {
@@ -211,16 +220,16 @@ void WriteCsv(std::ostream& out, const RecordRows& rows) {
       out << "cycle," << CsvText(r.endedAt) << "," << r.fileId << "," << CsvText(r.fileName) << ",";
       if (r.seconds) out << *r.seconds;
       out << "," << r.pieces << "," << r.count << "," << (r.seenSingly ? 1 : 0) << ",,,,," << CsvText(r.station)
-          << "," << CsvText(r.machine) << "\r\n";
+          << "," << CsvText(r.machine) << ",\r\n";
     } else if (pick == 1) {
       const AlarmRecord& r = rows.alarms[a++];
       out << "alarm," << CsvText(r.raisedAt) << ",,,,,,," << r.coil << "," << CsvText(r.text) << ","
           << (r.clearedAt ? CsvText(*r.clearedAt) : std::string()) << ",," << CsvText(r.station) << ","
-          << CsvText(r.machine) << "\r\n";
+          << CsvText(r.machine) << "," << (r.clearedAtRelink ? 1 : 0) << "\r\n";
     } else {
       const RunEventRecord& r = rows.events[e++];
       out << CsvText(r.event) << "," << CsvText(r.at) << ",,,,,,,,,," << r.state << "," << CsvText(r.station)
-          << "," << CsvText(r.machine) << "\r\n";
+          << "," << CsvText(r.machine) << ",\r\n";
     }
   }
 }

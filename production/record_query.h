@@ -34,6 +34,7 @@ struct AlarmRecord {
   std::optional<std::string> clearedAt;
   std::string station;
   std::string machine;
+  bool clearedAtRelink = false;  // found cleared when the link came back
 };
 
 struct RunEventRecord {

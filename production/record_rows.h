@@ -44,9 +44,15 @@ struct AlarmRaised {
 struct AlarmCleared {
   std::int64_t atMs = 0;
   int coil = 0;
+  // Found gone when the link came back: it cleared at some time while the
+  // link was away, and atMs is when that was seen.
+  bool atRelink = false;
 };
 
-enum class RunEventKind { kStart, kResume, kPause, kStop };
+// The run's events, and the gaps in what the record saw: a link lost or
+// closed, and the link back to the same station (the cycles made meanwhile
+// follow as one jump of the count).
+enum class RunEventKind { kStart, kResume, kPause, kStop, kLinkLost, kUnlinked, kRelinked };
 
 struct RunEvent {
   std::int64_t atMs = 0;

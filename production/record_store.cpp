@@ -69,6 +69,9 @@ constexpr sqlite::FixedSql kMigrationSteps[] = {
     "ALTER TABLE run_events ADD COLUMN station TEXT NOT NULL DEFAULT '';"
     "ALTER TABLE run_events ADD COLUMN machine TEXT;"
     "PRAGMA user_version = 1;",
+    // 1 -> 2: an alarm found cleared when the link came back.
+    "ALTER TABLE alarms ADD COLUMN cleared_at_relink INTEGER NOT NULL DEFAULT 0;"
+    "PRAGMA user_version = 2;",
 };
 static_assert(std::size(kMigrationSteps) == kRecordSchemaVersion, "one step for each version");
 
@@ -200,7 +203,9 @@ Status RecordStore::Prepare() {
                         insertAlarm_);
   }
   if (status.ok()) {
-    status = db_.Prepare("UPDATE alarms SET cleared_at = ?1 WHERE id = ?2 AND cleared_at IS NULL", clearAlarm_);
+    status = db_.Prepare(
+        "UPDATE alarms SET cleared_at = ?1, cleared_at_relink = ?3 WHERE id = ?2 AND cleared_at IS NULL",
+        clearAlarm_);
   }
   if (status.ok()) {
     status = db_.Prepare("INSERT INTO run_events(at, event, state, station, machine) VALUES(?1, ?2, ?3, ?4, ?5)",
@@ -267,7 +272,8 @@ Status RecordStore::Write(const std::vector<RecordRow>& rows) {
       if (open == openAlarms.end()) continue;  // raised before this program wrote the file
       sqlite::Statement& s = clearAlarm_;
       s.BindText(1, IsoUtc(cleared->atMs));
-      status = s.BindInt64(2, open->second);
+      s.BindInt64(2, open->second);
+      status = s.BindInt64(3, cleared->atRelink ? 1 : 0);
       if (status.ok()) status = Run(s);
       if (status.ok()) openAlarms.erase(open);
     } else if (const auto* event = std::get_if<RunEvent>(&row)) {

@@ -1,7 +1,7 @@
 #pragma once
 // RecordStore: the production record's database file. Tables:
 //   cycles(id, ended_at, file_id, file_name, seconds, pieces, count, seen_singly, station, machine)
-//   alarms(id, coil, text, raised_at, cleared_at, station, machine)
+//   alarms(id, coil, text, raised_at, cleared_at, station, machine, cleared_at_relink)
 //   run_events(id, at, event, state, station, machine)
 //   settings(key, value)         -- retention_days
 // station is the link the row came over (an address or "COMn", '' in rows
@@ -9,7 +9,9 @@
 // operator station (NULL when none). Times are ISO 8601 texts in UTC
 // (production/iso_time.h); the file is in WAL mode, so a reader never waits
 // for the writer and a killed program leaves every committed transaction in
-// place. The schema's version is the file's user_version; opening for
+// place. cleared_at_relink is 1 for an alarm found cleared when the link
+// came back (it cleared while the link was away, by cleared_at at the
+// latest). The schema's version is the file's user_version; opening for
 // writing brings an older file up to date step by step (MigrateRecord).
 #include <cstdint>
 #include <map>
@@ -27,7 +29,8 @@ inline constexpr int kDefaultRetentionDays = 365;
 // The schema version this program writes (PRAGMA user_version):
 //   0  the first tables
 //   1  station and machine in cycles, alarms and run_events
-inline constexpr int kRecordSchemaVersion = 1;
+//   2  cleared_at_relink in alarms
+inline constexpr int kRecordSchemaVersion = 2;
 
 // The file's schema version (0 for a new file or one of the first version).
 sqlite::Status RecordSchemaVersion(sqlite::Database& db, int& version);

@@ -3332,6 +3332,22 @@ IO name settings</translation>
         <source>工位</source>
         <translation>Station</translation>
     </message>
+    <message>
+        <source>%1 (鏈接恢復時已解除)</source>
+        <translation>%1 (found cleared at the relink)</translation>
+    </message>
+    <message>
+        <source>鏈接中斷</source>
+        <translation>Link lost</translation>
+    </message>
+    <message>
+        <source>斷開鏈接</source>
+        <translation>Unlinked</translation>
+    </message>
+    <message>
+        <source>重新鏈接</source>
+        <translation>Relinked</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::program</name>

@@ -3332,6 +3332,22 @@ IO名称设置</translation>
         <source>工位</source>
         <translation>工位</translation>
     </message>
+    <message>
+        <source>%1 (鏈接恢復時已解除)</source>
+        <translation>%1 (链接恢复时已解除)</translation>
+    </message>
+    <message>
+        <source>鏈接中斷</source>
+        <translation>链接中断</translation>
+    </message>
+    <message>
+        <source>斷開鏈接</source>
+        <translation>断开链接</translation>
+    </message>
+    <message>
+        <source>重新鏈接</source>
+        <translation>重新链接</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::program</name>

@@ -87,7 +87,8 @@ QString RecordTableModel::Cell(int row, int column) const {
         case 3: {
           if (!a.clearedAt) return QString();
           const std::optional<std::int64_t> ms = ParseIsoUtc(*a.clearedAt);
-          return ms ? LocalTime(*ms) : QString::fromStdString(*a.clearedAt);
+          const QString time = ms ? LocalTime(*ms) : QString::fromStdString(*a.clearedAt);
+          return a.clearedAtRelink ? tr("%1 (鏈接恢復時已解除)").arg(time) : time;
         }
         case 4: return Station(a.station, a.machine);
       }
@@ -101,6 +102,9 @@ QString RecordTableModel::Cell(int row, int column) const {
       if (e.event == "resume") return tr("繼續");
       if (e.event == "pause") return tr("暫停");
       if (e.event == "stop") return tr("停止");
+      if (e.event == "link_lost") return tr("鏈接中斷");
+      if (e.event == "unlinked") return tr("斷開鏈接");
+      if (e.event == "relinked") return tr("重新鏈接");
       return QString::fromStdString(e.event);
     }
   }

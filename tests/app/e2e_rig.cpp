@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include "app/connect_bar.h"
@@ -75,6 +76,38 @@ bool EndToEndRig::TickUntil(const std::function<bool()>& condition, int maxTicks
     QTest::qWait(waitMs);
   }
   return false;
+}
+
+QString EndToEndRig::RunField(int number) {
+  const auto* field = window_->runPage()->findChild<QLineEdit*>(QString::number(number));
+  return field != nullptr ? field->text() : QString();
+}
+
+QPushButton* EndToEndRig::RunButton(int number) {
+  return window_->runPage()->findChild<QPushButton*>(QString::number(number));
+}
+
+bool EndToEndRig::LinkResetAndStart(int maxTicks, int waitMs) {
+  if (!LinkOverTcp()) return false;
+  const auto linkedUntil = [&](const std::function<bool()>& condition) {
+    return TickUntil([&] { return !window_->controllerLink().linked() || condition(); }, maxTicks, waitMs) &&
+           window_->controllerLink().linked();
+  };
+  if (!linkedUntil([&] { return window_->runPage()->isVisible() && window_->runPage()->programList()->count() > 0; })) {
+    problem_ = "linked, but the run page with its listing did not show";
+    return false;
+  }
+  RunButton(1026)->click();  // 復位
+  if (!linkedUntil([&] { return RunField(1021) == QStringLiteral("待機"); })) {
+    problem_ = "the reset did not end in 待機 but in " + RunField(1021).toStdString();
+    return false;
+  }
+  RunButton(1029)->click();  // 啟動
+  if (!linkedUntil([&] { return RunField(1021) == QStringLiteral("運行"); })) {
+    problem_ = "the start did not end in 運行 but in " + RunField(1021).toStdString();
+    return false;
+  }
+  return true;
 }
 
 bool EndToEndRig::Screenshot(const char* name) {

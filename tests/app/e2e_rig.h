@@ -52,6 +52,14 @@ class EndToEndRig {
   // Ticks the window (each tick followed by waitMs) until condition holds,
   // at most maxTicks times.
   bool TickUntil(const std::function<bool()>& condition, int maxTicks = 160, int waitMs = 50);
+  // The machine running its program, as the run tests begin: the window
+  // linked over TCP shows the run page with its listing, "復位" brings the
+  // state to "待機" and "啟動" to "運行". Each wait is at most maxTicks
+  // ticks; false, with the step in problem(), when one did not come.
+  bool LinkResetAndStart(int maxTicks = 400, int waitMs = 50);
+  // The text of the run page's field and its button of a control number.
+  QString RunField(int number);
+  QPushButton* RunButton(int number);
   // With TOLMEK_SCREENSHOT_DIR set, a picture of the window there as
   // NAME.png; false when that picture could not be written.
   bool Screenshot(const char* name);

@@ -34,12 +34,7 @@ class ProductionEndToEndTest : public testing::EndToEndTest {
   Q_OBJECT
  private slots:
   void recordsEveryCycleAndTheAlarm() {
-    QVERIFY2(rig_->LinkOverTcp(), rig_->problem().c_str());
-    QVERIFY(TickUntil([&] { return page().isVisible() && page().programList()->count() > 0; }));
-    button(1026)->click();  // 復位
-    QVERIFY(TickUntil([&] { return field(1021) == QStringLiteral("待機"); }));
-    button(1029)->click();  // 啟動
-    QVERIFY(TickUntil([&] { return field(1021) == QStringLiteral("運行"); }));
+    QVERIFY2(rig_->LinkResetAndStart(kMaxTicks, kTickWaitMs), rig_->problem().c_str());
 
     // Every change of the count the run page shows, with the cycle time the
     // controller holds in registers 33 and 34 right then.
@@ -130,8 +125,7 @@ class ProductionEndToEndTest : public testing::EndToEndTest {
   }
   app::MainWindow& window() { return rig_->window(); }
   app::RunPage& page() { return *window().runPage(); }
-  QString field(int number) { return page().findChild<QLineEdit*>(QString::number(number))->text(); }
-  QPushButton* button(int number) { return page().findChild<QPushButton*>(QString::number(number)); }
+  QString field(int number) { return rig_->RunField(number); }
   void Tick() {
     QTest::qWait(kTickWaitMs);
     window().PollTick();

@@ -66,18 +66,18 @@ TEST(RecordQueryTest, CsvMergesKindsByTimeAndQuotesTexts) {
   odd.fileName = "=A,\"B\"";
   odd.seenSingly = false;
   rows.cycles.push_back(odd);
-  rows.alarms.push_back({340, "產量到達報警", IsoUtc(kT0 + 1000), kT0 + 1000, IsoUtc(kT0 + 1500), "COM3", ""});
+  rows.alarms.push_back({340, "產量到達報警", IsoUtc(kT0 + 1000), kT0 + 1000, IsoUtc(kT0 + 1500), "COM3", "", true});
   rows.events.push_back({IsoUtc(kT0 - 1000), kT0 - 1000, "start", 3, "COM3", ""});
   std::ostringstream csv;
   WriteCsv(csv, rows);
   EXPECT_EQ(csv.str(),
             "\xEF\xBB\xBF"
             "kind,time_utc,file_id,file_name,seconds,pieces,count,seen_singly,coil,text,cleared_at_utc,state,station,"
-            "machine\r\n"
-            "start,2026-12-25T14:35:06.250Z,,,,,,,,,,3,COM3,\r\n"
-            "cycle,2026-12-25T14:35:07.250Z,1,DEMO,65,2,0,1,,,,,192.168.1.20:7421,W07\r\n"
-            "alarm,2026-12-25T14:35:08.250Z,,,,,,,340,產量到達報警,2026-12-25T14:35:08.750Z,,COM3,\r\n"
-            "cycle,2026-12-25T14:35:09.250Z,1,\"'=A,\"\"B\"\"\",,2,0,0,,,,,,\r\n");
+            "machine,cleared_at_relink\r\n"
+            "start,2026-12-25T14:35:06.250Z,,,,,,,,,,3,COM3,,\r\n"
+            "cycle,2026-12-25T14:35:07.250Z,1,DEMO,65,2,0,1,,,,,192.168.1.20:7421,W07,\r\n"
+            "alarm,2026-12-25T14:35:08.250Z,,,,,,,340,產量到達報警,2026-12-25T14:35:08.750Z,,COM3,,1\r\n"
+            "cycle,2026-12-25T14:35:09.250Z,1,\"'=A,\"\"B\"\"\",,2,0,0,,,,,,,\r\n");
 }
 
 // A file is not trusted to hold the times this program wrote: a time cell
@@ -91,7 +91,7 @@ TEST(RecordQueryTest, CsvNeutralisesFormulasInTimeAndStationCells) {
   std::ostringstream csv;
   WriteCsv(csv, rows);
   EXPECT_NE(csv.str().find("cycle,\"'=HYPERLINK(\"\"x\"\")\","), std::string::npos) << csv.str();
-  EXPECT_NE(csv.str().find(",'+W07\r\n"), std::string::npos) << csv.str();
+  EXPECT_NE(csv.str().find(",'+W07,\r\n"), std::string::npos) << csv.str();
   EXPECT_NE(csv.str().find("alarm,'@SUM(1),"), std::string::npos) << csv.str();
   EXPECT_NE(csv.str().find(",'-1,"), std::string::npos) << csv.str();
 }

@@ -27,7 +27,7 @@ class TextSink final : public RecordSink {
     } else if (const auto* r = std::get_if<AlarmRaised>(&row)) {
       text << "raise@" << r->atMs << " " << r->coil;
     } else if (const auto* cl = std::get_if<AlarmCleared>(&row)) {
-      text << "clear@" << cl->atMs << " " << cl->coil;
+      text << "clear@" << cl->atMs << " " << cl->coil << (cl->atRelink ? " at relink" : "");
     } else if (const auto* e = std::get_if<RunEvent>(&row)) {
       text << RunEventName(e->kind) << "@" << e->atMs;
     }
@@ -119,9 +119,23 @@ const RecorderCase kCases[] = {
     {"cycles_made_on_other_screens_show_as_a_jump",
      {Run(1, 10), OtherScreen(2, 30), OtherScreen(3, 30), Run(4, 14, 2, 0, 20)},
      {"cycle@4 file 1 DEMO pieces 2 count 12 seconds - jump", "cycle@4 file 1 DEMO pieces 2 count 14 seconds 20 jump"}},
-    {"a_lost_link_forgets_the_count",
-     {Run(1, 10), Unlinked(2), Run(3, 20), Run(4, 22, 2, 0, 30)},
-     {"cycle@4 file 1 DEMO pieces 2 count 22 seconds 30"}},
+    {"cycles_around_a_lost_link_are_its_gap_and_a_jump",
+     {Run(1, 10), Unlinked(2), Unlinked(3), Run(4, 16, 2, 0, 30), Run(5, 18, 2, 0, 31)},
+     {"link_lost@2", "relinked@4", "cycle@4 file 1 DEMO pieces 2 count 12 seconds - jump",
+      "cycle@4 file 1 DEMO pieces 2 count 14 seconds - jump", "cycle@4 file 1 DEMO pieces 2 count 16 seconds 30 jump",
+      "cycle@5 file 1 DEMO pieces 2 count 18 seconds 31"}},
+    {"relink_on_another_screen_finds_the_jump_when_the_run_page_shows",
+     {Run(1, 10), Unlinked(2), OtherScreen(3, 30), Run(4, 14, 2, 0, 30)},
+     {"link_lost@2", "relinked@3", "cycle@4 file 1 DEMO pieces 2 count 12 seconds - jump",
+      "cycle@4 file 1 DEMO pieces 2 count 14 seconds 30 jump"}},
+    {"a_lost_link_before_anything_was_seen_marks_no_gap", {Unlinked(1), Run(2, 10), Run(3, 12, 2, 0, 9)},
+     {"cycle@3 file 1 DEMO pieces 2 count 12 seconds 9"}},
+    {"a_count_cleared_and_grown_within_one_poll_is_its_cycle",
+     {Run(1, 115), Run(2, 1, 2, 0, 30)},
+     {"cycle@2 file 1 DEMO pieces 1 count 1 seconds 30"}},
+    {"a_count_cleared_and_grown_by_cycles_is_a_jump_from_zero",
+     {Run(1, 115), Run(2, 4, 2, 0, 30)},
+     {"cycle@2 file 1 DEMO pieces 2 count 2 seconds - jump", "cycle@2 file 1 DEMO pieces 2 count 4 seconds 30 jump"}},
     {"start_pause_resume_stop_follow_the_state",
      {Run(1, 0, 2, 0, 0, kStateIdle), Run(2, 0, 2, 0, 0, kStateRunning), Run(3, 0, 2, 0, 0, kStatePaused),
       Run(4, 0, 2, 0, 0, kStateRunning), Run(5, 0, 2, 0, 0, kStateIdle), Run(6, 0, 2, 0, 0, kStateResetting),
@@ -147,9 +161,22 @@ const RecorderCase kCases[] = {
     {"an_alarm_raised_again_is_a_new_row",
      {Alarms(1, {340}), OtherScreen(2, kScreenRun), Alarms(3, {340})},
      {"raise@1 340", "clear@2 340", "raise@3 340"}},
-    {"a_lost_link_leaves_open_alarms_uncleared",
+    {"an_alarm_gone_at_the_relink_closes_its_row_marked",
      {Alarms(1, {340}), Unlinked(2), OtherScreen(3, kScreenRun)},
-     {"raise@1 340"}},
+     {"raise@1 340", "link_lost@2", "relinked@3", "clear@3 340 at relink"}},
+    {"an_alarm_still_active_at_the_relink_keeps_its_one_row",
+     {Alarms(1, {340}), Unlinked(2), Alarms(3, {340}), Alarms(4, {})},
+     {"raise@1 340", "link_lost@2", "relinked@3", "clear@4 340"}},
+    {"the_relink_reconciles_with_the_first_alarm_reading",
+     {Alarms(1, {340, 363}), Unlinked(2),
+      [] {
+        TickObservation t = Alarms(3, {});
+        t.alarmsRead = false;
+        return t;
+      }(),
+      Alarms(4, {363, 345}), Alarms(5, {345})},
+     {"raise@1 340", "raise@1 363", "link_lost@2", "relinked@3", "clear@4 340 at relink", "raise@4 345",
+      "clear@5 363"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ticks, RecorderTest, ::testing::ValuesIn(kCases), tolmek::testing::CaseName{});
@@ -184,8 +211,29 @@ TEST(Recorder, RowsCarryTheStationOfTheirLink) {
   recorder.SetStation({"COM3", ""});
   recorder.Observe(production::Run(7, 14));
   recorder.Observe(production::Run(8, 16, 2, 0, 5));
+  // The link lost marks its gap; the link to another station starts afresh.
   EXPECT_EQ(sink.stations, (std::vector<std::string>{"none", "127.0.0.1:7421/W07", "127.0.0.1:7421/W07",
-                                                     "127.0.0.1:7421/W07", "COM3/"}));
+                                                     "127.0.0.1:7421/W07", "127.0.0.1:7421/W07", "COM3/"}));
+}
+
+// A link the operator closes is a gap too; the next link to the same
+// station goes on from it, one to another station starts afresh.
+TEST(Recorder, ClosedLinkIsAGapAndAnotherStationStartsAfresh) {
+  TextSink sink;
+  ProductionRecorder recorder(sink);
+  recorder.SetStation({"127.0.0.1:7421", ""});
+  recorder.Observe(production::Run(1, 10));
+  recorder.LinkClosed(2);
+  recorder.SetStation({"127.0.0.1:7421", ""});
+  recorder.Observe(production::Run(3, 12, 2, 0, 20));
+  recorder.Observe(Alarms(4, {340}));
+  recorder.LinkClosed(5);
+  recorder.SetStation({"127.0.0.1:7422", ""});
+  recorder.Observe(production::Run(6, 50));
+  recorder.Observe(production::Run(7, 52, 2, 0, 21));
+  EXPECT_EQ(sink.rows, (std::vector<std::string>{"unlinked@2", "relinked@3",
+                                                 "cycle@3 file 1 DEMO pieces 2 count 12 seconds 20", "raise@4 340",
+                                                 "unlinked@5", "cycle@7 file 1 DEMO pieces 2 count 52 seconds 21"}));
 }
 
 // A count that leaps to the top of its two words would be more than a

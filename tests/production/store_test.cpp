@@ -253,6 +253,23 @@ TEST_F(RecordStoreTest, AlarmClearsFindTheirRaiseAcrossBatches) {
   EXPECT_TRUE(rows.alarms[0].clearedAt.has_value());
 }
 
+// An alarm found cleared at a relink is closed and marked so; one seen
+// clearing is not.
+TEST_F(RecordStoreTest, AlarmFoundClearedAtARelinkIsMarked) {
+  RecordStore store;
+  ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
+  ASSERT_TRUE(store
+                  .Write({AlarmRaised{kT0, 340}, AlarmRaised{kT0, 363}, AlarmCleared{kT0 + 10, 340, false},
+                          AlarmCleared{kT0 + 20, 363, true}})
+                  .ok());
+  const RecordRows rows = ReadBack(path_);
+  ASSERT_EQ(rows.alarms.size(), 2u);
+  EXPECT_EQ(rows.alarms[0].clearedAt, IsoUtc(kT0 + 10));
+  EXPECT_FALSE(rows.alarms[0].clearedAtRelink);
+  EXPECT_EQ(rows.alarms[1].clearedAt, IsoUtc(kT0 + 20));
+  EXPECT_TRUE(rows.alarms[1].clearedAtRelink);
+}
+
 TEST_F(RecordStoreTest, RetentionKeepsAYearUnlessSetOtherwise) {
   RecordStore store;
   ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
