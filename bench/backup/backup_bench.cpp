@@ -8,12 +8,9 @@
 //
 // A full controller takes minutes on the paced line; the serial cases hold
 // TOLMEK_BENCH_SERIAL_FILES program files (default 20; 200 for the full
-// controller).
+// controller). BM_CheckFile measures the check of a backup file before a
+// restore, of a full backup and of files made to harm.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -30,8 +27,10 @@
 
 #include "backup/backup_file.h"
 #include "backup/controller_reader.h"
+#include "backup/messages.h"
 #include "backup/restore.h"
 #include "bench/app/counting_relay.h"
+#include "bench/support/counting_cable.h"
 #include "link/contract.h"
 #include "link/controller_link.h"
 #include "link/wire_client.h"
@@ -39,6 +38,8 @@
 #include "sim/default_flash.h"
 #include "sim/endpoints/endpoints.h"
 #include "sim/virtual_controller.h"
+#include "sqlite/database.h"
+#include "text/translation.h"
 #include "tests/support/temp_dir.h"
 
 using namespace tolmek;
@@ -53,70 +54,6 @@ constexpr double kBytesPerSecond = kBaud / 10.0;
   std::fprintf(stderr, "backup bench: %s\n", what.c_str());
   std::exit(1);
 }
-
-// The serial cable: a pseudo-terminal whose far end the client opens as its
-// COM port, forwarding to and from the controller's line and counting.
-class CountingCable {
- public:
-  CountingCable(const std::string& device, const std::string& linkPath) {
-    if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) Die("openpty");
-    Raw(slave_);
-    fs::create_symlink(::ttyname(slave_), linkPath);
-    far_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (far_ < 0) Die("open " + device);
-    Raw(far_);
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~CountingCable() {
-    stop_ = true;
-    thread_.join();
-    ::close(far_);
-    ::close(master_);
-    ::close(slave_);
-  }
-  std::uint64_t bytes() const { return up_ + down_; }
-
- private:
-  static void Raw(int fd) {
-    termios t{};
-    ::tcgetattr(fd, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(fd, TCSANOW, &t);
-  }
-  static void WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-      const ssize_t w = ::write(fd, p, n);
-      if (w > 0) {
-        p += w;
-        n -= static_cast<std::size_t>(w);
-      } else {
-        pollfd out{fd, POLLOUT, 0};
-        ::poll(&out, 1, 10);
-      }
-    }
-  }
-  void Run() {
-    std::uint8_t buffer[4096];
-    pollfd fds[2] = {{master_, POLLIN, 0}, {far_, POLLIN, 0}};
-    while (!stop_) {
-      if (::poll(fds, 2, 20) <= 0) continue;
-      for (int i = 0; i < 2; ++i) {
-        if ((fds[i].revents & POLLIN) == 0) continue;
-        const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-        if (n <= 0) continue;
-        (i == 0 ? up_ : down_) += static_cast<std::uint64_t>(n);
-        WriteAll(fds[1 - i].fd, buffer, static_cast<std::size_t>(n));
-      }
-    }
-  }
-  int master_ = -1;
-  int slave_ = -1;
-  int far_ = -1;
-  std::atomic<bool> stop_{false};
-  std::atomic<std::uint64_t> up_{0};
-  std::atomic<std::uint64_t> down_{0};
-  std::thread thread_;
-};
 
 // A winding program of 1000 steps as an operator writes them: moves to
 // positions in hundredths, winds of some turns, outputs and delays.
@@ -141,7 +78,7 @@ struct Controller {
   sim::VirtualController controller{sim::ControllerOptions{6, false, 1}};
   sim::Endpoints endpoints{controller};
   std::unique_ptr<relay::CountingRelay> relay;
-  std::unique_ptr<CountingCable> cable;
+  std::unique_ptr<relay::CountingCable> cable;
   link::WireClientLibrary tcpLibrary;
   link::WireClientLibrary serialLibrary;
   link::ControllerLink tcp{tcpLibrary};
@@ -164,7 +101,7 @@ struct Controller {
     if (endpoints.Start(options, &error) != link::kOk) Die(error);
     const std::string address = endpoints.ListenAddress();
     relay = std::make_unique<relay::CountingRelay>(static_cast<std::uint16_t>(std::stoi(address.substr(address.find(':') + 1))));
-    cable = std::make_unique<CountingCable>(endpoints.PtyDevice(), dir + "/com" + std::to_string(port));
+    cable = std::make_unique<relay::CountingCable>(endpoints.PtyDevice(), dir + "/com" + std::to_string(port));
     if (tcp.OpenEthernet(("127.0.0.1:" + std::to_string(relay->port())).c_str()) != link::kOk) Die("TCP link");
     if (serial.OpenSerial(static_cast<std::uint32_t>(port)) != link::kOk) Die("serial link");
   }
@@ -282,6 +219,50 @@ void BM_Restore(benchmark::State& state, bool serialLine, int programs) {
          static_cast<std::uint64_t>(static_cast<double>(bytes) / n), seconds / n);
 }
 
+// The check of a backup file before a restore: a full backup, which is
+// taken, beside files made to harm, which are refused; how long each holds
+// up a restore (the window checks on a thread of its own meanwhile). The
+// files are made from the full backup the first case above wrote.
+void BM_CheckFile(benchmark::State& state, std::string kind) {
+  const std::string full = rig->dir.File("source200.tbk");
+  if (!fs::exists(full)) {
+    state.SkipWithError("run the full backup first");
+    return;
+  }
+  const std::string file = rig->dir.File("check-" + kind + ".tbk");
+  if (!fs::exists(file)) {
+    fs::copy_file(full, file);
+    sqlite::Database db;
+    if (!db.Open(file, sqlite::kOpenReadWrite).ok()) Die("open " + file);
+    sqlite::Status made;
+    if (kind == "recursive_view_manifest") {
+      made = db.Exec(
+          "DROP TABLE manifest; CREATE VIEW manifest AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r)"
+          " SELECT 1 AS format, 6 AS axis_count, 'x' AS controller_text, 'x' AS created_utc, 'x' AS program_version,"
+          " 202 AS block_count, 0 AS data_bytes FROM r;");
+    } else if (kind == "blocks_view_repeating_a_block") {
+      made = db.Exec(
+          "ALTER TABLE blocks RENAME TO kept; CREATE VIEW blocks AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL"
+          " SELECT n + 1 FROM r LIMIT 1000000) SELECT kept.* FROM kept, r WHERE kept.block = 9;");
+    } else if (kind == "costly_extra_table") {
+      made = db.Exec(
+          "CREATE TABLE heavy (a INTEGER, b INTEGER); CREATE INDEX heavy_a ON heavy (a); CREATE INDEX heavy_b ON heavy (b);"
+          "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r LIMIT 300000)"
+          " INSERT INTO heavy SELECT n, -n FROM r;");
+    }
+    if (!made.ok()) Die(made.message);
+  }
+  bool taken = false;
+  std::string error;
+  for (auto _ : state) {
+    backup::ControllerImage image;
+    taken = backup::ReadBackupFile(file, &image, &error);
+    benchmark::DoNotOptimize(image);
+  }
+  state.SetLabel((taken ? std::string("taken") : "refused: " + error) + ", " +
+                 std::to_string(fs::file_size(file) / 1024) + " KiB");
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Backup, loopback_full, false, 200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -290,11 +271,22 @@ BENCHMARK_CAPTURE(BM_Backup, loopback_demo_plus_30, false, 30)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
+BENCHMARK_CAPTURE(BM_CheckFile, full_backup, std::string("full"))->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_CheckFile, recursive_view_manifest, std::string("recursive_view_manifest"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_CheckFile, blocks_view_repeating_a_block, std::string("blocks_view_repeating_a_block"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_CheckFile, costly_extra_table, std::string("costly_extra_table"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK_CAPTURE(BM_Backup, pty38400, true, 200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_Restore, pty38400, true, 200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  text::SetTextLookup(&backup::EnglishText);
   Rig r;
   rig = &r;
   benchmark::RunSpecifiedBenchmarks();

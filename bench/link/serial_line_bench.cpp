@@ -8,10 +8,6 @@
 // and the time beside what the plain calls cost.
 #include <QApplication>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -30,6 +26,7 @@
 #include "app/connect_bar.h"
 #include "app/connection_manager.h"
 #include "app/main_window.h"
+#include "bench/support/counting_cable.h"
 #include "link/contract.h"
 #include "link/wire_client.h"
 #include "link/wire_codec.h"
@@ -48,80 +45,6 @@ constexpr std::uint32_t kBaud = 38400;
 constexpr double kBytesPerSecond = kBaud / 10.0;  // 8 data bits, a start and a stop bit
 constexpr std::uint32_t kBlock = 1;               // the current file of a new controller
 constexpr int kSerialPortOfRelay = 2;
-
-// The cable: a pseudo-terminal of its own whose far end the client opens as
-// its COM port, forwarding to and from the simulator's line and counting.
-class CountingCable {
- public:
-  CountingCable(const std::string& simDevice, const std::string& linkPath) {
-    if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) Die("openpty");
-    Raw(slave_);
-    fs::create_symlink(::ttyname(slave_), linkPath);
-    sim_ = ::open(simDevice.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (sim_ < 0) Die("open " + simDevice);
-    Raw(sim_);
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~CountingCable() {
-    stop_ = true;
-    thread_.join();
-    ::close(sim_);
-    ::close(master_);
-    ::close(slave_);
-  }
-  std::uint64_t toController() const { return up_; }
-  std::uint64_t fromController() const { return down_; }
-
- private:
-  static void Die(const std::string& what) {
-    std::fprintf(stderr, "cable: %s: %s\n", what.c_str(), std::strerror(errno));
-    std::exit(1);
-  }
-  static void Raw(int fd) {
-    termios t{};
-    ::tcgetattr(fd, &t);
-    ::cfmakeraw(&t);
-    ::cfsetispeed(&t, B38400);
-    ::cfsetospeed(&t, B38400);
-    ::tcsetattr(fd, TCSANOW, &t);
-  }
-  static void WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-      const ssize_t w = ::write(fd, p, n);
-      if (w > 0) {
-        p += w;
-        n -= static_cast<std::size_t>(w);
-      } else {
-        pollfd out{fd, POLLOUT, 0};
-        ::poll(&out, 1, 10);
-      }
-    }
-  }
-  void Run() {
-    std::uint8_t buffer[4096];
-    pollfd fds[2] = {{master_, POLLIN, 0}, {sim_, POLLIN, 0}};
-    while (!stop_) {
-      if (::poll(fds, 2, 20) <= 0) continue;
-      for (int i = 0; i < 2; ++i) {
-        if ((fds[i].revents & POLLIN) == 0) continue;
-        const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-        if (n <= 0) continue;
-        // Counted before it is passed on, so that an answer the client has
-        // read is always counted already.
-        (i == 0 ? up_ : down_) += static_cast<std::uint64_t>(n);
-        WriteAll(fds[1 - i].fd, buffer, static_cast<std::size_t>(n));
-      }
-    }
-  }
-
-  int master_ = -1;
-  int slave_ = -1;
-  int sim_ = -1;
-  std::atomic<bool> stop_{false};
-  std::atomic<std::uint64_t> up_{0};
-  std::atomic<std::uint64_t> down_{0};
-  std::thread thread_;
-};
 
 // The demo's steps again and again with moving positions: 50 steps as an
 // operator would write them.
@@ -156,7 +79,7 @@ struct Rig {
   testing::TempDir tempDir;
   fs::path dir = tempDir.path();
   testing::SimProcess sim;
-  std::unique_ptr<CountingCable> cable;
+  std::unique_ptr<relay::CountingCable> cable;
   widgets::ScriptedDialogs dialogs;
   std::map<std::string, std::map<bool, Cost>> costs;  // what -> packed? -> cost of one
 };
@@ -310,7 +233,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tolmek-sim: %s\n", setup.sim.problem().c_str());
     return 1;
   }
-  setup.cable = std::make_unique<CountingCable>(linePath, (setup.dir / "com2").string());
+  setup.cable = std::make_unique<relay::CountingCable>(linePath, (setup.dir / "com2").string());
   ::setenv("TOLMEK_COM_PATTERN", (setup.dir / "com%d").c_str(), 1);
 
   const std::vector<float> demo = sim::DemoWindingProgram(6);

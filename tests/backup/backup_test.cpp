@@ -23,6 +23,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 #include "tools/backup_command.h"
+#include "tools/terminal_text.h"
 
 namespace tolmek::backup {
 namespace {
@@ -546,6 +547,34 @@ TEST(BackupFile, ASecondBackupToANameBeingWrittenIsToldSo) {
   ASSERT_TRUE(ReadBackupFile(file, &back, &error)) << error;
   EXPECT_EQ(back.blocks.size(), image.blocks.size());
 }
+
+// ---- Text from outside on a terminal ----
+
+struct TerminalCase {
+  const char* name;
+  std::string text;
+  std::string shown;
+};
+
+const TerminalCase kTerminal[] = {
+    {"PlainAscii", "TOLMEK VC-6", "TOLMEK VC-6"},
+    {"ChineseStaysAsItIs", "繞線機 一號", "繞線機 一號"},
+    {"EscapeSequence", "\x1b[2J\x1b[Hrestore OK", "\\x1b[2J\\x1b[Hrestore OK"},
+    {"BellBackspaceCarriageReturnNewline", "a\x07" "b\bc\rd\ne", "a\\x07b\\x08c\\x0dd\\x0ae"},
+    {"Delete", "x\x7fy", "x\\x7fy"},
+    {"C1ControlAsUtf8", "\xc2\x9b" "31m", "\\xc2\\x9b31m"},
+    {"LoneByteThatIsNoUtf8", "\x9b" "31m\xff", "\\x9b31m\\xff"},
+    {"SequenceCutShort", "ok\xe7\xb9", "ok\\xe7\\xb9"},
+    {"OverlongSlash", "\xc0\xaf", "\\xc0\\xaf"},
+};
+
+class TerminalTextCase : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TerminalTextCase, ShowsControlsAndBrokenBytesInert) {
+  EXPECT_EQ(tools::TerminalText(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TerminalTextCase, ::testing::ValuesIn(kTerminal), testing::CaseName{});
 
 // The fuzz target's starting file stays a sound backup, or the fuzzer would start
 // from bytes the reader refuses at the first check.

@@ -14,12 +14,14 @@
 
 #include "app/language.h"
 #include "backup/backup_file.h"
+#include "backup/messages.h"
 #include "files/file_manager_duty.h"
 #include "files/ui/backup_actions.h"
 #include "files/ui/file_manager_page.h"
 #include "files/ui/restore_plan_dialog.h"
 #include "tests/files/page_rig.h"
 #include "tests/support/temp_dir.h"
+#include "text/translation.h"
 
 using namespace tolmek;
 using program::InstructionRecord;
@@ -227,6 +229,20 @@ class BackupPageTest : public QObject {
     rig->dialogs.files.push_back(QString::fromStdString(file));
     page->restoreButton()->click();
     QVERIFY2(LastShown().contains(QStringLiteral("這是空文件")), qPrintable(LastShown()));
+  }
+
+  // The window's English of every backup message is the English that
+  // tolmekctl prints.
+  void TheWindowsEnglishOfTheMessagesIsTheCommandLines() {
+    QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), app::Language::English));
+    QStringList differ;
+    for (int m = 0; m < static_cast<int>(backup::Msg::kCount); ++m) {
+      const auto msg = static_cast<backup::Msg>(m);
+      const QString window = QString::fromUtf8(text::Tr(backup::kMessageContext, backup::SourceText(msg)));
+      if (window != QString::fromUtf8(backup::EnglishOf(msg))) differ << window;
+    }
+    QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), app::Language::TraditionalChinese));
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
   }
 
   void ACancelledFileDialogDoesNothing() {
