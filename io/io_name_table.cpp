@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "text/gbk.h"
+#include "text/translation.h"
 
 namespace tolmek::io {
 namespace {
@@ -34,6 +35,14 @@ void WriteSlot(std::uint8_t* slot, std::string_view gbk) {
 int InputOfSlot(int s) { return s < 24 ? s : s + 8; }
 int OutputOfSlot(int s) { return s < 8 ? s : s + 24; }
 
+// format with its one %d given n (the formats are the catalogue's).
+std::string WithNumber(const char* format, int n) {
+  std::string text(format);
+  const std::size_t at = text.find("%d");
+  if (at != std::string::npos) text.replace(at, 2, std::to_string(n));
+  return text;
+}
+
 }  // namespace
 
 int InputSlot(int n) {
@@ -50,6 +59,9 @@ int OutputSlot(int n) {
 
 std::string DefaultInputName(int n) { return InputPrefixGbk() + std::to_string(n); }
 std::string DefaultOutputName(int n) { return OutputPrefixGbk() + std::to_string(n); }
+
+std::string ShownDefaultInputName(int n) { return WithNumber(text::Tr("tolmek::io", "輸入%d"), n); }
+std::string ShownDefaultOutputName(int n) { return WithNumber(text::Tr("tolmek::io", "輸出%d"), n); }
 
 IoNameTable::IoNameTable() : inputUtf8_(kInputSlots), outputUtf8_(kOutputSlots) { SetDefaults(); }
 
@@ -85,23 +97,44 @@ const std::string& IoNameTable::OutputNameUtf8(int n) const {
   return s < 0 ? kEmpty : outputUtf8_[s];
 }
 
+bool IoNameTable::InputNameIsDefault(int n) const {
+  int s = InputSlot(n);
+  return s >= 0 && SlotText(&inputs_[s * kSlotBytes]) == DefaultInputName(n);
+}
+
+bool IoNameTable::OutputNameIsDefault(int n) const {
+  int s = OutputSlot(n);
+  return s >= 0 && SlotText(&outputs_[s * kSlotBytes]) == DefaultOutputName(n);
+}
+
 void IoNameTable::SetInputName(int n, std::string_view gbk) {
   int s = InputSlot(n);
   if (s < 0) return;
   WriteSlot(&inputs_[s * kSlotBytes], gbk);
-  inputUtf8_[s] = text::GbkToUtf8(SlotText(&inputs_[s * kSlotBytes]));
+  RefreshInput(s);
 }
 
 void IoNameTable::SetOutputName(int n, std::string_view gbk) {
   int s = OutputSlot(n);
   if (s < 0) return;
   WriteSlot(&outputs_[s * kSlotBytes], gbk);
-  outputUtf8_[s] = text::GbkToUtf8(SlotText(&outputs_[s * kSlotBytes]));
+  RefreshOutput(s);
+}
+
+void IoNameTable::RefreshInput(int slot) {
+  const int n = InputOfSlot(slot);
+  inputUtf8_[slot] = InputNameIsDefault(n) ? ShownDefaultInputName(n) : text::GbkToUtf8(SlotText(&inputs_[slot * kSlotBytes]));
+}
+
+void IoNameTable::RefreshOutput(int slot) {
+  const int n = OutputOfSlot(slot);
+  outputUtf8_[slot] =
+      OutputNameIsDefault(n) ? ShownDefaultOutputName(n) : text::GbkToUtf8(SlotText(&outputs_[slot * kSlotBytes]));
 }
 
 void IoNameTable::RefreshDisplay() {
-  for (int s = 0; s < kInputSlots; ++s) inputUtf8_[s] = text::GbkToUtf8(SlotText(&inputs_[s * kSlotBytes]));
-  for (int s = 0; s < kOutputSlots; ++s) outputUtf8_[s] = text::GbkToUtf8(SlotText(&outputs_[s * kSlotBytes]));
+  for (int s = 0; s < kInputSlots; ++s) RefreshInput(s);
+  for (int s = 0; s < kOutputSlots; ++s) RefreshOutput(s);
 }
 
 }  // namespace tolmek::io

@@ -1,7 +1,10 @@
 #pragma once
 // IoNameTable: the user names of the controller's inputs and outputs, as
 // 9-byte GBK slots (8 bytes of text and a 0), with a UTF-8 copy of each name
-// kept for display so that listings never convert per line.
+// kept for display so that listings never convert per line. A slot that
+// still holds its default name ("輸入32") holds data the program made, not a
+// name a person gave: it is shown in the window's language ("Input 32"),
+// while the slot keeps its bytes.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -40,9 +43,13 @@ class IoNameTable {
   // number has no slot.
   std::string_view InputName(int n) const;
   std::string_view OutputName(int n) const;
-  // The same in UTF-8, converted once when the table changed.
+  // The name to show, in UTF-8, made once when the table changed: a default
+  // name in the window's language, any other as stored.
   const std::string& InputNameUtf8(int n) const;
   const std::string& OutputNameUtf8(int n) const;
+  // Whether the slot of the number holds its default name.
+  bool InputNameIsDefault(int n) const;
+  bool OutputNameIsDefault(int n) const;
 
   // Writes one slot: the first 8 bytes of gbk, zeros after them.
   void SetInputName(int n, std::string_view gbk);
@@ -50,6 +57,8 @@ class IoNameTable {
 
  private:
   void RefreshDisplay();
+  void RefreshInput(int slot);
+  void RefreshOutput(int slot);
 
   InputArea inputs_{};
   OutputArea outputs_{};
@@ -60,5 +69,8 @@ class IoNameTable {
 // Default name of input n ("輸入%d") and output n ("輸出%d"), in GBK.
 std::string DefaultInputName(int n);
 std::string DefaultOutputName(int n);
+// The same as shown, in UTF-8 in the window's language.
+std::string ShownDefaultInputName(int n);
+std::string ShownDefaultOutputName(int n);
 
 }  // namespace tolmek::io

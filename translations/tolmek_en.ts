@@ -508,7 +508,7 @@
     <name>tolmek::alarm</name>
     <message>
         <source>输入%d </source>
-        <translation>Input%d </translation>
+        <translation>Input %d </translation>
     </message>
     <message>
         <source>移動輸出指令參數錯</source>
@@ -720,7 +720,7 @@
     <name>tolmek::app::ConfirmDialog</name>
     <message>
         <source>產量清零</source>
-        <translation>Clear production</translation>
+        <translation>Clear count</translation>
     </message>
     <message>
         <source>確定</source>
@@ -729,6 +729,11 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>產量清零</source>
+        <comment>caption of the delete-file question</comment>
+        <translation>Delete file</translation>
     </message>
 </context>
 <context>
@@ -931,7 +936,7 @@ IO name settings</translation>
     <name>tolmek::app::MainWindow</name>
     <message>
         <source>关于 Tolmek(&amp;A)...</source>
-        <translation>About Tolmek(&amp;A)...</translation>
+        <translation>&amp;About Tolmek...</translation>
     </message>
     <message>
         <source>打開文件</source>
@@ -1303,7 +1308,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>當前產量:</source>
-        <translation>Production:</translation>
+        <translation>Count:</translation>
     </message>
     <message>
         <source>設定</source>
@@ -1311,7 +1316,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>產量清零</source>
-        <translation>Clear production</translation>
+        <translation>Clear count</translation>
     </message>
     <message>
         <source>啟動</source>
@@ -1339,11 +1344,11 @@ IO name settings</translation>
     </message>
     <message>
         <source>等待預約</source>
-        <translation>Wait to book</translation>
+        <translation>Pre-select start</translation>
     </message>
     <message>
         <source>預約成功</source>
-        <translation>Booked</translation>
+        <translation>Start pre-selected</translation>
     </message>
     <message>
         <source>單步</source>
@@ -2457,6 +2462,24 @@ IO name settings</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::io</name>
+    <message>
+        <source>輸入%d</source>
+        <translation>Input %d</translation>
+    </message>
+    <message>
+        <source>輸出%d</source>
+        <translation>Output %d</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::io::IoSelector</name>
+    <message>
+        <source> 編號</source>
+        <translation> number</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::io::IoTest</name>
     <message>
         <source>輸出口</source>
@@ -2631,7 +2654,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>關閉</source>
-        <translation>Close</translation>
+        <translation>Off</translation>
     </message>
     <message>
         <source>清除軸錯誤</source>
@@ -2803,7 +2826,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>預約按鍵(端口/有效電平)</source>
-        <translation>Booking key (port/active level)</translation>
+        <translation>Start pre-select key (port/active level)</translation>
     </message>
     <message>
         <source>包膠門檢測(端口/有效電平)</source>
@@ -3013,10 +3036,6 @@ IO name settings</translation>
     <message>
         <source> (%1 次)</source>
         <translation> (%1 times)</translation>
-    </message>
-    <message>
-        <source>程序預覽</source>
-        <translation>Program preview</translation>
     </message>
     <message>
         <source>程序列表:</source>
@@ -3463,7 +3482,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>输入%d </source>
-        <translation>Input%d </translation>
+        <translation>Input %d </translation>
     </message>
     <message>
         <source>%03d 繞線     </source>
@@ -3527,7 +3546,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>輸出%d </source>
-        <translation>Output%d </translation>
+        <translation>Output %d </translation>
     </message>
     <message>
         <source>ON %.2f秒 </source>
@@ -3587,11 +3606,11 @@ IO name settings</translation>
     </message>
     <message>
         <source>輸入%d=高電平 跳轉行號:%03d</source>
-        <translation>Input%d=high jump to line:%03d</translation>
+        <translation>Input %d=high jump to line:%03d</translation>
     </message>
     <message>
         <source>輸入%d=低電平 跳轉行號:%03d</source>
-        <translation>Input%d=low jump to line:%03d</translation>
+        <translation>Input %d=low jump to line:%03d</translation>
     </message>
     <message>
         <source>%03d 斷線檢測 </source>
@@ -3747,13 +3766,6 @@ IO name settings</translation>
     <message>
         <source>%1：數值超出範圍。</source>
         <translation>%1: the number is out of range.</translation>
-    </message>
-</context>
-<context>
-    <name>tolmek::widgets::IoSelector</name>
-    <message>
-        <source> 編號</source>
-        <translation> number</translation>
     </message>
 </context>
 <context>

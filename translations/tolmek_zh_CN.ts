@@ -730,6 +730,11 @@
         <source>取消</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>產量清零</source>
+        <comment>caption of the delete-file question</comment>
+        <translation>产量清零</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::app::ConnectBar</name>
@@ -2457,6 +2462,24 @@ IO名称设置</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::io</name>
+    <message>
+        <source>輸入%d</source>
+        <translation>输入%d</translation>
+    </message>
+    <message>
+        <source>輸出%d</source>
+        <translation>输出%d</translation>
+    </message>
+</context>
+<context>
+    <name>tolmek::io::IoSelector</name>
+    <message>
+        <source> 編號</source>
+        <translation> 编号</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::io::IoTest</name>
     <message>
         <source>輸出口</source>
@@ -3013,10 +3036,6 @@ IO名称设置</translation>
     <message>
         <source> (%1 次)</source>
         <translation> (%1 次)</translation>
-    </message>
-    <message>
-        <source>程序預覽</source>
-        <translation>程序预览</translation>
     </message>
     <message>
         <source>程序列表:</source>
@@ -3747,13 +3766,6 @@ IO名称设置</translation>
     <message>
         <source>%1：數值超出範圍。</source>
         <translation>%1：数值超出范围。</translation>
-    </message>
-</context>
-<context>
-    <name>tolmek::widgets::IoSelector</name>
-    <message>
-        <source> 編號</source>
-        <translation> 编号</translation>
     </message>
 </context>
 <context>

@@ -9,7 +9,7 @@
 #include "editor/pages/motion_pages.h"
 #include "editor/pages/radio_group.h"
 #include "text/number.h"
-#include "widgets/io_selector.h"
+#include "io/ui/io_selector.h"
 
 namespace tolmek::editor {
 namespace {
@@ -17,8 +17,8 @@ namespace {
 using program::InstructionRecord;
 using program::InstructionType;
 using text::TruncateToInt;
-using widgets::IoSelector;
-using widgets::IoSelectorKind;
+using io::IoSelector;
+using io::IoSelectorKind;
 
 // A labelled selector in the grid at (row, column): label, then list and box.
 IoSelector* AddSelector(QWidget* parent, QGridLayout* grid, int row, int column, const QString& label,

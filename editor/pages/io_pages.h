@@ -5,7 +5,7 @@
 
 #include "editor/pages/instruction_page.h"
 
-namespace tolmek::widgets {
+namespace tolmek::io {
 class IoSelector;
 }
 
@@ -22,13 +22,13 @@ class WaitInputPage final : public InstructionPage {
   void LoadPage(const program::InstructionRecord& record) override;
   program::InstructionRecord BuildRecord() const override;
 
-  widgets::IoSelector* input(int slot) const { return inputs_[static_cast<std::size_t>(slot)]; }
+  io::IoSelector* input(int slot) const { return inputs_[static_cast<std::size_t>(slot)]; }
 
  protected:
   void RefillIoLists() override;
 
  private:
-  std::array<widgets::IoSelector*, 5> inputs_{};
+  std::array<io::IoSelector*, 5> inputs_{};
 };
 
 // "輸出參數" (Output, type 5).
@@ -40,7 +40,7 @@ class OutputPage final : public InstructionPage {
   void LoadPage(const program::InstructionRecord& record) override;
   program::InstructionRecord BuildRecord() const override;
 
-  widgets::IoSelector* output(int row) const { return outputs_[static_cast<std::size_t>(row)]; }
+  io::IoSelector* output(int row) const { return outputs_[static_cast<std::size_t>(row)]; }
   // Index 0 "ON", 1 "OFF".
   RadioGroup* state(int row) const { return states_[static_cast<std::size_t>(row)]; }
   QLineEdit* delay(int row) const { return delays_[static_cast<std::size_t>(row)]; }
@@ -49,7 +49,7 @@ class OutputPage final : public InstructionPage {
   void RefillIoLists() override;
 
  private:
-  std::array<widgets::IoSelector*, 5> outputs_{};
+  std::array<io::IoSelector*, 5> outputs_{};
   std::array<RadioGroup*, 5> states_{};
   std::array<QLineEdit*, 5> delays_{};
 };
@@ -63,19 +63,19 @@ class SingleOutputPage final : public InstructionPage {
   void LoadPage(const program::InstructionRecord& record) override;
   program::InstructionRecord BuildRecord() const override;
 
-  widgets::IoSelector* output() const { return output_; }
+  io::IoSelector* output() const { return output_; }
   RadioGroup* state() const { return state_; }  // 0 "OFF", 1 "ON"
   QLineEdit* delay() const { return delay_; }
-  widgets::IoSelector* input() const { return input_; }
+  io::IoSelector* input() const { return input_; }
 
  protected:
   void RefillIoLists() override;
 
  private:
-  widgets::IoSelector* output_;
+  io::IoSelector* output_;
   RadioGroup* state_;
   QLineEdit* delay_;
-  widgets::IoSelector* input_;
+  io::IoSelector* input_;
 };
 
 // "斷線檢測" (WireBreakCheck, type 14).
@@ -87,14 +87,14 @@ class WireBreakCheckPage final : public InstructionPage {
   void LoadPage(const program::InstructionRecord& record) override;
   program::InstructionRecord BuildRecord() const override;
 
-  widgets::IoSelector* input() const { return input_; }
+  io::IoSelector* input() const { return input_; }
   RadioGroup* level() const { return level_; }  // 0 "高電平有效", 1 "低電平有效"
 
  protected:
   void RefillIoLists() override;
 
  private:
-  widgets::IoSelector* input_;
+  io::IoSelector* input_;
   RadioGroup* level_;
 };
 

@@ -9,7 +9,7 @@
 
 #include "editor/pages/radio_group.h"
 #include "text/number.h"
-#include "widgets/io_selector.h"
+#include "io/ui/io_selector.h"
 
 namespace tolmek::editor {
 namespace {
@@ -136,7 +136,7 @@ JumpPage::JumpPage(PageHost& host, QWidget* parent)
   value_->setObjectName(QStringLiteral("1361"));
   value_->setAccessibleName(tr("比較值"));
   grid_->addWidget(value_, 1, 2);
-  input_ = new widgets::IoSelector(widgets::IoSelectorKind::PlainInput, false, group());
+  input_ = new io::IoSelector(io::IoSelectorKind::PlainInput, false, group());
   input_->list()->setObjectName(QStringLiteral("1362"));
   input_->SetCaption(tr("輸入口"));
   grid_->addWidget(input_, 1, 0);

@@ -4,7 +4,7 @@
 // of the placeholder entry "******".
 #include "editor/pages/instruction_page.h"
 
-namespace tolmek::widgets {
+namespace tolmek::io {
 class IoSelector;
 }
 
@@ -57,7 +57,7 @@ class JumpPage final : public InstructionPage {
   QComboBox* variable() const { return variable_; }
   QComboBox* comparison() const { return comparison_; }
   QLineEdit* value() const { return value_; }
-  widgets::IoSelector* input() const { return input_; }
+  io::IoSelector* input() const { return input_; }
   QLabel* equals() const { return equals_; }
   QComboBox* level() const { return level_; }
   QLineEdit* targetLine() const { return targetLine_; }
@@ -73,7 +73,7 @@ class JumpPage final : public InstructionPage {
   QComboBox* variable_;
   QComboBox* comparison_;
   QLineEdit* value_;
-  widgets::IoSelector* input_;
+  io::IoSelector* input_;
   QLabel* equals_;
   QComboBox* level_;
   QLineEdit* targetLine_;

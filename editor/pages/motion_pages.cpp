@@ -12,7 +12,7 @@
 #include "editor/core/test_run.h"
 #include "link/contract.h"
 #include "text/number.h"
-#include "widgets/io_selector.h"
+#include "io/ui/io_selector.h"
 #include "widgets/loaded_number.h"
 #include "session/positions.h"
 #include "widgets/typing_limit.h"
@@ -482,7 +482,7 @@ MoveOutputPage::MoveOutputPage(PageHost& host, QWidget* parent)
   bTarget_ = AddTextField(0, 0, tr("B軸設定位置:"), "1478", 8, QStringLiteral("mm"));
   switchPosition_ = AddTextField(1, 0, tr("IO輸出座標:"), "1477", 8, QStringLiteral("mm"));
   auto* outputLabel = AddText(2, 0, tr("輸出:"));
-  output_ = new widgets::IoSelector(widgets::IoSelectorKind::Output, true, group());
+  output_ = new io::IoSelector(io::IoSelectorKind::Output, true, group());
   output_->list()->setObjectName(QStringLiteral("1366"));
   output_->numberBox()->setObjectName(QStringLiteral("1474"));
   output_->SetCaption(tr("輸出:"));

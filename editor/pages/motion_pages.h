@@ -5,7 +5,7 @@
 
 #include "editor/pages/instruction_page.h"
 
-namespace tolmek::widgets {
+namespace tolmek::io {
 class IoSelector;
 }
 
@@ -184,7 +184,7 @@ class MoveOutputPage final : public InstructionPage {
 
   QLineEdit* bTarget() const { return bTarget_; }
   QLineEdit* switchPosition() const { return switchPosition_; }
-  widgets::IoSelector* output() const { return output_; }
+  io::IoSelector* output() const { return output_; }
   RadioGroup* state() const { return state_; }
   QLineEdit* speed() const { return speed_; }
   QLineEdit* rampTime() const { return rampTime_; }
@@ -196,7 +196,7 @@ class MoveOutputPage final : public InstructionPage {
  private:
   QLineEdit* bTarget_;
   QLineEdit* switchPosition_;
-  widgets::IoSelector* output_;
+  io::IoSelector* output_;
   RadioGroup* state_;
   QLineEdit* speed_;
   QLineEdit* rampTime_;

@@ -287,14 +287,19 @@ void IoTestDialog::Inform(const std::string& caption, const std::string& message
 }
 
 bool IoTestDialog::SaveNames() {
-  io::IoNameTable copy = session_.state().ioNames;
+  const io::IoNameTable& names = session_.state().ioNames;
+  io::IoNameTable copy = names;
+  // A default name is shown in the window's language; left as shown, the
+  // slot keeps the default it holds.
   for (auto& [n, io] : inputs_) {
-    const std::string gbk = text::Utf8ToGbk(io.name->text().toStdString());
-    copy.SetInputName(n, text::CutGbk(gbk, io::kNameBytes));
+    const std::string text = io.name->text().toStdString();
+    if (names.InputNameIsDefault(n) && text == names.InputNameUtf8(n)) continue;
+    copy.SetInputName(n, text::CutGbk(text::Utf8ToGbk(text), io::kNameBytes));
   }
   for (auto& [n, io] : outputs_) {
-    const std::string gbk = text::Utf8ToGbk(io.name->text().toStdString());
-    copy.SetOutputName(n, text::CutGbk(gbk, io::kNameBytes));
+    const std::string text = io.name->text().toStdString();
+    if (names.OutputNameIsDefault(n) && text == names.OutputNameUtf8(n)) continue;
+    copy.SetOutputName(n, text::CutGbk(text::Utf8ToGbk(text), io::kNameBytes));
   }
   const io::NamesResult result =
       io::SaveIoNames(session_.state().ioNames, copy.inputArea(), copy.outputArea(), session_.axisCount());

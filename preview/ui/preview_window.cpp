@@ -12,8 +12,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "preview/ui/path_view.h"
@@ -45,6 +47,23 @@ QLineEdit* ReadOnlyField(QWidget* parent) {
   auto* field = new QLineEdit(parent);
   field->setReadOnly(true);
   return field;
+}
+
+// The widest a summary field grows to show its text whole; a longer text
+// (a fault deep in a called file) scrolls, and its tool tip holds it all.
+constexpr int kWidestSummaryField = 640;
+
+// A summary field's text, shown from its start and whole: the field is made
+// at least as wide as the text in the window's language.
+void ShowSummary(QLineEdit* field, const QString& text) {
+  field->setText(text);
+  field->setCursorPosition(0);
+  field->setToolTip(text);
+  const QMargins margins = field->textMargins();
+  const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+  // QLineEdit keeps 2 px of its own on each side of the text.
+  const int width = field->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 2 * frame + 6;
+  field->setMinimumWidth(std::min(width, kWidestSummaryField));
 }
 
 }  // namespace
@@ -118,7 +137,8 @@ QString ProgramPreviewWindow::AssumedText(const AssumedStep& a) {
 ProgramPreviewWindow::ProgramPreviewWindow(const std::vector<StepRecord>& steps, int axisCount,
                                            const PreviewInputs& inputs, QWidget* parent)
     : QDialog(parent) {
-  setWindowTitle(tr("程序預覽"));
+  // Titled as the button that opens it.
+  setWindowTitle(QCoreApplication::translate("tolmek::preview", kPreviewButtonText));
 
   DryRunOptions options;
   const params::ParameterBlock parameters =
@@ -312,15 +332,13 @@ void ProgramPreviewWindow::FillRuns() {
 }
 
 void ProgramPreviewWindow::FillSummary(int stepBudget) {
-  cycleTime_->setText(CycleTimeText(result_.cycleMs));
-  turns_->setText(QString::number(result_.spindleTurns, 'f', 2));
-  segments_->setText(QString::number(result_.segments.size()));
-  end_->setText(EndText(result_, stepBudget));
-  end_->setCursorPosition(0);
+  ShowSummary(cycleTime_, CycleTimeText(result_.cycleMs));
+  ShowSummary(turns_, QString::number(result_.spindleTurns, 'f', 2));
+  ShowSummary(segments_, QString::number(result_.segments.size()));
+  ShowSummary(end_, EndText(result_, stepBudget));
   const bool stops = result_.end != DryRunEnd::kCycleEnd && result_.end != DryRunEnd::kProgramEnd;
   if (stops) end_->setStyleSheet(QStringLiteral("color: #c0201a;"));
-  repeatTime_->setText(RepeatText(result_, stepBudget));
-  repeatTime_->setCursorPosition(0);
+  ShowSummary(repeatTime_, RepeatText(result_, stepBudget));
   if (result_.repeat && result_.repeat->end != DryRunEnd::kCycleEnd) {
     repeatTime_->setStyleSheet(QStringLiteral("color: #c0201a;"));
   }

@@ -26,7 +26,12 @@ ConfirmDialog::ConfirmDialog(link::CommandChannel& link, std::uint16_t& openDial
   connect(cancel_, &QPushButton::clicked, this, &ConfirmDialog::reject);
 }
 
-void ConfirmDialog::RefreshText() { label_->setText(question_); }
+void ConfirmDialog::RefreshText() {
+  // One caption for both questions, as the controller's dialog has it; a
+  // translation says what the question is about.
+  setWindowTitle(mode_ == kModeDeleteFile ? tr("產量清零", "caption of the delete-file question") : tr("產量清零"));
+  label_->setText(question_);
+}
 
 void ConfirmDialog::accept() {
   if (!IsOpen()) return;

@@ -26,7 +26,7 @@ class ConfirmDialog final : public widgets::PromptDialog {
   void SetQuestion(const QString& question) { question_ = question; }
   void SetMode(int mode) { mode_ = mode; }
   int mode() const { return mode_; }
-  // Shows the question in label 1267.
+  // Shows the question in label 1267, under the caption of its mode.
   void RefreshText();
 
   QLabel* questionLabel() const { return label_; }

@@ -26,15 +26,21 @@
 #include "prompts/ui/tape_wire_dialog.h"
 #include "prompts/ui/warning_dialog.h"
 #include "access/password_dialog.h"
+#include "io/io_name_table.h"
+#include "io/io_names_storage.h"
 #include "io/ui/io_test_dialog.h"
+#include "alarm/ui/input_wait_page.h"
+#include <QLineEdit>
 #include "params/ui/parameter_dialog.h"
 #include "run/ui/run_page.h"
-#include "widgets/io_selector.h"
+#include "io/ui/io_selector.h"
 #include "tests/app/app_rig.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/records.h"
 #include "text/captions.h"
+#include "text/gbk.h"
 #include "text/translation.h"
+#include "tests/support/temp_dir.h"
 
 using namespace tolmek;
 
@@ -70,6 +76,9 @@ program::ProgramBlock DemoProgram() {
   move.para(program::MoveFields::y) = 3;
   const std::vector<program::InstructionRecord> steps = {
       move,
+      // Inputs 32 and 5 keep their default names: the program's data, shown
+      // in the window's language.
+      Step(InstructionType::WaitInput, {32, 5, -1, -1, -1}),
       Step(InstructionType::Wind, {120, 0.35f, 90, 80, 0, 0, 10, 0.2f, 0.2f}),
       // Outputs 10 and 11 have no name slot: the listing shows them by its
       // own text, not by a name of the IO name table (data, never translated).
@@ -116,7 +125,7 @@ QStringList AllTexts(QWidget& top) {
     if (auto* tree = qobject_cast<QTreeWidget*>(w))
       for (int i = 0; i < tree->columnCount(); ++i) texts << where + tree->headerItem()->text(i);
     auto* combo = qobject_cast<QComboBox*>(w);
-    if (combo && !qobject_cast<widgets::IoSelector*>(combo->parentWidget()))
+    if (combo && !qobject_cast<io::IoSelector*>(combo->parentWidget()))
       for (int i = 0; i < combo->count(); ++i) texts << where + combo->itemText(i);
   }
   return texts;
@@ -269,10 +278,11 @@ class LanguageTest : public QObject {
     QTest::addColumn<app::Language>("language");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("zh_CN") << app::Language::SimplifiedChinese
-                           << QStringList{"启动", "复位", "产量清零", "001 移动     速度:", "003 输出     输出10 ON", "系统状态:"};
+                           << QStringList{"启动", "复位", "产量清零", "001 移动     速度:", "002 等待输入 输入32 输入5 ",
+                                          "004 输出     输出10 ON", "系统状态:"};
     QTest::newRow("en") << app::Language::English
-                        << QStringList{"Start", "Reset", "Clear production", "001 Move     speed:",
-                                       "003 Output   Output10 ON", "System state:"};
+                        << QStringList{"Start", "Reset", "Clear count", "001 Move     speed:",
+                                       "002 Wait input Input 32 Input 5 ", "004 Output   Output 10 ON", "System state:"};
   }
   void runPageReadsInTheLanguage() {
     QFETCH(app::Language, language);
@@ -288,7 +298,7 @@ class LanguageTest : public QObject {
     rig.window->resize(1024, 720);
     rig.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
-    QCOMPARE(rig.window->runPage()->programList()->count(), 6);
+    QCOMPARE(rig.window->runPage()->programList()->count(), 7);
     const QStringList texts = PageTexts(*rig.window->runPage());
     for (const QString& text : expected) {
       const bool shown = std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(text); });
@@ -321,6 +331,84 @@ class LanguageTest : public QObject {
       if (HasChinese(text)) chinese << text;
     chinese.removeDuplicates();
     QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
+  }
+
+  // A default IO name is data the program made: the IO test screen and the
+  // input wait page show it in the window's language, a name that was set
+  // as it is stored; a save that leaves a default as shown keeps its bytes.
+  void defaultIoNamesReadInTheLanguage_data() {
+    QTest::addColumn<app::Language>("language");
+    QTest::addColumn<QString>("input32");
+    QTest::addColumn<QString>("output7");
+    QTest::newRow("zh_TW") << app::Language::TraditionalChinese << QStringLiteral("輸入32") << QStringLiteral("輸出7");
+    QTest::newRow("zh_CN") << app::Language::SimplifiedChinese << QStringLiteral("输入32") << QStringLiteral("输出7");
+    QTest::newRow("en") << app::Language::English << QStringLiteral("Input 32") << QStringLiteral("Output 7");
+  }
+  void defaultIoNamesReadInTheLanguage() {
+    QFETCH(app::Language, language);
+    QFETCH(QString, input32);
+    QFETCH(QString, output7);
+    testing::TempDir dir;
+    testing::UseTestSerialDirectory(dir);
+    QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), language));
+    testing::Rig rig;
+    io::IoNameTable& names = rig.window->state().ioNames;
+    const std::string given = text::Utf8ToGbk("夾線氣缸");
+    names.SetInputName(33, given);
+    QVERIFY(rig.Link());
+    rig.window->show();
+
+    rig.controller.SetRegister(contract::kRegMissingInput, 32);
+    rig.TickOn(contract::kScreenInputWait);
+    QCOMPARE(rig.window->inputWaitPage()->nameLabel()->text(), input32 + QLatin1Char(' '));
+
+    rig.TickOn(contract::kScreenIoTest);
+    app::IoTestDialog* io = rig.window->ioTestDialog();
+    QVERIFY(io != nullptr);
+    QCOMPARE(io->inputName(32)->text(), input32);
+    QCOMPARE(io->outputName(7)->text(), output7);
+    QCOMPARE(io->inputName(33)->text(), QStringLiteral("夾線氣缸"));
+    QTest::mouseClick(io->editButton(), Qt::LeftButton);
+    io->inputName(34)->setText(QStringLiteral("ABC"));
+    QTest::mouseClick(io->saveButton(), Qt::LeftButton);
+    QVERIFY(!io->editMode());
+    QVERIFY(names.InputName(32) == io::DefaultInputName(32));
+    QVERIFY(names.OutputName(7) == io::DefaultOutputName(7));
+    QVERIFY(names.InputName(33) == given);
+    QVERIFY(names.InputName(34) == "ABC");
+    io::IoNameTable fromFile;
+    QVERIFY(io::ReadNamesFile(io::NamesFilePath(), fromFile));
+    QCOMPARE(fromFile.inputArea(), names.inputArea());
+    QCOMPARE(fromFile.outputArea(), names.outputArea());
+  }
+
+  // The controller's confirmation keeps one Chinese caption for both of its
+  // questions; in English the caption names what is asked.
+  void confirmationCaptionSaysWhatIsAsked_data() {
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("production_clear") << 53 << QStringLiteral("Clear count") << QStringLiteral("Clear the production count?");
+    QTest::newRow("delete_file") << 29 << QStringLiteral("Delete file") << QStringLiteral("Delete the selected file?");
+  }
+  void confirmationCaptionSaysWhatIsAsked() {
+    QFETCH(int, request);
+    QFETCH(QString, caption);
+    QFETCH(QString, question);
+    QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), app::Language::English));
+    testing::Rig rig;
+    QVERIFY(rig.Link());
+    rig.controller.SetRegister(contract::kRegPromptRequest, static_cast<std::uint16_t>(request));
+    app::ConfirmDialog& confirm = rig.window->confirmDialog();
+    QString shownCaption, shownQuestion;
+    testing::WhileOpen([&] { rig.window->PollTick(); },
+                       [&] {
+                         shownCaption = confirm.windowTitle();
+                         shownQuestion = confirm.questionLabel()->text();
+                         confirm.cancelButton()->click();
+                       });
+    QCOMPARE(shownCaption, caption);
+    QCOMPARE(shownQuestion, question);
   }
 
   void localeChoosesTheWindowLanguage_data() {

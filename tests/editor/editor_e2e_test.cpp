@@ -33,7 +33,7 @@
 #include "tests/app/e2e_rig.h"
 #include "widgets/user_dialogs.h"
 #include "text/format.h"
-#include "widgets/io_selector.h"
+#include "io/ui/io_selector.h"
 
 using namespace tolmek;
 using editor::InstructionDialog;

@@ -25,7 +25,7 @@
 #include "sim/virtual_controller.h"
 #include "tests/support/controller_calls.h"
 #include "tests/support/records.h"
-#include "widgets/io_selector.h"
+#include "io/ui/io_selector.h"
 #include "widgets/typing_limit.h"
 #include "widgets/user_dialogs.h"
 
@@ -528,7 +528,7 @@ class InstructionDialogTest : public QObject {
     for (int position = 0; position < editor::kPagePositions; ++position) {
       editor::InstructionPage* page = rig.dialog->pages().AtPosition(position);
       for (QLineEdit* field : page->findChildren<QLineEdit*>()) {
-        if (widgets::TypingLimit(field) == 0 || qobject_cast<widgets::IoSelector*>(field->parentWidget())) continue;
+        if (widgets::TypingLimit(field) == 0 || qobject_cast<io::IoSelector*>(field->parentWidget())) continue;
         bool covered = false;
         for (const LongValueCase& c : LongValueCases())
           covered = covered || (c.type == position + 1 && field->objectName() == QLatin1String(c.field));

@@ -17,7 +17,7 @@
 #include "io/io_name_table.h"
 #include "tests/support/records.h"
 #include "text/gbk.h"
-#include "widgets/io_selector.h"
+#include "io/ui/io_selector.h"
 #include "widgets/typing_limit.h"
 
 using namespace tolmek;
@@ -536,9 +536,9 @@ class PagesTest : public QObject {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("item");
-    const int input = static_cast<int>(widgets::IoSelectorKind::Input);
-    const int output = static_cast<int>(widgets::IoSelectorKind::Output);
-    const int plain = static_cast<int>(widgets::IoSelectorKind::PlainInput);
+    const int input = static_cast<int>(io::IoSelectorKind::Input);
+    const int output = static_cast<int>(io::IoSelectorKind::Output);
+    const int plain = static_cast<int>(io::IoSelectorKind::PlainInput);
     QTest::newRow("input 40") << input << "40" << 33;
     QTest::newRow("input 28") << input << "28" << 0;
     QTest::newRow("input 99") << input << "99" << 0;
@@ -560,11 +560,11 @@ class PagesTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(int, item);
     InstructionPagesRig rig;
-    widgets::IoSelector* selector = nullptr;
-    switch (static_cast<widgets::IoSelectorKind>(kind)) {
-      case widgets::IoSelectorKind::Input: selector = rig.pages->waitInput()->input(2); break;
-      case widgets::IoSelectorKind::Output: selector = rig.pages->singleOutput()->output(); break;
-      case widgets::IoSelectorKind::PlainInput: selector = rig.pages->singleOutput()->input(); break;
+    io::IoSelector* selector = nullptr;
+    switch (static_cast<io::IoSelectorKind>(kind)) {
+      case io::IoSelectorKind::Input: selector = rig.pages->waitInput()->input(2); break;
+      case io::IoSelectorKind::Output: selector = rig.pages->singleOutput()->output(); break;
+      case io::IoSelectorKind::PlainInput: selector = rig.pages->singleOutput()->input(); break;
     }
     Type(selector->numberBox(), typed);
     QCOMPARE(selector->item(), item);
@@ -577,26 +577,26 @@ class PagesTest : public QObject {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("items");
     QTest::addColumn<int>("firstNumber");
-    QTest::newRow("input") << static_cast<int>(widgets::IoSelectorKind::Input) << 105 << -1;
-    QTest::newRow("output") << static_cast<int>(widgets::IoSelectorKind::Output) << 89 << -1;
-    QTest::newRow("plain input") << static_cast<int>(widgets::IoSelectorKind::PlainInput) << 104 << 0;
+    QTest::newRow("input") << static_cast<int>(io::IoSelectorKind::Input) << 105 << -1;
+    QTest::newRow("output") << static_cast<int>(io::IoSelectorKind::Output) << 89 << -1;
+    QTest::newRow("plain input") << static_cast<int>(io::IoSelectorKind::PlainInput) << 104 << 0;
   }
   void selectorItemsAndNumbersAgree() {
     QFETCH(int, kind);
     QFETCH(int, items);
     QFETCH(int, firstNumber);
-    const auto k = static_cast<widgets::IoSelectorKind>(kind);
-    QCOMPARE(widgets::IoNumberOfItem(k, 0), firstNumber);
-    QCOMPARE(widgets::IoNumberOfItem(k, -1), -1);
-    const bool input = k != widgets::IoSelectorKind::Output;
+    const auto k = static_cast<io::IoSelectorKind>(kind);
+    QCOMPARE(io::IoNumberOfItem(k, 0), firstNumber);
+    QCOMPARE(io::IoNumberOfItem(k, -1), -1);
+    const bool input = k != io::IoSelectorKind::Output;
     int previous = -2;
     for (int p = 0; p < items; ++p) {
-      const int n = widgets::IoNumberOfItem(k, p);
+      const int n = io::IoNumberOfItem(k, p);
       QVERIFY2(n > previous, qPrintable(QStringLiteral("item %1").arg(p)));
       previous = n;
-      if (n >= 0) QCOMPARE(input ? io::InputSlot(n) : io::OutputSlot(n), p - (k == widgets::IoSelectorKind::PlainInput ? 0 : 1));
-      if (n <= 95) QCOMPARE(widgets::IoItemOfTyped(k, n), p);
-      else QCOMPARE(widgets::IoItemOfTyped(k, n), 0);  // beyond the box: "-1" (or input 0)
+      if (n >= 0) QCOMPARE(input ? io::InputSlot(n) : io::OutputSlot(n), p - (k == io::IoSelectorKind::PlainInput ? 0 : 1));
+      if (n <= 95) QCOMPARE(io::IoItemOfTyped(k, n), p);
+      else QCOMPARE(io::IoItemOfTyped(k, n), 0);  // beyond the box: "-1" (or input 0)
     }
     QCOMPARE(previous, 111);
   }

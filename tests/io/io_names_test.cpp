@@ -10,6 +10,7 @@
 #include "tests/program/fake_controller.h"
 #include "tests/support/temp_dir.h"
 #include "text/gbk.h"
+#include "text/translation.h"
 
 namespace tolmek::io {
 namespace {
@@ -310,4 +311,81 @@ TEST(Download, CancelAndFailureShowNothing) {
 }
 
 }  // namespace
+// Default names are the program's data: shown in the window's language,
+// stored as they are. A name that was set is shown as stored.
+std::string EnglishIoTexts(const char* context, const char* source) {
+  if (std::strcmp(context, "tolmek::io") != 0) return {};
+  if (std::strcmp(source, "輸入%d") == 0) return "Input %d";
+  if (std::strcmp(source, "輸出%d") == 0) return "Output %d";
+  return {};
+}
+std::string SimplifiedIoTexts(const char* context, const char* source) {
+  if (std::strcmp(context, "tolmek::io") != 0) return {};
+  if (std::strcmp(source, "輸入%d") == 0) return "输入%d";
+  if (std::strcmp(source, "輸出%d") == 0) return "输出%d";
+  return {};
+}
+
+struct ShownNameCase {
+  const char* name;
+  text::TextLookup lookup;
+  int n;
+  const char* stored;  // UTF-8 of the slot's text; nullptr: the default
+  bool output;
+  const char* shown;
+  bool isDefault;
+};
+
+// Leaves the texts as written after each test.
+class IoNamesInALanguage : public ::testing::Test {
+ protected:
+  void TearDown() override { text::SetTextLookup(nullptr); }
+};
+class IoNameShown : public IoNamesInALanguage, public ::testing::WithParamInterface<ShownNameCase> {};
+
+TEST_P(IoNameShown, DefaultInTheWindowsLanguageAnyOtherAsStored) {
+  const ShownNameCase& c = GetParam();
+  text::SetTextLookup(c.lookup);
+  IoNameTable table;
+  if (c.stored != nullptr) {
+    if (c.output) table.SetOutputName(c.n, text::Utf8ToGbk(c.stored));
+    else table.SetInputName(c.n, text::Utf8ToGbk(c.stored));
+  }
+  const std::string stored = c.stored != nullptr ? text::Utf8ToGbk(c.stored)
+                                                 : (c.output ? DefaultOutputName(c.n) : DefaultInputName(c.n));
+  EXPECT_EQ(c.output ? table.OutputNameUtf8(c.n) : table.InputNameUtf8(c.n), c.shown);
+  EXPECT_EQ(c.output ? table.OutputNameIsDefault(c.n) : table.InputNameIsDefault(c.n), c.isDefault);
+  // The slot keeps its bytes, whatever is shown.
+  EXPECT_EQ(c.output ? table.OutputName(c.n) : table.InputName(c.n), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, IoNameShown,
+    ::testing::Values(ShownNameCase{"english_default_input", &EnglishIoTexts, 32, nullptr, false, "Input 32", true},
+                      ShownNameCase{"english_default_output", &EnglishIoTexts, 7, nullptr, true, "Output 7", true},
+                      ShownNameCase{"english_set_name", &EnglishIoTexts, 32, "夾線氣缸", false, "夾線氣缸", false},
+                      ShownNameCase{"english_name_typed_as_default_text", &EnglishIoTexts, 5, "Input 5", false,
+                                    "Input 5", false},
+                      // The default text of another number is a name someone gave.
+                      ShownNameCase{"english_default_of_another_number", &EnglishIoTexts, 5, "輸入6", false, "輸入6",
+                                    false},
+                      ShownNameCase{"english_set_back_to_default", &EnglishIoTexts, 40, "輸入40", false, "Input 40",
+                                    true},
+                      ShownNameCase{"simplified_default_input", &SimplifiedIoTexts, 111, nullptr, false, "输入111", true},
+                      ShownNameCase{"simplified_default_output", &SimplifiedIoTexts, 32, nullptr, true, "输出32", true},
+                      ShownNameCase{"as_written_without_a_language", nullptr, 32, nullptr, false, "輸入32", true}),
+    [](const ::testing::TestParamInfo<ShownNameCase>& info) { return std::string(info.param.name); });
+
+TEST_F(IoNamesInALanguage, AreasTakenInAreShownTheSameWay) {
+  text::SetTextLookup(&EnglishIoTexts);
+  IoNameTable made;
+  made.SetInputName(3, text::Utf8ToGbk("啟動"));
+  IoNameTable table;
+  table.SetAreas(made.inputArea(), made.outputArea());
+  EXPECT_EQ(table.InputNameUtf8(3), "啟動");
+  EXPECT_EQ(table.InputNameUtf8(4), "Input 4");
+  EXPECT_EQ(table.OutputNameUtf8(40), "Output 40");
+  EXPECT_EQ(table.inputArea(), made.inputArea());
+}
+
 }  // namespace tolmek::io

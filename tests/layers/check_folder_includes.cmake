@@ -4,7 +4,10 @@
 # - app/ is the top of the house: no other folder includes from it;
 # - session/ is below every screen: it includes only its own files and the
 #   plain layers below it (link/, text/, program/, params/, io/, not their
-#   Qt pages in ui/).
+#   Qt pages in ui/);
+# - widgets/, the mechanisms every screen shares, is below every screen: it
+#   includes only its own files, the session and the layers below it that
+#   hold no screen (link/, text/).
 # The tests, benchmarks and fuzz targets sit beside the program, not in it,
 # and the build trees are skipped.
 cmake_minimum_required(VERSION 3.22)
@@ -18,6 +21,7 @@ endforeach()
 set(found "")
 set(count 0)
 set(below_session session link text program params io)
+set(below_widgets widgets session link text)
 foreach(folder IN LISTS folders)
   file(GLOB_RECURSE files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
   foreach(file IN LISTS files)
@@ -34,6 +38,11 @@ foreach(folder IN LISTS folders)
         string(REGEX MATCH "^[^/]+" first "${path}")
         if(NOT first IN_LIST below_session OR path MATCHES "/ui/")
           string(APPEND found "\n  ${file}: ${line} (the session includes no screen)")
+        endif()
+      elseif(folder STREQUAL "widgets")
+        string(REGEX MATCH "^[^/]+" first "${path}")
+        if(NOT first IN_LIST below_widgets OR path MATCHES "/ui/")
+          string(APPEND found "\n  ${file}: ${line} (the shared widgets include no screen)")
         endif()
       endif()
     endforeach()

@@ -218,7 +218,7 @@ void PreviewWindowTest::fieldsAndViewsReadThroughTheAccessibilityTree() {
   QCOMPARE(w.xzView()->accessibleName(), QStringLiteral("X-Z 路徑圖"));
   QVERIFY(Button(&w, QStringLiteral("縮小")) != nullptr);
   QVERIFY(Button(&w, QStringLiteral("關閉")) != nullptr);
-  QCOMPARE(w.windowTitle(), QStringLiteral("程序預覽"));
+  QCOMPARE(w.windowTitle(), QStringLiteral("路徑預覽"));  // as the button that opens it
 }
 
 void PreviewWindowTest::entryPointOpensOnTheSelectedLine() {

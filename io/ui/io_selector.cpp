@@ -1,4 +1,4 @@
-#include "widgets/io_selector.h"
+#include "io/ui/io_selector.h"
 
 #include <QHBoxLayout>
 
@@ -6,7 +6,7 @@
 #include "text/number.h"
 #include "widgets/typing_limit.h"
 
-namespace tolmek::widgets {
+namespace tolmek::io {
 namespace {
 
 // Input and output number of slot s.
@@ -62,7 +62,7 @@ IoSelector::IoSelector(IoSelectorKind kind, bool withNumberBox, QWidget* parent)
     box_ = new QLineEdit(this);
     // The operator types at most two characters; a loaded number of three
     // digits (outputs and inputs from 100) is still shown whole.
-    LimitTyping(box_, 2);
+    widgets::LimitTyping(box_, 2);
     box_->setFixedWidth(box_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
     row->addWidget(box_);
     connect(box_, &QLineEdit::textEdited, this, [this](const QString& text) { TypeNumber(text); });
@@ -112,4 +112,4 @@ void IoSelector::WriteBox() {
   box_->setText(item < 0 ? QString() : QString::number(IoNumberOfItem(kind_, item)));
 }
 
-}  // namespace tolmek::widgets
+}  // namespace tolmek::io

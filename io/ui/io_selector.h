@@ -14,10 +14,8 @@
 #include <QWidget>
 
 namespace tolmek::io {
-class IoNameTable;
-}
 
-namespace tolmek::widgets {
+class IoNameTable;
 
 enum class IoSelectorKind {
   Input,       // "-1", then the 104 input names
@@ -67,4 +65,4 @@ class IoSelector final : public QWidget {
   QLineEdit* box_ = nullptr;
 };
 
-}  // namespace tolmek::widgets
+}  // namespace tolmek::io
