@@ -119,6 +119,11 @@ class BackupPageTest : public QObject {
                          QVERIFY(plan != nullptr);
                          changes = VisibleRows(*plan);
                          summary = plan->summary()->text();
+                         // scripts/restore-plan-screenshot.sh: the picture in docs/.
+                         if (qEnvironmentVariableIsSet("TOLMEK_RESTORE_PLAN_SHOT")) {
+                           QTest::qWait(200);
+                           QVERIFY(plan->grab().save(qEnvironmentVariable("TOLMEK_RESTORE_PLAN_SHOT")));
+                         }
                          plan->showUnchanged()->click();
                          all = VisibleRows(*plan);
                          plan->restoreButton()->click();
