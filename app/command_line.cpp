@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/library_setup.h"
 #include "app/qt_options.h"
 #include "cli/command_line.h"
 
@@ -17,6 +18,37 @@ std::string MachineNameProblem(const std::string& text) {
   return {};
 }
 
+namespace {
+
+// What an option holds while the parse goes on: --version answers before
+// the options' values are stored.
+std::string Given(const CLI::Option* option) {
+  return option->count() != 0 && !option->results().empty() ? option->results().back() : std::string();
+}
+
+// --library and --library-prefix, and a --version that names the library
+// they, the environment and the settings file choose.
+void AddLibraryOptions(CLI::App& app, CommandLine& line) {
+  auto* library = app.add_option("--library", line.library,
+                                 "Reach the controller through the client library at PATH, a shared library that "
+                                 "offers the controller calls, instead of the built-in wire client; also "
+                                 "TOLMEK_LIBRARY, or library= in [controller] of $XDG_CONFIG_HOME/tolmek/tolmek.conf")
+                      ->type_name("PATH");
+  auto* prefix = app.add_option("--library-prefix", line.libraryPrefix,
+                                "The prefix of the library's call names (default MC_); also TOLMEK_LIBRARY_PREFIX, "
+                                "or prefix= in the file")
+                     ->type_name("P");
+  app.set_version_flag(
+      "--version",
+      [library, prefix] {
+        return cli::VersionText("tolmek") + "\nclient library: " +
+               link::DescribeChoice(WindowLibraryChoice(Given(library), Given(prefix)));
+      },
+      "Print the version and the client library in use, and exit");
+}
+
+}  // namespace
+
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::ostream& out,
                                     std::ostream& err) {
   CLI::App app{"The operator program of the coil-winding machine: it links to the machine's controller over a "
@@ -32,6 +64,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                  "address (up to 64 bytes; no '/', '+' or '#')")
       ->check(CLI::Validator([](std::string& text) { return MachineNameProblem(text); }, "NAME"))
       ->type_name("NAME");
+  AddLibraryOptions(app, line);
   app.footer("Qt's own options, such as -platform NAME, are passed to Qt. The language of the window follows the "
              "locale (zh_CN and zh_SG: Simplified Chinese; en: English; any other: Traditional Chinese) unless "
              "--lang names one.\n\n" +
@@ -43,7 +76,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     err << "tolmek: " << split.problem << "\n" << app.help();
     return cli::kExitUsage;
   }
-  return cli::Parse(app, static_cast<int>(split.own.size()), split.own.data(), out, err);
+  if (const auto exit = cli::Parse(app, static_cast<int>(split.own.size()), split.own.data(), out, err)) return exit;
+  if (!line.libraryPrefix.empty() && WindowLibraryChoice(line.library, line.libraryPrefix).builtIn()) {
+    err << "tolmek: --library-prefix " << line.libraryPrefix << " names no library: give --library PATH as well\n";
+    return cli::kExitUsage;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tolmek::app

@@ -15,6 +15,10 @@ struct CommandLine {
   // --machine: the machine's name, kept with every row of the production
   // record; empty when none is given.
   std::string machine;
+  // --library and --library-prefix: the client library to reach the
+  // controller through, and its calls' prefix; empty when not given.
+  std::string library;
+  std::string libraryPrefix;
 };
 
 // Why text is no machine name (empty when it is one): 1 to 64 bytes of

@@ -8,9 +8,9 @@
 #include "app/captions.h"
 #include "app/command_line.h"
 #include "app/language.h"
+#include "app/library_setup.h"
 #include "app/main_window.h"
 #include "link/transport_posix.h"
-#include "link/wire_client.h"
 #include "widgets/user_dialogs.h"
 
 int main(int argc, char** argv) {
@@ -34,10 +34,14 @@ int main(int argc, char** argv) {
   tolmek::app::InstallLanguage(application, language);
   tolmek::widgets::PlatformDialogs dialogs;
   if (!tolmek::app::StartSocketLayer(dialogs, &tolmek::app::IgnoreBrokenPipes)) return 1;
-  tolmek::link::WireClientLibrary library;
+  // The client library is loaded, or refused, before the window can link.
+  const tolmek::link::LibraryChoice choice = tolmek::app::WindowLibraryChoice(line.library, line.libraryPrefix);
+  const auto library = tolmek::app::OpenWindowLibrary(choice, dialogs, std::cerr);
+  if (!library) return 1;
   tolmek::app::MainWindowOptions options;
   options.machineName = line.machine;
-  tolmek::app::MainWindow window(library, dialogs, options);
+  options.library = choice;
+  tolmek::app::MainWindow window(*library, dialogs, options);
   window.show();
   return application.exec();
 }

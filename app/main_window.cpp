@@ -177,7 +177,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::ShowAbout() {
-  AboutDialog about(this);
+  AboutDialog about(this, options_.library);
   about.exec();
 }
 

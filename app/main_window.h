@@ -19,6 +19,7 @@
 #include "run/run_duty.h"
 #include "session/shared_state.h"
 #include "link/controller_link.h"
+#include "link/library_choice.h"
 #include "manual/manual_control.h"
 #include "production/production_feed.h"
 
@@ -66,6 +67,8 @@ struct MainWindowOptions {
   // The name of this machine (--machine), written with every row of the
   // record beside the link's address; empty when none is set.
   std::string machineName;
+  // The client library the window links through, for the About box.
+  link::LibraryChoice library;
 };
 
 class MainWindow final : public QMainWindow, public ConnectionHost, public session::SessionView {

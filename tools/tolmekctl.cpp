@@ -24,6 +24,7 @@
 #include "link/controller_link.h"
 #include "tools/backup_command.h"
 #include "tools/dat_command.h"
+#include "tools/library_options.h"
 #include "tools/production_command.h"
 #include "production/iso_time.h"
 
@@ -31,7 +32,7 @@ namespace {
 
 using tolmek::link::ControllerHandle;
 using tolmek::link::Status;
-using tolmek::link::WireClientLibrary;
+using tolmek::link::ClientLibrary;
 namespace contract = tolmek::contract;
 namespace checks = tolmek::link::checks;
 namespace cli = tolmek::cli;
@@ -219,7 +220,7 @@ bool Complete(LinkRequest& r) {
   }
 }
 
-int RunLinkRequest(WireClientLibrary& library, ControllerHandle h, const LinkRequest& r) {
+int RunLinkRequest(ClientLibrary& library, ControllerHandle h, const LinkRequest& r) {
   using K = LinkRequest::Kind;
   using tolmek::link::kOk;
   switch (r.kind) {
@@ -279,9 +280,13 @@ int RunLinkRequest(WireClientLibrary& library, ControllerHandle h, const LinkReq
   return kExitUsage;
 }
 
-int Search(WireClientLibrary& library) {
+int Search(ClientLibrary& library, const tolmek::link::LibraryChoice& choice) {
   std::vector<char> buffer(contract::kSearchBufferSize);
   const Status status = library.MC_SearchEth(buffer.data(), contract::kSearchBufferSize, kSearchWaitMs);
+  if (status == tolmek::link::ERR_NOT_OFFERED) {
+    std::fprintf(stderr, "tolmekctl search: client library %s offers no controller search\n", choice.library.c_str());
+    return kExitFailed;
+  }
   if (status != tolmek::link::kOk) return Result(status);
   std::printf("%s\n", buffer.data());
   return 0;
@@ -306,6 +311,8 @@ int main(int argc, char** argv) {
                         ->type_name("N")
                         ->check(cli::WholeNumber(1, kMaxComPort));
   ethOption->excludes(comOption);
+  tolmek::tools::LibraryOptions libraryOptions;
+  libraryOptions.Add(app, "tolmekctl");
 
   LinkRequest request;
   bool linkCommand = false;
@@ -328,13 +335,15 @@ int main(int argc, char** argv) {
   if (production.chosen) {
     return tolmek::tools::RunProductionCommand(production, std::cout, std::cerr, tolmek::production::NowMs());
   }
-  WireClientLibrary library;
+  if (libraryOptions.PrefixWithoutLibrary(std::cerr)) return kExitUsage;
   if (search) {
     if (ethOption->count() + comOption->count() != 0) {
       std::fputs("tolmekctl search: takes neither --eth nor --com\n", stderr);
       return kExitUsage;
     }
-    return Search(library);
+    const auto library = libraryOptions.Open(std::cerr);
+    if (!library) return kExitFailed;
+    return Search(*library, libraryOptions.Choice());
   }
   if (!linkCommand && !backup.chosen && !dat.NeedsLink()) return kExitUsage;
   if (ethOption->count() + comOption->count() == 0) {
@@ -342,6 +351,10 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (!Complete(request)) return kExitUsage;
+  // The library is loaded, and refused, before anything is linked.
+  const auto loaded = libraryOptions.Open(std::cerr);
+  if (!loaded) return kExitFailed;
+  ClientLibrary& library = *loaded;
 
   ControllerHandle handle = nullptr;
   Status status;

@@ -933,6 +933,23 @@ IO name settings</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::app::LibrarySetup</name>
+    <message>
+        <source>控制器函式庫：內建線路客戶端</source>
+        <translation>Controller library: built-in wire client</translation>
+    </message>
+    <message>
+        <source>控制器函式庫：%1，前綴 %2（來自 %3）</source>
+        <translation>Controller library: %1, prefix %2 (from %3)</translation>
+    </message>
+    <message>
+        <source>控制器函式庫無法使用，程式結束。
+%1</source>
+        <translation>The controller library cannot be used; the program ends.
+%1</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::MainWindow</name>
     <message>
         <source>关于 Tolmek(&amp;A)...</source>

@@ -933,6 +933,23 @@ IO名称设置</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::app::LibrarySetup</name>
+    <message>
+        <source>控制器函式庫：內建線路客戶端</source>
+        <translation>控制器函数库：内置线路客户端</translation>
+    </message>
+    <message>
+        <source>控制器函式庫：%1，前綴 %2（來自 %3）</source>
+        <translation>控制器函数库：%1，前缀 %2（来自 %3）</translation>
+    </message>
+    <message>
+        <source>控制器函式庫無法使用，程式結束。
+%1</source>
+        <translation>控制器函数库无法使用，程序结束。
+%1</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::MainWindow</name>
     <message>
         <source>关于 Tolmek(&amp;A)...</source>

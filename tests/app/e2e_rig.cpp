@@ -7,6 +7,7 @@
 
 #include "app/connect_bar.h"
 #include "app/connection_manager.h"
+#include "app/library_setup.h"
 #include "run/ui/run_page.h"
 
 namespace tolmek::testing {
@@ -17,6 +18,8 @@ EndToEndRig::EndToEndRig() {
   qputenv("XDG_CONFIG_HOME", dir_.File("config").c_str());
   qputenv("XDG_DATA_HOME", dir_.File("data").c_str());
   qputenv("TOLMEK_COM_PATTERN", dir_.File("com%d").c_str());
+  choice_ = app::WindowLibraryChoice("", "");
+  library_ = link::OpenChosenLibrary(choice_, &problem_);
 }
 
 EndToEndRig::~EndToEndRig() {
@@ -38,7 +41,8 @@ bool EndToEndRig::StartSimulator(const std::vector<std::string>& args) {
 }
 
 app::MainWindow& EndToEndRig::OpenWindow(app::MainWindowOptions options, QSize size) {
-  window_ = std::make_unique<app::MainWindow>(library_, dialogs_, options);
+  options.library = choice_;
+  window_ = std::make_unique<app::MainWindow>(*library_, dialogs_, options);
   if (size.isValid()) window_->resize(size);
   window_->show();
   return *window_;
@@ -118,7 +122,7 @@ bool EndToEndRig::Screenshot(const char* name) {
 
 void EndToEndTest::init() {
   rig_ = std::make_unique<EndToEndRig>();
-  QVERIFY(rig_->valid());
+  QVERIFY2(rig_->valid(), rig_->problem().c_str());
   Start();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// What the end-to-end tests share: the real main window over the wire
-// client and a tolmek-sim process, both kept in a fresh temporary folder
+// What the end-to-end tests share: the real main window over the client
+// library the window would take (the built-in wire client, or the one
+// TOLMEK_LIBRARY names, loaded) and a tolmek-sim process, both kept in a
+// fresh temporary folder
 // (the program's settings under config/, serial ports as com%d there, the
 // simulator's console socket and flash file beside them). Every wait is
 // bounded.
@@ -17,7 +19,8 @@
 
 #include "access/password_dialog.h"
 #include "app/main_window.h"
-#include "link/wire_client.h"
+#include "link/client_library.h"
+#include "link/library_choice.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "widgets/user_dialogs.h"
@@ -26,7 +29,8 @@ namespace tolmek::testing {
 
 class EndToEndRig {
  public:
-  // Makes the folder and points XDG_CONFIG_HOME and TOLMEK_COM_PATTERN there.
+  // Makes the folder and points XDG_CONFIG_HOME and TOLMEK_COM_PATTERN
+  // there, then loads the client library as the window's start does.
   EndToEndRig();
   // The window goes before the simulator stops.
   ~EndToEndRig();
@@ -66,7 +70,8 @@ class EndToEndRig {
   // One line to the simulator's console; its reply, empty when none came.
   std::string Console(const std::string& line) const { return sim_.Command(line); }
 
-  bool valid() const { return dir_.valid(); }
+  bool valid() const { return dir_.valid() && library_ != nullptr; }
+  const link::LibraryChoice& libraryChoice() const { return choice_; }
   const std::string& problem() const { return problem_; }
   const TempDir& dir() const { return dir_; }
   SimProcess& sim() { return sim_; }
@@ -76,7 +81,8 @@ class EndToEndRig {
  private:
   TempDir dir_;
   SimProcess sim_;
-  link::WireClientLibrary library_;
+  link::LibraryChoice choice_;
+  std::unique_ptr<link::ClientLibrary> library_;
   widgets::ScriptedDialogs dialogs_;
   std::unique_ptr<app::MainWindow> window_;
   std::string problem_;

@@ -1,5 +1,7 @@
-// The real window against the tolmek-sim process over TCP: reset, start the
-// demo program, watch it run, pause, stop, clear the production count.
+// The real window against the tolmek-sim process over TCP and over its
+// pseudo-terminal: reset, start the demo program, watch it run, pause, stop,
+// clear the production count. The suite runs once more through
+// libtolmek-client loaded as a shared library (TOLMEK_LIBRARY).
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,8 +30,15 @@ constexpr int kMaxTicks = 400;    // bound of every wait below
 class RunEndToEndTest : public testing::EndToEndTest {
   Q_OBJECT
  private slots:
+  void resetStartPauseStopClear_data() {
+    QTest::addColumn<bool>("serial");
+    QTest::newRow("tcp") << false;
+    QTest::newRow("serial") << true;
+  }
   void resetStartPauseStopClear() {
-    QVERIFY2(rig_->LinkOverTcp(), rig_->problem().c_str());
+    QFETCH(bool, serial);
+    qInfo("client library: %s", link::DescribeChoice(rig_->libraryChoice()).c_str());
+    QVERIFY2(serial ? rig_->LinkOverSerial(5) : rig_->LinkOverTcp(), rig_->problem().c_str());
     QVERIFY(TickUntil([&] { return page().isVisible() && list()->count() > 0; }));
     QVERIFY(header().startsWith(QStringLiteral("文件號:01 文件名:DEMO")));
     QCOMPARE(field(1021), QStringLiteral("正常"));
@@ -90,7 +99,8 @@ class RunEndToEndTest : public testing::EndToEndTest {
 
  private:
   void Start() override {
-    QVERIFY2(rig_->StartSimulator({"--speed", "20", "--seed", "1"}), rig_->problem().c_str());
+    QVERIFY2(rig_->StartSimulator({"--speed", "20", "--seed", "1", "--pty", rig_->dir() / "com5"}),
+             rig_->problem().c_str());
     QVERIFY(QString::fromStdString(rig_->sim().address()).startsWith(QStringLiteral("127.0.0.1:")));
 
     app::MainWindowOptions options;

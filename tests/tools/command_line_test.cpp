@@ -8,6 +8,7 @@
 
 #include "tests/support/case_name.h"
 #include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -17,12 +18,14 @@ struct Program {
   const char* name;
   const char* path;
   const char* option;  // one option its help must describe
+  bool namesLibrary;   // --version names the client library in use
 };
 
 std::vector<Program> Programs() {
-  std::vector<Program> programs = {{"tolmek-sim", TOLMEK_SIM_PROGRAM, "--baud"}, {"tolmekctl", TOLMEK_CTL_PROGRAM, "--eth"}};
+  std::vector<Program> programs = {{"tolmek-sim", TOLMEK_SIM_PROGRAM, "--baud", false},
+                                   {"tolmekctl", TOLMEK_CTL_PROGRAM, "--eth", true}};
 #ifdef TOLMEK_GUI_PROGRAM
-  programs.push_back({"tolmek", TOLMEK_GUI_PROGRAM, "--version"});
+  programs.push_back({"tolmek", TOLMEK_GUI_PROGRAM, "--version", true});
 #endif
   return programs;
 }
@@ -37,10 +40,15 @@ TEST_P(CommandLine, HelpDescribesTheOptionsOnStandardOutput) {
   EXPECT_NE(run.out.find(GetParam().option), std::string::npos) << run.out;
 }
 
+// A program that links through a client library names it on a second line;
+// with nothing chosen that is the built-in one.
 TEST_P(CommandLine, VersionIsTheProgramAndTheProjectVersion) {
-  const auto run = RunProgram(GetParam().path, {"--version"});
+  tolmek::testing::TempDir dir;
+  const auto run = RunProgram(GetParam().path, {"--version"}, "",
+                              {{"XDG_CONFIG_HOME", dir / "config"}, {"TOLMEK_LIBRARY", ""}, {"TOLMEK_LIBRARY_PREFIX", ""}});
   EXPECT_EQ(run.exit, 0) << run.err;
-  EXPECT_EQ(run.out, std::string(GetParam().name) + " " + TOLMEK_VERSION_TEXT + "\n");
+  const std::string library = GetParam().namesLibrary ? "client library: built-in wire client\n" : "";
+  EXPECT_EQ(run.out, std::string(GetParam().name) + " " + TOLMEK_VERSION_TEXT + "\n" + library);
 }
 
 // Every program refuses an option it does not know before anything starts;
