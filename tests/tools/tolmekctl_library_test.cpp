@@ -75,7 +75,8 @@ TEST(TolmekctlLibrary, ExecBackupAndDryRunRestoreGoThroughAQXLibrary) {
   EXPECT_TRUE(std::filesystem::exists(file));
   r = Ctl(Through(TOLMEK_QX_LIBRARY, {"--com", "3", "restore", file, "--dry-run"}), env);
   EXPECT_EQ(r.exit, 0) << r.err;
-  EXPECT_NE(r.out.find("  1  program    unchanged  DEMO"), std::string::npos) << r.out;
+  // Every block read back through the library is what the backup holds.
+  EXPECT_NE(r.out.find("5 unchanged, 0 changed, 0 new"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("dry run: nothing written"), std::string::npos) << r.out;
 }
 
