@@ -4,12 +4,14 @@
 // four-axis one unless forced.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "backup/controller_image.h"
 #include "link/contract.h"
 #include "link/wire_client.h"
+#include "sqlite/database.h"
 #include "tests/backup/backup_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/sim_process.h"
@@ -107,6 +109,58 @@ TEST(BackupEndToEnd, ASixAxisBackupOnAFourAxisSimIsRefusedUnlessForced) {
   const ProgramRun forced = Ctl({"--eth", four.address(), "restore", file, "--force"});
   EXPECT_EQ(forced.exit, 0) << forced.err;
   EXPECT_TRUE(testing::SameBits(AllBlocks(four.address())[0], AllBlocks(six.address())[0]));
+}
+
+// Files made to harm that exhausted memory or never ended before: tolmekctl
+// refuses them with a message, in an address space of 2 GB and within the
+// 10 s that RunProgram grants, and the controller's flash stays as it was.
+TEST(BackupEndToEnd, HostileFilesAreRefusedInBoundedMemoryAndTheFlashStays) {
+  TempDir dir;
+  SimProcess sim;
+  ASSERT_TRUE(sim.Start({"--listen", "127.0.0.1:0", "--flash", dir / "flash.bin"})) << sim.problem();
+  const std::string sound = dir / "sound.tbk";
+  ASSERT_EQ(Ctl({"--eth", sim.address(), "backup", sound}).exit, 0);
+  const std::vector<std::vector<float>> before = AllBlocks(sim.address());
+
+  struct Hostile {
+    const char* name;
+    sqlite::FixedSql sql;
+    const char* says;
+  };
+  const Hostile cases[] = {
+      {"endless.tbk",
+       "DROP TABLE manifest; CREATE VIEW manifest AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r)"
+       " SELECT 1 AS format, 6 AS axis_count, 'x' AS controller_text, 'x' AS created_utc, 'x' AS program_version,"
+       " 5 AS block_count, 0 AS data_bytes FROM r;",
+       "manifest is no plain table but a view"},
+      {"repeating.tbk",
+       "ALTER TABLE blocks RENAME TO kept; CREATE VIEW blocks AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL"
+       " SELECT n + 1 FROM r LIMIT 1000000) SELECT kept.* FROM kept, r WHERE kept.block = 1;",
+       "blocks is no plain table but a view"},
+  };
+  for (const Hostile& h : cases) {
+    SCOPED_TRACE(h.name);
+    const std::string file = dir / h.name;
+    std::filesystem::copy_file(sound, file);
+    {
+      sqlite::Database db;
+      ASSERT_TRUE(db.Open(file, sqlite::kOpenReadWrite).ok());
+      ASSERT_TRUE(db.Exec(h.sql).ok());
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves far more address space than it uses, so
+    // the limit is left out there.
+    const ProgramRun run = Ctl({"--eth", sim.address(), "restore", file});
+#else
+    const ProgramRun run = testing::RunProgram(
+        "/usr/bin/prlimit", {"--as=2147483648", "--", TOLMEK_CTL_PATH, "--eth", sim.address(), "restore", file});
+#endif
+    EXPECT_EQ(run.exit, 1) << run.err;
+    EXPECT_NE(run.err.find(h.says), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing written"), std::string::npos) << run.err;
+    const std::vector<std::vector<float>> after = AllBlocks(sim.address());
+    for (std::size_t k = 0; k < after.size(); ++k) EXPECT_TRUE(testing::SameBits(after[k], before[k])) << k;
+  }
 }
 
 }  // namespace
