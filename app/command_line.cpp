@@ -3,6 +3,7 @@
 #include "app/library_setup.h"
 #include "app/qt_options.h"
 #include "cli/command_line.h"
+#include "plant/plant_settings.h"
 
 namespace tolmek::app {
 
@@ -61,10 +62,22 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
       ->option_text("zh_TW|zh_CN|en");
   app.add_option("--machine", line.machine,
                  "The machine's name, kept with every row of the production record beside the controller's "
-                 "address (up to 64 bytes; no '/', '+' or '#')")
+                 "address, and the name the plant link publishes under, tolmek/NAME/... (up to 64 bytes; no '/', "
+                 "'+' or '#'; the plant link's default: machine= in [plant], or the host name)")
       ->check(CLI::Validator([](std::string& text) { return MachineNameProblem(text); }, "NAME"))
       ->type_name("NAME");
   AddLibraryOptions(app, line);
+  app.add_option("--plant-broker", line.plantBroker,
+                 "Publish the machine's status, cycles and alarms to the MQTT broker at HOST (port 1883 unless "
+                 ":PORT is given), over broker= in [plant] of $XDG_CONFIG_HOME/tolmek/tolmek.conf")
+      ->type_name("HOST[:PORT]")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            std::string host, problem;
+            int port = 0;
+            return plant::ParseBrokerAddress(text, host, port, problem) ? std::string() : problem;
+          },
+          "HOST[:PORT]"));
   app.footer("Qt's own options, such as -platform NAME, are passed to Qt. The language of the window follows the "
              "locale (zh_CN and zh_SG: Simplified Chinese; en: English; any other: Traditional Chinese) unless "
              "--lang names one.\n\n" +

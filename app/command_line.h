@@ -14,6 +14,9 @@ struct CommandLine {
   std::string language;
   // --machine: the machine's name, kept with every row of the production
   // record; empty when none is given.
+  // --plant-broker HOST[:PORT]: the plant link's broker, over the [plant]
+  // section of tolmek.conf; empty when not given.
+  std::string plantBroker;
   std::string machine;
   // --library and --library-prefix: the client library to reach the
   // controller through, and its calls' prefix; empty when not given.

@@ -11,6 +11,7 @@
 #include "app/library_setup.h"
 #include "app/main_window.h"
 #include "link/transport_posix.h"
+#include "plant/plant_settings.h"
 #include "widgets/user_dialogs.h"
 
 int main(int argc, char** argv) {
@@ -41,7 +42,13 @@ int main(int argc, char** argv) {
   tolmek::app::MainWindowOptions options;
   options.machineName = line.machine;
   options.library = choice;
-  tolmek::app::MainWindow window(*library, dialogs, options);
+  // A plant link whose settings are refused stays off and says why, on the
+  // terminal and in the status bar; the window works without it.
+  if (!tolmek::plant::ResolvePlantSettings(line.plantBroker, line.machine, tolmek::plant::DefaultConfigPath(),
+                                           options.plant, options.plantProblem)) {
+    std::cerr << "tolmek: plant link off: " << options.plantProblem << "\n";
+  }
+  tolmek::app::MainWindow window(*library, dialogs, std::move(options));
   window.show();
   return application.exec();
 }

@@ -13,6 +13,7 @@
 #include "app/app_icon.h"
 #include "prompts/ui/confirm_dialog.h"
 #include "app/connect_bar.h"
+#include "app/plant_status_label.h"
 #include "files/ui/file_manager_page.h"
 #include "alarm/ui/input_wait_page.h"
 #include "io/ui/io_test_dialog.h"
@@ -54,6 +55,12 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   production::WriterOptions record;
   record.path = options_.productionRecordPath;
   production_ = std::make_unique<production::ProductionFeed>(std::move(record));
+  if (options_.plant.enabled()) {
+    plant::PublisherOptions plant;
+    plant.settings = options_.plant;
+    plant.recordPath = production_->path();
+    plant_ = std::make_unique<plant::PlantFeed>(std::move(plant));
+  }
   tapeWire_ = std::make_unique<TapeWireDialog>(commands, state.openDialogFlags, this);
   warning_ = std::make_unique<WarningDialog>(commands, state.openDialogFlags, this);
   confirm_ = std::make_unique<ConfirmDialog>(commands, state.openDialogFlags, this);
@@ -127,6 +134,10 @@ MainWindow::MainWindow(link::ClientLibrary& library, widgets::UserDialogs& dialo
   statusBar()->addWidget(productionStatus_, 1);
   productionStatusTimer_.setInterval(1000);
   connect(&productionStatusTimer_, &QTimer::timeout, this, &MainWindow::ShowProductionTrouble);
+  plantStatus_ = new PlantStatusLabel(this);
+  statusBar()->addPermanentWidget(plantStatus_);
+  connect(&productionStatusTimer_, &QTimer::timeout, this, &MainWindow::ShowPlantStatus);
+  ShowPlantStatus();
   productionStatusTimer_.start();
   ShowScreen();
   io::LoadIoNames(state.ioNames, state.axisCount);
@@ -183,6 +194,8 @@ void MainWindow::ShowAbout() {
 
 void MainWindow::SetLinkState(LinkState state) {
   setWindowTitle(LinkCaption(state));
+  // The plant's status says at once that the controller is no longer linked.
+  if (plant_ && state != LinkState::Linked) plant_->LinkLost();
   emit linkStateChanged();
 }
 
@@ -297,9 +310,19 @@ void MainWindow::ShowProductionTrouble() {
   productionStatus_->setText(text);
 }
 
+void MainWindow::ShowPlantStatus() {
+  if (plant_) {
+    plantStatus_->Show(plant_->publisher().state(), plant_->publisher().settings());
+  } else {
+    plantStatus_->ShowOff(QString::fromStdString(options_.plantProblem));
+  }
+}
+
 void MainWindow::TickRead() {
-  // The record takes what this tick's duties read; it only queues rows.
+  // The record and the plant link take what this tick's duties read; both
+  // only queue.
   production_->Tick(session_, runDuty_, alarmDuty_);
+  if (plant_) plant_->Tick(session_, runDuty_, alarmDuty_);
   ShowProductionTrouble();
   const SharedState& state = session_.state();
   const float* positions = state.positionCache.data();

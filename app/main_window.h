@@ -22,6 +22,7 @@
 #include "link/library_choice.h"
 #include "manual/manual_control.h"
 #include "production/production_feed.h"
+#include "plant/plant_feed.h"
 
 class QLabel;
 class QPushButton;
@@ -43,6 +44,7 @@ class ProductionWindow;
 namespace tolmek::app {
 
 class AlarmPage;
+class PlantStatusLabel;
 class ConfirmDialog;
 class ConnectBar;
 class FileManagerPage;
@@ -69,6 +71,10 @@ struct MainWindowOptions {
   std::string machineName;
   // The client library the window links through, for the About box.
   link::LibraryChoice library;
+  // The plant link (tolmek --plant-broker, [plant] in tolmek.conf); not
+  // enabled: off, with plantProblem saying why when the settings were refused.
+  plant::PlantSettings plant;
+  std::string plantProblem;
 };
 
 class MainWindow final : public QMainWindow, public ConnectionHost, public session::SessionView {
@@ -122,6 +128,10 @@ class MainWindow final : public QMainWindow, public ConnectionHost, public sessi
   QLabel* productionStatus() const { return productionStatus_; }
   // Shows the record writer's trouble in the status line when it changed.
   void ShowProductionTrouble();
+  // The plant link; null when it is off.
+  plant::PlantFeed* plant() { return plant_.get(); }
+  PlantStatusLabel* plantStatus() const { return plantStatus_; }
+  void ShowPlantStatus();
 
  signals:
   // A modal prompt is about to open over the pages.
@@ -202,6 +212,9 @@ class MainWindow final : public QMainWindow, public ConnectionHost, public sessi
   QLabel* productionStatus_ = nullptr;
   std::uint64_t productionTroubleSerial_ = 0;
   QTimer productionStatusTimer_;
+  // The plant link: its feed with the publisher's thread, the status bar's piece.
+  std::unique_ptr<plant::PlantFeed> plant_;
+  PlantStatusLabel* plantStatus_ = nullptr;
 };
 
 }  // namespace tolmek::app

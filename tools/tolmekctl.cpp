@@ -26,6 +26,7 @@
 #include "tools/dat_command.h"
 #include "tools/library_options.h"
 #include "tools/production_command.h"
+#include "tools/plant_command.h"
 #include "production/iso_time.h"
 
 namespace {
@@ -297,7 +298,8 @@ int Search(ClientLibrary& library, const tolmek::link::LibraryChoice& choice) {
 int main(int argc, char** argv) {
   CLI::App app{"A command-line client of the coil-winding machine's controller, for engineers and scripts: "
                "the commands that need a link take --eth or --com; dat works on program exchange files (dat export "
-               "saves one from the controller) and production on the production record without a link.",
+               "saves one from the controller), production on the production record without a link, and plant "
+               "shows the fleet from the shop's MQTT broker.",
                "tolmekctl"};
   cli::Describe(app, "tolmekctl");
   app.set_help_all_flag("--help-all", "Print the help of every command and exit");
@@ -327,6 +329,8 @@ int main(int argc, char** argv) {
   tolmek::tools::AddProductionCommand(app, production);
   tolmek::tools::BackupCommand backup;
   tolmek::tools::AddBackupCommands(app, backup);
+  tolmek::tools::PlantCommand plant;
+  tolmek::tools::AddPlantCommand(app, plant);
 
   app.footer(cli::LinkEnvironmentHelp());  // set after the subcommands, which would take it over
 
@@ -335,6 +339,7 @@ int main(int argc, char** argv) {
   if (production.chosen) {
     return tolmek::tools::RunProductionCommand(production, std::cout, std::cerr, tolmek::production::NowMs());
   }
+  if (plant.chosen) return tolmek::tools::RunPlantCommand(plant, std::cout, std::cerr);
   if (libraryOptions.PrefixWithoutLibrary(std::cerr)) return kExitUsage;
   if (search) {
     if (ethOption->count() + comOption->count() != 0) {

@@ -1114,6 +1114,57 @@ IO name settings</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::app::PlantStatusLabel</name>
+    <message>
+        <source>工廠連線: 關閉</source>
+        <translation>Plant link: off</translation>
+    </message>
+    <message>
+        <source>工廠連線: 關閉 (%1)</source>
+        <translation>Plant link: off (%1)</translation>
+    </message>
+    <message>
+        <source>設定有誤: %1</source>
+        <translation>the settings are wrong: %1</translation>
+    </message>
+    <message>
+        <source>無法連到代理伺服器 %1: %2</source>
+        <translation>cannot reach the broker %1: %2</translation>
+    </message>
+    <message>
+        <source>代理伺服器 %1 拒絕登錄 (用戶名或密碼錯誤)</source>
+        <translation>the broker %1 refused the login (wrong username or password)</translation>
+    </message>
+    <message>
+        <source>代理伺服器 %1 拒絕連接: %2</source>
+        <translation>the broker %1 refused the connection: %2</translation>
+    </message>
+    <message>
+        <source>與代理伺服器 %1 的 TLS 連接被拒絕: %2</source>
+        <translation>the TLS connection to the broker %1 was refused: %2</translation>
+    </message>
+    <message>
+        <source>生產記錄無法讀取: %1</source>
+        <translation>the production record cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>工廠連線: 正在連接 %1</source>
+        <translation>Plant link: connecting to %1</translation>
+    </message>
+    <message>
+        <source>工廠連線: 已連接 %1</source>
+        <translation>Plant link: connected to %1</translation>
+    </message>
+    <message>
+        <source>工廠連線: 已連接 %1, %2 條記錄待發送</source>
+        <translation>Plant link: connected to %1, %2 rows waiting</translation>
+    </message>
+    <message>
+        <source>工廠連線: 自 %1 起中斷, %2 條記錄待發送</source>
+        <translation>Plant link: away since %1, %2 rows waiting</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::ProductionSetDialog</name>
     <message>
         <source>產量設定</source>

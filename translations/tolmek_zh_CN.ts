@@ -1114,6 +1114,57 @@ IO名称设置</translation>
     </message>
 </context>
 <context>
+    <name>tolmek::app::PlantStatusLabel</name>
+    <message>
+        <source>工廠連線: 關閉</source>
+        <translation>工厂连线: 关闭</translation>
+    </message>
+    <message>
+        <source>工廠連線: 關閉 (%1)</source>
+        <translation>工厂连线: 关闭 (%1)</translation>
+    </message>
+    <message>
+        <source>設定有誤: %1</source>
+        <translation>设定有误: %1</translation>
+    </message>
+    <message>
+        <source>無法連到代理伺服器 %1: %2</source>
+        <translation>无法连到代理服务器 %1: %2</translation>
+    </message>
+    <message>
+        <source>代理伺服器 %1 拒絕登錄 (用戶名或密碼錯誤)</source>
+        <translation>代理服务器 %1 拒绝登录 (用户名或密码错误)</translation>
+    </message>
+    <message>
+        <source>代理伺服器 %1 拒絕連接: %2</source>
+        <translation>代理服务器 %1 拒绝连接: %2</translation>
+    </message>
+    <message>
+        <source>與代理伺服器 %1 的 TLS 連接被拒絕: %2</source>
+        <translation>与代理服务器 %1 的 TLS 连接被拒绝: %2</translation>
+    </message>
+    <message>
+        <source>生產記錄無法讀取: %1</source>
+        <translation>生产记录无法读取: %1</translation>
+    </message>
+    <message>
+        <source>工廠連線: 正在連接 %1</source>
+        <translation>工厂连线: 正在连接 %1</translation>
+    </message>
+    <message>
+        <source>工廠連線: 已連接 %1</source>
+        <translation>工厂连线: 已连接 %1</translation>
+    </message>
+    <message>
+        <source>工廠連線: 已連接 %1, %2 條記錄待發送</source>
+        <translation>工厂连线: 已连接 %1, %2 条记录待发送</translation>
+    </message>
+    <message>
+        <source>工廠連線: 自 %1 起中斷, %2 條記錄待發送</source>
+        <translation>工厂连线: 自 %1 起中断, %2 条记录待发送</translation>
+    </message>
+</context>
+<context>
     <name>tolmek::app::ProductionSetDialog</name>
     <message>
         <source>產量設定</source>

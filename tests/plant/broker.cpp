@@ -1,0 +1,269 @@
+#include "tests/plant/broker.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <mosquitto.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <poll.h>
+
+#include <cstdlib>
+#include <fstream>
+
+extern char** environ;
+
+namespace tolmek::testing {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+int FreeLoopbackPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  ::close(fd);
+  return port;
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+namespace {
+
+bool Accepts(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+Broker::~Broker() { Stop(); }
+
+bool Broker::Start(const std::string& dir, BrokerOptions options) {
+  port_ = FreeLoopbackPort();
+  if (port_ == 0) {
+    problem_ = "no free port";
+    return false;
+  }
+  conf_ = dir + "/mosquitto.conf";
+  log_ = dir + "/mosquitto.log";
+  std::ofstream conf(conf_);
+  // Run as whoever runs the test (a broker started by root would otherwise
+  // drop to a user that cannot read the test's files).
+  const passwd* user = ::getpwuid(::geteuid());
+  if (user != nullptr) conf << "user " << user->pw_name << "\n";
+  // Persistence keeps the retained statuses and the persistent sessions
+  // of subscribers across a restart, as a shop's broker does.
+  conf << "persistence true\npersistence_location " << dir << "/\n"
+       << "log_dest file " << log_ << "\n"
+       << "log_type error\nlog_type warning\nlog_type notice\n"
+       << "per_listener_settings false\n"
+       << "listener " << port_ << " 127.0.0.1\n";
+  if (!options.certFile.empty()) {
+    conf << "certfile " << options.certFile << "\nkeyfile " << options.keyFile << "\n";
+    if (!options.caFile.empty()) conf << "cafile " << options.caFile << "\n";
+  }
+  if (options.users.empty()) {
+    conf << "allow_anonymous true\n";
+  } else {
+    const std::string passwords = dir + "/mosquitto.passwd";
+    for (std::size_t i = 0; i < options.users.size(); ++i) {
+      const std::string command = std::string(TOLMEK_MOSQUITTO_PASSWD) + (i == 0 ? " -c" : "") + " -b " +
+                                  passwords + " " + options.users[i].first + " " + options.users[i].second;
+      if (!Shell(command)) {
+        problem_ = "mosquitto_passwd failed";
+        return false;
+      }
+    }
+    ::chmod(passwords.c_str(), 0600);
+    conf << "allow_anonymous false\npassword_file " << passwords << "\n";
+  }
+  conf.close();
+  if (!conf) {
+    problem_ = "cannot write " + conf_;
+    return false;
+  }
+  return Launch();
+}
+
+bool Broker::Restart() { return Launch(); }
+
+bool Broker::Launch() {
+  if (pid_ > 0) return true;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string program = TOLMEK_MOSQUITTO;
+  std::string flag = "-c";
+  char* argv[] = {program.data(), flag.data(), conf_.data(), nullptr};
+  const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    pid_ = -1;
+    problem_ = "mosquitto did not start";
+    return false;
+  }
+  const auto deadline = Clock::now() + 10s;
+  while (Clock::now() < deadline) {
+    if (Accepts(port_)) return true;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      std::ifstream log(log_);
+      problem_ = "mosquitto ended at its start: " + std::string(std::istreambuf_iterator<char>(log), {});
+      return false;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  problem_ = "mosquitto took no connection within 10 s";
+  return false;
+}
+
+void Broker::Stop() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  const auto deadline = Clock::now() + 5s;
+  int status = 0;
+  while (::waitpid(pid_, &status, WNOHANG) == 0) {
+    if (Clock::now() >= deadline) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  pid_ = -1;
+}
+
+Child::~Child() {
+  if (pid_ > 0) End(SIGKILL);
+  if (out_ >= 0) ::close(out_);
+}
+
+bool Child::Start(const std::vector<std::string>& args, const std::string& ready,
+                  std::chrono::milliseconds timeout) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  out_ = fds[0];
+  if (spawned != 0) {
+    pid_ = -1;
+    return false;
+  }
+  const auto deadline = Clock::now() + timeout;
+  while (output_.find(ready + "\n") == std::string::npos && Clock::now() < deadline) {
+    pollfd p{out_, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buffer[256];
+    const ssize_t n = ::read(out_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    output_.append(buffer, static_cast<std::size_t>(n));
+  }
+  return output_.find(ready + "\n") != std::string::npos;
+}
+
+int Child::End(int signal) {
+  if (pid_ <= 0) return -1;
+  ::kill(pid_, signal);
+  int status = 0;
+  const pid_t ended = ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return ended > 0 && WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
+Subscriber::~Subscriber() {
+  if (mosq_ == nullptr) return;
+  mosquitto_disconnect(mosq_);
+  mosquitto_loop_stop(mosq_, true);
+  mosquitto_destroy(mosq_);
+}
+
+bool Subscriber::Start(int port, const std::string& filter, bool persistent) {
+  mosquitto_lib_init();
+  static int next = 0;
+  const std::string id = "test-subscriber-" + std::to_string(::getpid()) + "-" + std::to_string(++next);
+  mosq_ = mosquitto_new(id.c_str(), !persistent, this);
+  if (mosq_ == nullptr) return false;
+  mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+  mosquitto_message_callback_set(mosq_, [](mosquitto*, void* self, const mosquitto_message* m) {
+    auto& s = *static_cast<Subscriber*>(self);
+    {
+      std::lock_guard lock(s.mutex_);
+      s.messages_.push_back({m->topic, std::string(static_cast<const char*>(m->payload),
+                                                   static_cast<std::size_t>(m->payloadlen)),
+                             m->retain});
+    }
+    s.changed_.notify_all();
+  });
+  mosquitto_subscribe_callback_set(mosq_, [](mosquitto*, void* self, int, int, const int*) {
+    auto& s = *static_cast<Subscriber*>(self);
+    {
+      std::lock_guard lock(s.mutex_);
+      s.subscribed_ = true;
+    }
+    s.changed_.notify_all();
+  });
+  // Subscribed again after a broker restart (the broker keeps no session).
+  filter_ = filter;
+  mosquitto_connect_callback_set(mosq_, [](mosquitto* m, void* self, int rc) {
+    if (rc == 0) mosquitto_subscribe(m, nullptr, static_cast<Subscriber*>(self)->filter_.c_str(), 1);
+  });
+  mosquitto_reconnect_delay_set(mosq_, 1, 1, false);
+  if (mosquitto_connect(mosq_, "127.0.0.1", port, 30) != MOSQ_ERR_SUCCESS) return false;
+  if (mosquitto_loop_start(mosq_) != MOSQ_ERR_SUCCESS) return false;
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, 10s, [&] { return subscribed_; });
+}
+
+std::vector<Received> Subscriber::messages() const {
+  std::lock_guard lock(mutex_);
+  return messages_;
+}
+
+std::vector<Received> Subscriber::On(const std::string& topic) const {
+  std::vector<Received> found;
+  for (Received& r : messages()) {
+    if (r.topic == topic) found.push_back(std::move(r));
+  }
+  return found;
+}
+
+bool Subscriber::WaitFor(const std::function<bool(const std::vector<Received>&)>& done,
+                         std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return done(messages_); });
+}
+
+}  // namespace tolmek::testing

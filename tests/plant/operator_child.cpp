@@ -1,0 +1,45 @@
+// The operator program's main window in a process of its own with the
+// plant link on, linked over TCP to the controller at ADDRESS with its
+// 600 ms poll running, for the test that kills it. Prints "linked" once the
+// link is open.
+//   plant_operator_child ADDRESS BROKER MACHINE
+#include <QApplication>
+#include <QComboBox>
+#include <cstdio>
+#include <string>
+
+#include "app/connect_bar.h"
+#include "app/connection_manager.h"
+#include "app/main_window.h"
+#include "link/wire_client.h"
+#include "plant/plant_settings.h"
+#include "widgets/user_dialogs.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: plant_operator_child ADDRESS BROKER MACHINE\n");
+    return 2;
+  }
+  QApplication application(argc, argv);
+  tolmek::app::MainWindowOptions options;
+  options.machineName = argv[3];
+  std::string problem;
+  if (!tolmek::plant::ResolvePlantSettings(argv[2], argv[3], tolmek::plant::DefaultConfigPath(), options.plant,
+                                           problem)) {
+    std::fprintf(stderr, "plant_operator_child: %s\n", problem.c_str());
+    return 2;
+  }
+  tolmek::link::WireClientLibrary library;
+  tolmek::widgets::ScriptedDialogs dialogs;
+  tolmek::app::MainWindow window(library, dialogs, options);
+  window.show();
+  window.connectBar()->addressSelector()->setEditText(QString::fromLocal8Bit(argv[1]));
+  window.connection().EthernetLink();
+  if (!window.controllerLink().linked()) {
+    std::fprintf(stderr, "plant_operator_child: no link to %s\n", argv[1]);
+    return 3;
+  }
+  std::printf("linked\n");
+  std::fflush(stdout);
+  return application.exec();
+}
