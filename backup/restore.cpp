@@ -69,7 +69,9 @@ RestorePlan MakePlan(const ControllerImage& backup, const ControllerImage& contr
 
 std::string StepName(const PlanStep& step) {
   if (step.action == Action::kChanged && !step.controllerName.empty() && step.controllerName != step.name) {
-    return step.controllerName + " \u2192 " + step.name;
+    // A program written over another; a file written over by a block that
+    // holds no file keeps the name it had, beside the kind it becomes.
+    return step.name.empty() ? step.controllerName : step.controllerName + " \u2192 " + step.name;
   }
   return step.name;
 }

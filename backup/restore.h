@@ -51,7 +51,8 @@ struct RestorePlan {
 // program files on the controller that the backup does not hold are erased
 // as the file manager's delete erases them; without it they are kept.
 RestorePlan MakePlan(const ControllerImage& backup, const ControllerImage& controller, bool prune);
-// "CHG1 → DEMO" for a file written over one of another name, else the name.
+// "CHG1 → DEMO" for a file written over one of another name, else the name
+// (the controller's, for a file written over by a block without one).
 std::string StepName(const PlanStep& step);
 // One line a step that writes or keeps ("   12  program    changed    CHG1 → DEMO"),
 // every step with all, and a count line.

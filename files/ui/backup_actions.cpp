@@ -7,6 +7,7 @@
 
 #include "backup/backup_file.h"
 #include "backup/controller_reader.h"
+#include "backup/messages.h"
 #include "files/ui/restore_plan_dialog.h"
 #include "text/captions.h"
 #include "widgets/user_dialogs.h"
@@ -94,8 +95,9 @@ bool BackupActions::Restore(const std::function<void(const backup::RestoreOutcom
   }
   backup::RestorePlan axes;
   axes.backupAxes = saved.manifest.axisCount;
-  if (backup::ReadAxisCount(link_, &axes.controllerAxes) != link::kOk) {
-    Inform(tr("讀取控制器失敗, 沒有寫入任何內容。"));
+  if (const link::Status status = backup::ReadAxisCount(link_, &axes.controllerAxes); status != link::kOk) {
+    Inform(tr("讀取控制器失敗, 沒有寫入任何內容。") + QStringLiteral("\n") +
+           QString::fromStdString(backup::Say(backup::Msg::kReadAxes, std::to_string(status))));
     return false;
   }
   if (backup::AxisRefusal(axes, false)) {

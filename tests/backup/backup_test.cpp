@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -612,6 +613,56 @@ TEST(Restore, ADryRunPrintsThePlanAndWritesNothing) {
   EXPECT_TRUE(SameBits(target.Block(2), two));
   EXPECT_TRUE(target.Block(5).empty());
 }
+
+// What the plan makes of one block, as the backup and the controller hold
+// it (nullptr: no such block).
+struct PlanCase {
+  const char* name;
+  std::optional<std::vector<float>> backup;
+  std::optional<std::vector<float>> controller;
+  bool prune;
+  Action action;
+  const char* shownName;
+};
+
+const std::vector<float> kDemo = ProgramFloats("DEMO", 4, 6, 1);
+const std::vector<float> kChg1 = ProgramFloats("CHG1", 2, 6, 2);
+const std::vector<float> kDemoOther = ProgramFloats("DEMO", 5, 6, 3);
+const std::vector<float> kErased(12, 0.0f);
+
+const PlanCase kPlans[] = {
+    {"SameFloatsAreUnchanged", kDemo, kDemo, false, Action::kUnchanged, "DEMO"},
+    {"AFileOverOneOfAnotherNameShowsBothNames", kDemo, kChg1, false, Action::kChanged, "CHG1 \u2192 DEMO"},
+    {"AFileOverOneOfTheSameNameShowsItOnce", kDemo, kDemoOther, false, Action::kChanged, "DEMO"},
+    {"AFileErasedOnTheControllerComesBackAsNew", kDemo, kErased, false, Action::kNew, "DEMO"},
+    {"ABlockEmptyOnTheControllerIsNew", kDemo, std::nullopt, false, Action::kNew, "DEMO"},
+    {"AFileTheBackupDoesNotHoldIsKept", std::nullopt, kChg1, false, Action::kKept, "CHG1"},
+    {"AFileTheBackupDoesNotHoldIsErasedWithPrune", std::nullopt, kChg1, true, Action::kErase, "CHG1"},
+    {"AnErasedBlockOverAFileKeepsTheFilesName", kErased, kChg1, false, Action::kChanged, "CHG1"},
+};
+
+class PlanOfABlock : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanOfABlock, SaysWhatHappensAndWhichNames) {
+  constexpr std::uint32_t kBlock = 17;
+  ControllerImage backup, controller;
+  backup.manifest.axisCount = controller.manifest.axisCount = 6;
+  if (GetParam().backup) backup.blocks.push_back({kBlock, *GetParam().backup});
+  if (GetParam().controller) controller.blocks.push_back({kBlock, *GetParam().controller});
+  const RestorePlan plan = MakePlan(backup, controller, GetParam().prune);
+  ASSERT_EQ(plan.steps.size(), 1u);
+  EXPECT_EQ(plan.steps[0].block, kBlock);
+  EXPECT_EQ(ActionName(plan.steps[0].action), std::string(ActionName(GetParam().action)));
+  EXPECT_EQ(StepName(plan.steps[0]), GetParam().shownName);
+  EXPECT_EQ(plan.Writes(), plan.steps[0].writes() ? 1 : 0);
+  // The command line lists what changes, and the unchanged only with all.
+  const std::vector<std::string> lines = PlanLines(plan);
+  EXPECT_EQ(lines.size(), GetParam().action == Action::kUnchanged ? 1u : 2u);
+  EXPECT_EQ(PlanLines(plan, true).size(), 2u);
+  EXPECT_NE(lines.back().find(GetParam().prune ? " erased" : " kept"), std::string::npos) << lines.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, PlanOfABlock, ::testing::ValuesIn(kPlans), testing::CaseName{});
 
 TEST(Restore, PruneErasesOnlyTheProgramFilesTheBackupDoesNotHold) {
   TempDir dir;
