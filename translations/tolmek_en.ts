@@ -5,7 +5,7 @@
     <name>ApplicationSetup</name>
     <message>
         <source>Windows 通信端口初始化失败。</source>
-        <translation>Windows socket initialisation failed.</translation>
+        <translation>The network sockets could not be started.</translation>
     </message>
 </context>
 <context>
@@ -386,7 +386,7 @@
     </message>
     <message>
         <source>確定要上傳控制器IO名稱嗎?</source>
-        <translation>Upload the controller&apos;s IO names?</translation>
+        <translation>Upload the IO names from the controller?</translation>
     </message>
     <message>
         <source>確定下載IO名稱到控制器嗎?</source>
@@ -462,11 +462,11 @@
     </message>
     <message>
         <source>U軸工件點值不能超過0~360度!</source>
-        <translation>The U workpiece point must be within 0~360 degrees!</translation>
+        <translation>The U workpiece zero must be from 0 up to (not including) 360 degrees!</translation>
     </message>
     <message>
         <source>U軸工件累點值不能超過0~360度!</source>
-        <translation>The U workpiece accumulated point must be within 0~360 degrees!</translation>
+        <translation>The U workpiece zero must be from 0 up to (not including) 360 degrees!</translation>
     </message>
 </context>
 <context>
@@ -477,7 +477,7 @@
     </message>
     <message>
         <source>請輸入密碼設置密碼</source>
-        <translation>Enter the password settings password</translation>
+        <translation>Enter the password that guards the passwords</translation>
     </message>
     <message>
         <source>請輸入文件管理密碼</source>
@@ -698,7 +698,7 @@
     </message>
     <message>
         <source>退出報警</source>
-        <translation>Leave alarm</translation>
+        <translation>Exit alarm</translation>
     </message>
     <message>
         <source>示教速度:</source>
@@ -807,7 +807,7 @@
     </message>
     <message>
         <source>編輯文件</source>
-        <translation>Editing file</translation>
+        <translation>Edit file</translation>
     </message>
     <message>
         <source>返回主界面</source>
@@ -830,11 +830,11 @@
     <name>tolmek::app::InputWaitPage</name>
     <message>
         <source>輸入信號未到位</source>
-        <translation>Input signal not reached</translation>
+        <translation>Input signal not in place</translation>
     </message>
     <message>
         <source>未到位輸入點:</source>
-        <translation>Input not reached:</translation>
+        <translation>Input not in place:</translation>
     </message>
     <message>
         <source>輸入名稱</source>
@@ -1036,7 +1036,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>不參與</source>
-        <translation>Not used</translation>
+        <translation>Not moved</translation>
     </message>
     <message>
         <source>逆時針</source>
@@ -1348,7 +1348,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>單次  個  耗時  分 秒</source>
-        <translation>Cycle    pcs  time    min   s</translation>
+        <translation>Last cycle    pcs     min    s</translation>
     </message>
     <message>
         <source>文件號 文件名     指令數</source>
@@ -1479,7 +1479,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>單次%02d個  耗時%03d分%02d秒</source>
-        <translation>Cycle %02d pcs  time %03d min %02d s</translation>
+        <translation>Last cycle %02d pcs  %03d min %02d s</translation>
     </message>
     <message>
         <source>生產記錄</source>
@@ -1694,7 +1694,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>無條件跳轉</source>
-        <translation>Jump always</translation>
+        <translation>Unconditional jump</translation>
     </message>
     <message>
         <source>變量值判斷</source>
@@ -1714,11 +1714,11 @@ IO name settings</translation>
     </message>
     <message>
         <source>暫停有效</source>
-        <translation>pause on</translation>
+        <translation>Pause on</translation>
     </message>
     <message>
         <source>暫停無效</source>
-        <translation>pause off</translation>
+        <translation>Pause off</translation>
     </message>
     <message>
         <source>順時針</source>
@@ -1886,7 +1886,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>循環起始行務必小於當前循環指令行號；</source>
-        <translation>the start line must be below the loop step&apos;s own line;</translation>
+        <translation>the start line must come before the loop step;</translation>
     </message>
     <message>
         <source>循環最多5層嵌套。</source>
@@ -1932,7 +1932,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>輸出:</source>
-        <translation>output:</translation>
+        <translation>Output:</translation>
     </message>
     <message>
         <source>狀態</source>
@@ -2050,7 +2050,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>輸出:</source>
-        <translation>output:</translation>
+        <translation>Output:</translation>
     </message>
     <message>
         <source>狀態</source>
@@ -2066,7 +2066,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>輸入:</source>
-        <translation>input:</translation>
+        <translation>Input:</translation>
     </message>
 </context>
 <context>
@@ -2085,7 +2085,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>主軸-U軸:</source>
-        <translation>Spindle U:</translation>
+        <translation>Spindle (U):</translation>
     </message>
     <message>
         <source>速度:</source>
@@ -2147,18 +2147,18 @@ IO name settings</translation>
     </message>
     <message>
         <source>包膠檢測關閉時,進行數據比對,</source>
-        <translation>When the taping check is switched off the counts are compared,</translation>
+        <translation>When the taping check is switched off, the pulse counts are compared:</translation>
     </message>
     <message>
         <source>低於報警脉衝數的為包膠異常。 </source>
-        <translation>fewer than the alarm pulses is a taping fault. </translation>
+        <translation>a count below the alarm pulses is a taping fault. </translation>
     </message>
 </context>
 <context>
     <name>tolmek::editor::WaitInputPage</name>
     <message>
         <source>等待輸入</source>
-        <translation>Wait input</translation>
+        <translation>Wait for input</translation>
     </message>
     <message>
         <source>輸入%1:</source>
@@ -2189,7 +2189,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>度</source>
-        <translation>deg</translation>
+        <translation>°</translation>
     </message>
     <message>
         <source>主軸轉速:</source>
@@ -2275,7 +2275,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>度</source>
-        <translation>deg</translation>
+        <translation>°</translation>
     </message>
     <message>
         <source>速度:</source>
@@ -2794,7 +2794,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>軟件限位開關</source>
-        <translation>Soft limit switch</translation>
+        <translation>Soft limits</translation>
     </message>
     <message>
         <source>復位方式</source>
@@ -2814,11 +2814,11 @@ IO name settings</translation>
     </message>
     <message>
         <source>使用手柄</source>
-        <translation>Handwheel</translation>
+        <translation>Use handwheel</translation>
     </message>
     <message>
         <source>邊界暫停</source>
-        <translation>Pause at boundary</translation>
+        <translation>Pause at end of step</translation>
     </message>
     <message>
         <source>立即暫停</source>
@@ -2858,7 +2858,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>不到位檢測時間</source>
-        <translation>Not-reached check time</translation>
+        <translation>Not-in-place check time</translation>
     </message>
     <message>
         <source>秒</source>
@@ -2870,11 +2870,11 @@ IO name settings</translation>
     </message>
     <message>
         <source>并行伺服報警開關</source>
-        <translation>Parallel servo alarm switch</translation>
+        <translation>Parallel servo alarm</translation>
     </message>
     <message>
         <source>加工中复位方式</source>
-        <translation>Reset while working</translation>
+        <translation>Reset during production</translation>
     </message>
     <message>
         <source>倒角半径</source>
@@ -2918,7 +2918,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>密碼設置密碼</source>
-        <translation>Password settings password</translation>
+        <translation>Password for the passwords page</translation>
     </message>
     <message>
         <source>高電平有效</source>
@@ -3444,7 +3444,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>等待輸入</source>
-        <translation>Wait input</translation>
+        <translation>Wait for input</translation>
     </message>
     <message>
         <source>繞線</source>
@@ -3638,7 +3638,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>無條件跳轉到行:%03d</source>
-        <translation>jump always to line:%03d</translation>
+        <translation>unconditional jump to line:%03d</translation>
     </message>
     <message>
         <source>變量%d=%.2f 跳轉行號:%03d</source>
