@@ -221,9 +221,12 @@ bool Subscriber::Start(int port, const std::string& filter, bool persistent) {
     auto& s = *static_cast<Subscriber*>(self);
     {
       std::lock_guard lock(s.mutex_);
+      const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
       s.messages_.push_back({m->topic, std::string(static_cast<const char*>(m->payload),
                                                    static_cast<std::size_t>(m->payloadlen)),
-                             m->retain});
+                             m->retain, at});
     }
     s.changed_.notify_all();
   });

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -59,6 +60,7 @@ struct Received {
   std::string topic;
   std::string payload;
   bool retained = false;
+  std::int64_t atMs = 0;  // when it arrived, ms since 1970 (UTC)
 };
 
 // A subscriber with its own network thread. A persistent one keeps its

@@ -1,0 +1,159 @@
+// The plant link's costs: what a poll tick pays for it (the status read
+// from the tick's duties and handed to the publisher, whose thread is
+// connected to a real mosquitto meanwhile), and fifty machines, each making
+// a cycle a second into its own production record and publishing into one
+// broker beside a fleet view: the time from a cycle's end (its row made on
+// the tick) to its arrival at a consumer, p50 and p99.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "alarm/alarm_duty.h"
+#include "plant/plant_feed.h"
+#include "plant/plant_publisher.h"
+#include "production/iso_time.h"
+#include "production/record_writer.h"
+#include "run/run_duty.h"
+#include "session/shared_state.h"
+#include "tests/plant/broker.h"
+#include "tests/support/temp_dir.h"
+
+namespace tolmek::plant {
+namespace {
+
+using namespace std::chrono_literals;
+
+PublisherOptions Options(const tolmek::testing::Broker& broker, const std::string& machine,
+                         const std::string& record) {
+  PublisherOptions options;
+  options.settings.host = "127.0.0.1";
+  options.settings.port = broker.port();
+  options.settings.machine = machine;
+  options.recordPath = record;
+  return options;
+}
+
+// One tick's part of the plant link on the run page, with the publisher's
+// thread connected and publishing the changing status meanwhile.
+void BM_TickQueuesTheStatus(benchmark::State& state) {
+  tolmek::testing::TempDir dir;
+  tolmek::testing::Broker broker;
+  if (!broker.Start(dir.path())) {
+    state.SkipWithError(broker.problem().c_str());
+    return;
+  }
+  production::RecordWriter writer(production::WriterOptions{dir / "production.sqlite"});
+  writer.Flush();
+  PlantPublisher publisher(Options(broker, "W07", writer.path()));
+  while (publisher.state().phase != LinkPhase::kConnected) std::this_thread::sleep_for(10ms);
+
+  app::SharedState shared;
+  shared.screenCode = contract::kScreenRun;
+  shared.currentProgram.name = "DEMO";
+  session::RunStatus run;
+  run.blockRead = true;
+  run.systemState = contract::kStateRunning;
+  run.cyclePieces = 1;
+  run.cycleSeconds = 42;
+  alarm::AlarmDuty alarms;
+  StatusSnapshot snapshot;
+  std::uint32_t count = 0;
+  for (auto _ : state) {
+    run.production = ++count;
+    ObserveStatus(snapshot, true, shared, run, alarms, production::NowMs());
+    publisher.QueueStatus(snapshot);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TickQueuesTheStatus);
+
+double Quantile(std::vector<std::int64_t> values, double q) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+  return static_cast<double>(values[at]);
+}
+
+// Fifty machines, a cycle a second each, one broker, a fleet view on every
+// status and a consumer of every cycle.
+void BM_FiftyMachinesCycleToArrival(benchmark::State& state) {
+  constexpr int kMachines = 50;
+  const auto seconds = static_cast<int>(state.range(0));
+  tolmek::testing::TempDir dir;
+  tolmek::testing::Broker broker;
+  if (!broker.Start(dir.path())) {
+    state.SkipWithError(broker.problem().c_str());
+    return;
+  }
+  for (auto _ : state) {
+    tolmek::testing::Subscriber fleet;
+    tolmek::testing::Subscriber consumer;
+    if (!fleet.Start(broker.port(), "tolmek/+/status") || !consumer.Start(broker.port(), "tolmek/+/cycles")) {
+      state.SkipWithError("no subscriber");
+      return;
+    }
+    std::vector<std::unique_ptr<production::RecordWriter>> writers;
+    std::vector<std::unique_ptr<PlantPublisher>> publishers;
+    for (int m = 0; m < kMachines; ++m) {
+      const std::string name = "M" + std::to_string(m);
+      writers.push_back(std::make_unique<production::RecordWriter>(
+          production::WriterOptions{dir / (name + "-" + std::to_string(state.iterations()) + ".sqlite")}));
+      writers.back()->Flush();
+      publishers.push_back(std::make_unique<PlantPublisher>(Options(broker, name, writers.back()->path())));
+    }
+    for (const auto& p : publishers) {
+      while (p->state().phase != LinkPhase::kConnected) std::this_thread::sleep_for(10ms);
+    }
+    // Each machine's cycle ends once a second, the machines spread over it;
+    // its status changes with it.
+    const auto start = std::chrono::steady_clock::now();
+    for (int s = 0; s < seconds; ++s) {
+      for (int m = 0; m < kMachines; ++m) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(s * 1000 + m * 1000 / kMachines));
+        production::CycleRow cycle;
+        cycle.endedAtMs = production::NowMs();
+        cycle.fileId = 1;
+        cycle.fileName = "DEMO";
+        cycle.seconds = 1;
+        cycle.pieces = 1;
+        cycle.count = static_cast<std::uint32_t>(s + 1);
+        writers[static_cast<std::size_t>(m)]->Add(std::move(cycle));
+        StatusSnapshot status;
+        status.atMs = production::NowMs();
+        status.linked = true;
+        status.runKnown = true;
+        status.count = static_cast<std::uint32_t>(s + 1);
+        publishers[static_cast<std::size_t>(m)]->QueueStatus(status);
+      }
+    }
+    const std::size_t expected = static_cast<std::size_t>(kMachines) * static_cast<std::size_t>(seconds);
+    consumer.WaitFor([&](const std::vector<tolmek::testing::Received>& m) { return m.size() >= expected; }, 30s);
+    std::vector<std::int64_t> latency;
+    for (const tolmek::testing::Received& r : consumer.messages()) {
+      const nlohmann::json cycle = nlohmann::json::parse(r.payload, nullptr, false);
+      if (!cycle.is_object()) continue;
+      const auto ended = production::ParseIsoUtc(cycle["ended_at"].get<std::string>());
+      if (ended) latency.push_back(r.atMs - *ended);
+    }
+    state.counters["cycles"] = static_cast<double>(latency.size());
+    state.counters["expected"] = static_cast<double>(expected);
+    state.counters["p50_ms"] = Quantile(latency, 0.5);
+    state.counters["p99_ms"] = Quantile(latency, 0.99);
+    state.counters["max_ms"] = latency.empty() ? 0 : static_cast<double>(*std::max_element(latency.begin(), latency.end()));
+    state.counters["statuses"] = static_cast<double>(fleet.messages().size());
+    publishers.clear();
+    writers.clear();
+  }
+}
+BENCHMARK(BM_FiftyMachinesCycleToArrival)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tolmek::plant
+
+BENCHMARK_MAIN();
