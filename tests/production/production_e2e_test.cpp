@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "alarm/ui/alarm_page.h"
+#include "link/contract.h"
+#include "link/controller_link.h"
+#include "link/wire_client.h"
 #include "production/record_query.h"
 #include "production/ui/production_window.h"
 #include "run/ui/run_page.h"
@@ -116,7 +119,76 @@ class ProductionEndToEndTest : public testing::EndToEndTest {
     }
   }
 
+  // The link lost twice while the machine runs: the cycles made meanwhile
+  // are in the record as the jump of the count they are, so the pieces add
+  // up to the controller's count; an alarm cleared while the link was away
+  // leaves one row, closed and marked as found cleared at the relink.
+  void lostLinkLeavesTheCyclesAndOneClosedAlarmRow() {
+    QVERIFY2(rig_->LinkResetAndStart(kMaxTicks, kTickWaitMs), rig_->problem().c_str());
+    const unsigned before = field(1006).toUInt();
+    QVERIFY(TickUntil([&] { return field(1006).toUInt() >= before + 2; }));
+
+    // Away while cycles are made.
+    LoseLink();
+    const int countAway = OkNumber(Console("reg 39"));
+    for (int i = 0; i < 200 && OkNumber(Console("reg 39")) < countAway + 3; ++i) QTest::qWait(kTickWaitMs);
+    QVERIFY(OkNumber(Console("reg 39")) >= countAway + 3);
+    QVERIFY2(rig_->LinkOverTcp(), rig_->problem().c_str());
+    const unsigned relinked = OkNumber(Console("reg 39"));
+    QVERIFY(TickUntil([&] { return page().isVisible() && field(1006).toUInt() > relinked; }));
+
+    // Away while the wire-break alarm clears.
+    QVERIFY(Console("alarm 363 1").rfind("ok", 0) == 0);
+    QVERIFY(TickUntil([&] { return window().alarmPage()->isVisible(); }));
+    for (int i = 0; i < 3; ++i) Tick();
+    LoseLink();
+    // Cleared at the machine meanwhile: its cause gone, and "退出報警" from
+    // a station of its own.
+    QVERIFY(Console("alarm 363 0").rfind("ok", 0) == 0);
+    {
+      link::WireClientLibrary library;
+      link::ControllerLink panel(library);
+      QCOMPARE(panel.OpenEthernet(rig_->sim().address().c_str()), link::kOk);
+      QCOMPARE(panel.PostCommand(contract::kCmdLeaveAlarm), link::kOk);
+    }
+    QVERIFY2(rig_->LinkOverTcp(), rig_->problem().c_str());
+    QVERIFY(TickUntil([&] { return page().isVisible(); }));
+    for (int i = 0; i < 3; ++i) Tick();
+    QVERIFY(window().production().writer().Flush());
+
+    sqlite::Database db;
+    QVERIFY(db.Open(window().production().path(), sqlite::kOpenReadOnly).ok());
+    production::RecordRows rows;
+    QVERIFY(production::LoadRecord(db, {}, rows).ok());
+    QVERIFY(!rows.cycles.empty());
+    // From the first row on, every count is the one before and its pieces.
+    bool jumped = false;
+    for (std::size_t i = 1; i < rows.cycles.size(); ++i) {
+      QCOMPARE(rows.cycles[i].count, rows.cycles[i - 1].count + rows.cycles[i].pieces);
+      jumped = jumped || !rows.cycles[i].seenSingly;
+    }
+    QVERIFY2(jumped, "the cycles made while the link was away are not marked");
+    QCOMPARE(rows.cycles.back().count, static_cast<std::int64_t>(field(1006).toUInt()));
+    QCOMPARE(rows.alarms.size(), std::size_t{1});
+    QCOMPARE(rows.alarms[0].coil, 363);
+    QVERIFY(rows.alarms[0].clearedAt.has_value());
+    QVERIFY(rows.alarms[0].clearedAtRelink);
+    int lost = 0, back = 0;
+    for (const production::RunEventRecord& e : rows.events) {
+      lost += e.event == "link_lost" ? 1 : 0;
+      back += e.event == "relinked" ? 1 : 0;
+    }
+    QCOMPARE(lost, 2);
+    QCOMPARE(back, 2);
+  }
+
  private:
+  // The simulator closes every link; the next tick finds the link lost.
+  void LoseLink() {
+    QVERIFY(Console("drop").rfind("ok", 0) == 0);
+    for (int i = 0; i < 40 && window().controllerLink().linked(); ++i) Tick();
+    QVERIFY(!window().controllerLink().linked());
+  }
   // Slow enough that a tick delayed by a busy machine still sees every
   // cycle by itself.
   void Start() override {
