@@ -25,6 +25,7 @@ if [ "${TOLMEK_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
     echo "fuzz: $t"
     max_len=4096
     [ "$t" = fuzz_model_exchange_file ] && max_len=44100  # the whole-program file is 44048 bytes
+    [ "$t" = fuzz_backup_file ] && max_len=20000  # the starting backup, with its IO names, is 16384 bytes
     # The backup reader starts from a small sound backup: random bytes alone
     # seldom get past SQLite's header.
     [ "$t" = fuzz_backup_file ] && cp "$root"/fuzz/backup/corpus/* "$corpus"/
