@@ -1490,7 +1490,7 @@ IO name settings</translation>
     <name>tolmek::app::TapeWireDialog</name>
     <message>
         <source>漏包膠&amp;斷線提示  燈亮紅色表示漏包膠</source>
-        <translation>Missed taping &amp; wire break  a red lamp means missed taping</translation>
+        <translation>Missed taping &amp; wire break (a red lamp means missed taping)</translation>
     </message>
     <message>
         <source>斷線檢測報警燈:</source>
