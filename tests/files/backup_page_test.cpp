@@ -20,6 +20,7 @@
 #include "files/ui/file_manager_page.h"
 #include "files/ui/restore_plan_dialog.h"
 #include "tests/files/page_rig.h"
+#include "sqlite/database.h"
 #include "tests/support/temp_dir.h"
 #include "text/translation.h"
 
@@ -248,6 +249,28 @@ class BackupPageTest : public QObject {
     }
     QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), app::Language::TraditionalChinese));
     QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+  }
+
+  // A backup of another axis count: the question says what a forced
+  // restore leads to, and a Cancel writes nothing.
+  void TheAxisQuestionSaysWhatAForcedRestoreLeadsTo() {
+    Open();
+    const std::string file = Backup();
+    {
+      sqlite::Database db;
+      QVERIFY(db.Open(file, sqlite::kOpenReadWrite).ok());
+      QVERIFY(db.Exec("UPDATE manifest SET axis_count = 4").ok());
+    }
+    rig->StoreFile(2, "CHG2", Steps(5, 9.0f));
+    rig->controller.ClearCalls();
+    rig->dialogs.files.push_back(QString::fromStdString(file));
+    page->restoreButton()->click();  // the scripted answer is Cancel
+    const auto& asked = rig->dialogs.shown.back();
+    QCOMPARE(asked.kind, QStringLiteral("okcancel"));
+    QVERIFY2(asked.text.startsWith(QStringLiteral("備份是 4 軸控制器的, 此控制器是 6 軸。")), qPrintable(asked.text));
+    QVERIFY2(asked.text.contains(QStringLiteral("強制還原後, 此控制器收到 4 軸的參數塊, 下次啟動時會拒絕它。")),
+             qPrintable(asked.text));
+    QCOMPARE(rig->Calls(sim::CallKind::FlashWrite, 2), 0);
   }
 
   void ACancelledFileDialogDoesNothing() {
