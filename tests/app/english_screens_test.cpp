@@ -72,6 +72,29 @@ class EnglishScreensTest : public QObject {
     QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), app::Language::TraditionalChinese));
   }
 
+  // The screens of the main window, each at the window's opening size.
+  void mainWindowScreenShowsItsTextsWhole_data() {
+    QTest::addColumn<int>("screen");
+    QTest::newRow("run") << contract::kScreenRun;
+    QTest::newRow("input_wait") << contract::kScreenInputWait;
+    QTest::newRow("file_manager") << contract::kScreenFileManager;
+    QTest::newRow("manual") << contract::kScreenManual;
+    QTest::newRow("editor") << contract::kScreenEditor;
+    QTest::newRow("alarm") << contract::kScreenAlarm;
+  }
+  void mainWindowScreenShowsItsTextsWhole() {
+    QFETCH(int, screen);
+    testing::Rig rig;
+    QVERIFY(rig.Link());
+    rig.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    rig.TickOn(screen);
+    QApplication::processEvents();
+    const QStringList cut = CutTexts(*rig.window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    Shot(*rig.window, QStringLiteral("screen-en-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+  }
+
   void everyParameterTabShowsItsTextsWhole() {
     testing::Rig rig;
     QVERIFY(rig.Link());
