@@ -2434,15 +2434,15 @@ IO name settings</translation>
     </message>
     <message>
         <source>改寫</source>
-        <translation>Rewrite</translation>
+        <translation>Written over</translation>
     </message>
     <message>
         <source>新增</source>
-        <translation>Add</translation>
+        <translation>New</translation>
     </message>
     <message>
         <source>刪除</source>
-        <translation>Delete</translation>
+        <translation>Erased</translation>
     </message>
     <message>
         <source>參數</source>
@@ -2498,19 +2498,19 @@ IO name settings</translation>
     </message>
     <message>
         <source>寫入 %1 塊: %2 塊改寫, %3 塊新增。</source>
-        <translation>Writes %1 blocks: %2 rewritten, %3 new. </translation>
+        <translation>Blocks written: %1 (written over: %2, new: %3). </translation>
     </message>
     <message>
         <source>刪除 %1 個文件。</source>
-        <translation>Erases %1 files. </translation>
+        <translation>Files erased: %1. </translation>
     </message>
     <message>
         <source>%1 塊不變。</source>
-        <translation>%1 blocks unchanged. </translation>
+        <translation>Blocks unchanged: %1. </translation>
     </message>
     <message>
         <source>控制器上有 %1 個文件不在備份中, 保持原樣。</source>
-        <translation>%1 files on the controller are not in the backup and stay as they are. </translation>
+        <translation>Files on the controller that the backup does not hold, left as they are: %1. </translation>
     </message>
     <message>
         <source>沒有要寫入的塊。</source>
@@ -2526,7 +2526,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>也顯示不變的 %1 塊</source>
-        <translation>Show the %1 unchanged blocks too</translation>
+        <translation>Show the unchanged blocks too (%1)</translation>
     </message>
 </context>
 <context>
