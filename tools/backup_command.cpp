@@ -118,7 +118,7 @@ void AddBackupCommands(CLI::App& app, BackupCommand& c) {
     c.kind = BackupCommand::Kind::kBackup;
     c.chosen = true;
   });
-  auto* restore = app.add_subcommand("restore", "Check backup FILE, print the plan block by block and write the "
+  auto* restore = app.add_subcommand("restore", "Check backup FILE, print what it changes and write the "
                                                 "blocks that differ, each read back");
   restore->add_option("FILE", c.file, "the backup file to restore")->required();
   restore->add_flag("--dry-run", c.dryRun, "Print the plan and write nothing");
