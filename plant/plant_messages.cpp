@@ -67,6 +67,7 @@ std::string StatusPayload(const StatusSnapshot& status, bool online, const std::
 
 std::string CyclePayload(const CycleMessage& cycle) {
   json payload;
+  payload["record"] = cycle.record;
   payload["seq"] = cycle.seq;
   payload["ended_at"] = cycle.endedAt;
   payload["file_id"] = cycle.fileId;
@@ -79,6 +80,7 @@ std::string CyclePayload(const CycleMessage& cycle) {
 
 std::string AlarmPayload(const AlarmMessage& alarm) {
   json payload;
+  payload["record"] = alarm.record;
   payload["seq"] = alarm.seq;
   payload["coil"] = alarm.coil;
   payload["text"] = alarm.text;

@@ -42,6 +42,7 @@ std::string StatusPayload(const StatusSnapshot& status, bool online, const std::
 
 // One row of the record's cycles table as published.
 struct CycleMessage {
+  std::string record;    // the record file's random name
   std::int64_t seq = 0;  // the row's id
   std::string endedAt;   // ISO 8601 UTC, as the record holds it
   int fileId = 0;
@@ -54,6 +55,7 @@ struct CycleMessage {
 // One row of the record's alarms table as published, at its raise (no
 // clearedAt) or at its clear.
 struct AlarmMessage {
+  std::string record;    // the record file's random name
   std::int64_t seq = 0;  // the row's id
   int coil = 0;
   std::string text;

@@ -57,6 +57,7 @@ struct PlantPublisher::Inner {
   std::chrono::milliseconds backoff{0};
 
   PublishedRows rows;
+  const std::int64_t startedMs = production::NowMs();
   Clock::time_point recordRetryAt = Clock::now();
   Clock::time_point recordCheckAt = Clock::now();
   bool rowsDirty = true;      // the record may hold rows not sent yet
@@ -236,7 +237,7 @@ struct PlantPublisher::Inner {
   // --- the record
 
   void OpenRecord() {
-    const sqlite::Status status = rows.Open(options.recordPath, options.settings.machine, options.busyTimeoutMs);
+    const sqlite::Status status = rows.Open(options.recordPath, options.settings.machine, startedMs, options.busyTimeoutMs);
     if (!status.ok()) {
       recordRetryAt = Clock::now() + kRecordRetry;
       if (state.trouble == LinkTrouble::kNone) SetTrouble(LinkTrouble::kRecord, status.message);
@@ -252,6 +253,25 @@ struct PlantPublisher::Inner {
     rowsDirty = true;
     waitingDirty = true;
     if (state.trouble == LinkTrouble::kRecord) SetTrouble(LinkTrouble::kNone, {});
+  }
+
+  // The file was moved away (a damaged one set aside) or deleted: what was
+  // sent from it is its business; the new file at the path is followed
+  // from its own marks.
+  void ForgetRecord() {
+    rows.Close();
+    for (auto it = inFlight.begin(); it != inFlight.end();) {
+      it = it->second.first == Stream::kStatus || it->second.first == Stream::kOffline ? std::next(it)
+                                                                                     : inFlight.erase(it);
+    }
+    cycles.clear();
+    raises.clear();
+    clearsInFlight.clear();
+    clearsAcked.clear();
+    progress = {};
+    cyclesCursor = 0;
+    raisesCursor = 0;
+    recordRetryAt = Clock::now();
   }
 
   bool Send(Stream stream, std::int64_t id, const std::string& topic, const std::string& payload) {
@@ -433,7 +453,9 @@ struct PlantPublisher::Inner {
       // the waiting rows show while it is away.
       if (rows.is_open() && Clock::now() >= recordCheckAt) {
         recordCheckAt = Clock::now() + kRecordCheck;
-        if (rows.Changed()) {
+        if (!rows.StillAtPath()) {
+          ForgetRecord();
+        } else if (rows.Changed()) {
           rowsDirty = true;
           waitingDirty = true;
         }

@@ -1,5 +1,11 @@
 #include "plant/published_rows.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <random>
+
+#include "production/iso_time.h"
 #include "production/record_store.h"
 
 namespace tolmek::plant {
@@ -29,9 +35,28 @@ Status SingleInt(sqlite::Statement& statement, std::int64_t& value) {
 void PublishedRows::Close() {
   db_.Close();
   dataVersion_ = -1;
+  recordId_.clear();
 }
 
-Status PublishedRows::Open(const std::string& path, const std::string& machine, int busyTimeoutMs) {
+bool PublishedRows::StillAtPath() const {
+  struct stat info {};
+  return db_.is_open() && ::stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
+}
+
+namespace {
+
+std::string RandomName() {
+  std::random_device random;
+  const std::uint64_t value = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+}  // namespace
+
+Status PublishedRows::Open(const std::string& path, const std::string& machine, std::int64_t startedMs,
+                           int busyTimeoutMs) {
   Close();
   machine_ = machine;
   // The record's writer makes the file; this side never creates it.
@@ -66,16 +91,52 @@ Status PublishedRows::Open(const std::string& path, const std::string& machine, 
   if (status.ok()) {
     status = db_.Exec(
         "CREATE TABLE IF NOT EXISTS plant_published(stream TEXT PRIMARY KEY, through INTEGER NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS plant_published_clears(alarm_id INTEGER PRIMARY KEY);");
+        "CREATE TABLE IF NOT EXISTS plant_published_clears(alarm_id INTEGER PRIMARY KEY);"
+        "CREATE TABLE IF NOT EXISTS plant_record(key TEXT PRIMARY KEY, value TEXT NOT NULL);");
   }
+  sqlite::Statement name;
+  if (status.ok()) {
+    status = db_.Prepare("INSERT OR IGNORE INTO plant_record(key, value) VALUES('record_id', ?1)", name);
+  }
+  if (status.ok()) status = name.BindText(1, RandomName());
+  if (status.ok()) status = Run(name);
+  if (status.ok()) status = db_.Prepare("SELECT value FROM plant_record WHERE key = 'record_id'", name);
+  if (status.ok()) {
+    status = name.Step();
+    if (status.row()) {
+      recordId_ = std::string(name.ColumnText(0));
+    } else if (status.ok()) {
+      status = Status{sqlite::kError, "the record has no name"};
+    }
+  }
+  name = {};
   if (status.ok() && ours == 0) {
-    // First opening: what the file holds already counts as published.
-    status = db_.Exec(
+    // First opening: what the file holds from before the link started
+    // counts as published.
+    sqlite::Statement first;
+    const std::string started = production::IsoUtc(startedMs);
+    status = db_.Prepare(
         "INSERT OR IGNORE INTO plant_published(stream, through) "
-        "  SELECT 'cycles', coalesce(max(id), 0) FROM cycles;"
-        "INSERT OR IGNORE INTO plant_published(stream, through) "
-        "  SELECT 'alarms', coalesce(max(id), 0) FROM alarms;"
-        "INSERT OR IGNORE INTO plant_published_clears(alarm_id) SELECT id FROM alarms WHERE cleared_at IS NOT NULL;");
+        "  SELECT 'cycles', coalesce(max(id), 0) FROM cycles WHERE ended_at < ?1",
+        first);
+    if (status.ok()) status = first.BindText(1, started);
+    if (status.ok()) status = Run(first);
+    if (status.ok()) {
+      status = db_.Prepare(
+          "INSERT OR IGNORE INTO plant_published(stream, through) "
+          "  SELECT 'alarms', coalesce(max(id), 0) FROM alarms WHERE raised_at < ?1",
+          first);
+    }
+    if (status.ok()) status = first.BindText(1, started);
+    if (status.ok()) status = Run(first);
+    if (status.ok()) {
+      status = db_.Prepare(
+          "INSERT OR IGNORE INTO plant_published_clears(alarm_id) "
+          "  SELECT id FROM alarms WHERE cleared_at IS NOT NULL AND cleared_at < ?1",
+          first);
+    }
+    if (status.ok()) status = first.BindText(1, started);
+    if (status.ok()) status = Run(first);
   }
   if (status.ok()) {
     // The clears of rows the retention deleted are of no use any more.
@@ -84,7 +145,15 @@ Status PublishedRows::Open(const std::string& path, const std::string& machine, 
   count = {};
   exists = {};
   if (status.ok()) status = transaction.Commit();
-  if (!status.ok()) Close();
+  struct stat info {};
+  if (status.ok() && ::stat(path.c_str(), &info) != 0) status = Status{sqlite::kCantOpen, "the file went away: " + path};
+  if (!status.ok()) {
+    Close();
+    return status;
+  }
+  path_ = path;
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
   return status;
 }
 
@@ -120,6 +189,7 @@ Status PublishedRows::CyclesAfter(std::int64_t id, int limit, std::vector<CycleM
   if (status.ok()) status = select.BindText(3, machine_);
   while (status.ok() && (status = select.Step()).row()) {
     CycleMessage& c = rows.emplace_back();
+    c.record = recordId_;
     c.seq = select.ColumnInt64(0);
     c.endedAt = select.ColumnText(1);
     c.fileId = static_cast<int>(select.ColumnInt64(2));
@@ -153,7 +223,10 @@ Status PublishedRows::RaisesAfter(std::int64_t id, int limit, std::vector<AlarmM
   if (status.ok()) status = select.BindInt64(1, id);
   if (status.ok()) status = select.BindInt64(2, limit);
   if (status.ok()) status = select.BindText(3, machine_);
-  while (status.ok() && (status = select.Step()).row()) ReadAlarm(select, rows.emplace_back(), false);
+  while (status.ok() && (status = select.Step()).row()) {
+    ReadAlarm(select, rows.emplace_back(), false);
+    rows.back().record = recordId_;
+  }
   return status.ok() ? Status{} : status;
 }
 
@@ -169,7 +242,10 @@ Status PublishedRows::PendingClears(std::int64_t raisedThrough, int limit, std::
   if (status.ok()) status = select.BindInt64(1, raisedThrough);
   if (status.ok()) status = select.BindInt64(2, limit);
   if (status.ok()) status = select.BindText(3, machine_);
-  while (status.ok() && (status = select.Step()).row()) ReadAlarm(select, rows.emplace_back(), true);
+  while (status.ok() && (status = select.Step()).row()) {
+    ReadAlarm(select, rows.emplace_back(), true);
+    rows.back().record = recordId_;
+  }
   return status.ok() ? Status{} : status;
 }
 

@@ -7,10 +7,15 @@
 //                                           the table with id <= through was
 //                                           acknowledged (for alarms: its raise)
 //   plant_published_clears(alarm_id)     -- alarms whose clear was acknowledged
+//   plant_record(key, value)             -- 'record_id': a random name of this
+//                                           file, so that the row ids of a file
+//                                           begun anew are not taken for repeats
 // The tables are made the first time the plant link opens the file, with
-// the rows already there counted as published: the link publishes what is
-// made from then on, not the file's whole past. After that, whatever the
-// broker did not acknowledge, in this run or an earlier one, is sent again.
+// the rows made before the link started counted as published: the link
+// publishes what is made from then on, not the file's whole past (a file
+// the writer begins anew while the link runs is published whole). After
+// that, whatever the broker did not acknowledge, in this run or an earlier
+// one, is sent again.
 //
 // Only the rows of this machine go out: those the record names for the
 // machine the link publishes as, and those it names for none (the window
@@ -34,9 +39,15 @@ struct PublishedProgress {
 
 class PublishedRows {
  public:
-  sqlite::Status Open(const std::string& path, const std::string& machine, int busyTimeoutMs);
+  // startedMs: when the plant link started (ms since 1970, UTC).
+  sqlite::Status Open(const std::string& path, const std::string& machine, std::int64_t startedMs, int busyTimeoutMs);
   bool is_open() const { return db_.is_open(); }
   void Close();
+  // Whether the path still names the file that was opened (the writer moves
+  // a damaged file aside and begins a new one).
+  bool StillAtPath() const;
+  // The file's random name, sent with every row as "record".
+  const std::string& recordId() const { return recordId_; }
 
   // True when another connection committed since the last call (and at the
   // first call after Open).
@@ -59,6 +70,10 @@ class PublishedRows {
  private:
   sqlite::Database db_;
   std::string machine_;
+  std::string path_;
+  std::string recordId_;
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
   std::int64_t dataVersion_ = -1;
 };
 

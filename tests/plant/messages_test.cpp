@@ -83,6 +83,7 @@ TEST(StatusSnapshotTest, SameAsLeavesOnlyTheTimeOut) {
 
 TEST(CyclePayloadTest, HoldsTheRowWithItsIdAsSeq) {
   CycleMessage c;
+  c.record = "5f0c2a9e81d34b67";
   c.seq = 17;
   c.endedAt = "2026-01-01T08:00:01.250Z";
   c.fileId = 2;
@@ -91,7 +92,7 @@ TEST(CyclePayloadTest, HoldsTheRowWithItsIdAsSeq) {
   c.pieces = 4;
   c.count = 68;
   json cycle = json::parse(CyclePayload(c));
-  EXPECT_EQ(cycle, json::parse(R"({"seq": 17, "ended_at": "2026-01-01T08:00:01.250Z", "file_id": 2,
+  EXPECT_EQ(cycle, json::parse(R"({"record": "5f0c2a9e81d34b67", "seq": 17, "ended_at": "2026-01-01T08:00:01.250Z", "file_id": 2,
                                    "file_name": "DEMO", "seconds": 12, "pieces": 4, "count": 68})"));
   c.seconds.reset();
   cycle = json::parse(CyclePayload(c));
@@ -100,11 +101,12 @@ TEST(CyclePayloadTest, HoldsTheRowWithItsIdAsSeq) {
 
 TEST(AlarmPayloadTest, ARaiseHasNoClearTimeAndAClearHasIt) {
   AlarmMessage a;
+  a.record = "5f0c2a9e81d34b67";
   a.seq = 5;
   a.coil = 363;
   a.text = "斷線報警";
   a.raisedAt = "2026-01-01T08:00:00.000Z";
-  EXPECT_EQ(json::parse(AlarmPayload(a)), json::parse(R"({"seq": 5, "coil": 363, "text": "斷線報警",
+  EXPECT_EQ(json::parse(AlarmPayload(a)), json::parse(R"({"record": "5f0c2a9e81d34b67", "seq": 5, "coil": 363, "text": "斷線報警",
                                                          "raised_at": "2026-01-01T08:00:00.000Z",
                                                          "cleared_at": null})"));
   a.clearedAt = "2026-01-01T08:00:09.500Z";

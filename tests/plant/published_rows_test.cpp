@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "plant/published_rows.h"
+
+#include <cstdio>
 #include "production/record_store.h"
 #include "tests/support/temp_dir.h"
 
@@ -14,6 +16,9 @@ using production::AlarmCleared;
 using production::AlarmRaised;
 using production::CycleRow;
 using production::RecordRow;
+
+// When the plant link started, in these tests: 10 s after 1970 began.
+constexpr std::int64_t kStarted = 10000;
 
 CycleRow Cycle(std::int64_t atMs, std::uint32_t count) {
   CycleRow c;
@@ -47,30 +52,32 @@ class PublishedRowsTest : public ::testing::Test {
   production::RecordStore store_;
 };
 
-TEST_F(PublishedRowsTest, TheRowsBeforeTheFirstOpeningCountAsPublished) {
+TEST_F(PublishedRowsTest, TheRowsFromBeforeTheLinkStartedCountAsPublished) {
   Write({Cycle(1000, 1), Cycle(2000, 2), AlarmRaised{2500, 363, {}}, AlarmCleared{2600, 363}});
+  // Made after the start, before the first opening: waiting.
+  Write({Cycle(11000, 3), AlarmRaised{11500, 340, {}}});
   PublishedRows rows;
-  ASSERT_TRUE(rows.Open(path_, "W07", 1000).ok());
+  ASSERT_TRUE(rows.Open(path_, "W07", kStarted, 1000).ok());
   PublishedProgress progress;
   ASSERT_TRUE(rows.Progress(progress).ok());
   EXPECT_EQ(progress.cyclesThrough, 2);
   EXPECT_EQ(progress.alarmsThrough, 1);
   std::uint64_t waiting = 99;
   ASSERT_TRUE(rows.Waiting(waiting).ok());
-  EXPECT_EQ(waiting, 0u);
+  EXPECT_EQ(waiting, 2u);
   std::vector<AlarmMessage> clears;
   ASSERT_TRUE(rows.PendingClears(progress.alarmsThrough, 10, clears).ok());
   EXPECT_TRUE(clears.empty());
 
-  // What comes after is waiting, in order, with the row's own values.
-  Write({Cycle(3000, 3), Cycle(4000, 4)});
+  // What comes after is waiting too, in order, with the row's own values.
+  Write({Cycle(12000, 4)});
   ASSERT_TRUE(rows.Waiting(waiting).ok());
-  EXPECT_EQ(waiting, 2u);
+  EXPECT_EQ(waiting, 3u);
   std::vector<CycleMessage> cycles;
   ASSERT_TRUE(rows.CyclesAfter(progress.cyclesThrough, 10, cycles).ok());
   ASSERT_EQ(cycles.size(), 2u);
   EXPECT_EQ(cycles[0].seq, 3);
-  EXPECT_EQ(cycles[0].endedAt, "1970-01-01T00:00:03.000Z");
+  EXPECT_EQ(cycles[0].endedAt, "1970-01-01T00:00:11.000Z");
   EXPECT_EQ(cycles[0].count, 3);
   EXPECT_EQ(cycles[0].fileName, "DEMO");
   EXPECT_EQ(cycles[1].seq, 4);
@@ -79,12 +86,12 @@ TEST_F(PublishedRowsTest, TheRowsBeforeTheFirstOpeningCountAsPublished) {
 TEST_F(PublishedRowsTest, WhatWasNotMarkedIsWaitingAgainAfterARestart) {
   {
     PublishedRows rows;
-    ASSERT_TRUE(rows.Open(path_, "W07", 1000).ok());
+    ASSERT_TRUE(rows.Open(path_, "W07", kStarted, 1000).ok());
     Write({Cycle(1000, 1), Cycle(2000, 2), Cycle(3000, 3)});
     ASSERT_TRUE(rows.Mark(1, std::nullopt, {}).ok());
   }
   PublishedRows again;
-  ASSERT_TRUE(again.Open(path_, "W07", 1000).ok());
+  ASSERT_TRUE(again.Open(path_, "W07", kStarted, 1000).ok());
   PublishedProgress progress;
   ASSERT_TRUE(again.Progress(progress).ok());
   EXPECT_EQ(progress.cyclesThrough, 1);
@@ -101,7 +108,7 @@ TEST_F(PublishedRowsTest, WhatWasNotMarkedIsWaitingAgainAfterARestart) {
 
 TEST_F(PublishedRowsTest, AClearWaitsForItsRaiseAndGoesOnce) {
   PublishedRows rows;
-  ASSERT_TRUE(rows.Open(path_, "W07", 1000).ok());
+  ASSERT_TRUE(rows.Open(path_, "W07", kStarted, 1000).ok());
   Write({AlarmRaised{1000, 363, {}}, AlarmRaised{1100, 340, {}}, AlarmCleared{1500, 340}});
   std::vector<AlarmMessage> clears;
   ASSERT_TRUE(rows.PendingClears(0, 10, clears).ok());
@@ -133,7 +140,7 @@ TEST_F(PublishedRowsTest, AClearWaitsForItsRaiseAndGoesOnce) {
 
 TEST_F(PublishedRowsTest, ChangedSeesTheWritersCommits) {
   PublishedRows rows;
-  ASSERT_TRUE(rows.Open(path_, "W07", 1000).ok());
+  ASSERT_TRUE(rows.Open(path_, "W07", kStarted, 1000).ok());
   rows.Changed();
   EXPECT_FALSE(rows.Changed());
   Write({Cycle(1000, 1)});
@@ -146,7 +153,7 @@ TEST_F(PublishedRowsTest, ChangedSeesTheWritersCommits) {
 
 TEST_F(PublishedRowsTest, RowsNamedForAnotherMachineAreNotThisMachines) {
   PublishedRows rows;
-  ASSERT_TRUE(rows.Open(path_, "W07", 1000).ok());
+  ASSERT_TRUE(rows.Open(path_, "W07", kStarted, 1000).ok());
   const auto named = [](const char* machine) {
     return std::make_shared<const production::Station>(production::Station{"127.0.0.1:7421", machine});
   };
@@ -171,16 +178,45 @@ TEST_F(PublishedRowsTest, RowsNamedForAnotherMachineAreNotThisMachines) {
   EXPECT_EQ(waiting, 3u);
 }
 
+TEST_F(PublishedRowsTest, TheRecordKeepsItsNameAndANewFileHasAnother) {
+  std::string first;
+  {
+    PublishedRows rows;
+    ASSERT_TRUE(rows.Open(path_, "W07", kStarted, 1000).ok());
+    first = rows.recordId();
+    Write({Cycle(1000, 1)});
+    Write({Cycle(2000, 2)});
+    std::vector<CycleMessage> cycles;
+    ASSERT_TRUE(rows.CyclesAfter(0, 10, cycles).ok());
+    ASSERT_EQ(cycles.size(), 2u);
+    EXPECT_EQ(cycles[0].record, first);
+  }
+  EXPECT_EQ(first.size(), 16u);
+  PublishedRows again;
+  ASSERT_TRUE(again.Open(path_, "W07", kStarted, 1000).ok());
+  EXPECT_EQ(again.recordId(), first);
+  EXPECT_TRUE(again.StillAtPath());
+
+  // The file moved aside and a new one begun at its path.
+  store_.Close();
+  ASSERT_EQ(std::rename(path_.c_str(), (path_ + ".aside").c_str()), 0);
+  EXPECT_FALSE(again.StillAtPath());
+  ASSERT_TRUE(store_.OpenForWriting(path_, 1000).ok());
+  PublishedRows fresh;
+  ASSERT_TRUE(fresh.Open(path_, "W07", kStarted, 1000).ok());
+  EXPECT_NE(fresh.recordId(), first);
+}
+
 TEST(PublishedRowsOpenTest, AFileTheWriterHasNotMadeIsNotOpened) {
   tolmek::testing::TempDir dir;
   PublishedRows rows;
-  EXPECT_FALSE(rows.Open(dir / "production.sqlite", "W07", 100).ok());
+  EXPECT_FALSE(rows.Open(dir / "production.sqlite", "W07", kStarted, 100).ok());
   EXPECT_FALSE(rows.is_open());
   // An empty database without the record's tables neither.
   sqlite::Database other;
   ASSERT_TRUE(other.Open(dir / "other.sqlite", sqlite::kOpenReadWrite | sqlite::kOpenCreate).ok());
   ASSERT_TRUE(other.Exec("CREATE TABLE unrelated(x)").ok());
-  EXPECT_FALSE(rows.Open(dir / "other.sqlite", "W07", 100).ok());
+  EXPECT_FALSE(rows.Open(dir / "other.sqlite", "W07", kStarted, 100).ok());
 }
 
 }  // namespace

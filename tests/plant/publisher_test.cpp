@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <cstdio>
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
@@ -105,13 +106,16 @@ class PlantPublisherTest : public ::testing::Test {
   }
 
   void AddCycles(std::uint32_t first, std::uint32_t last) {
-    for (std::uint32_t count = first; count <= last; ++count) writer_->Add(Cycle(1767225600000 + count * 1000, count));
+    for (std::uint32_t count = first; count <= last; ++count) writer_->Add(Cycle(base_ + count * 1000, count));
     ASSERT_TRUE(writer_->Flush());
   }
 
   tolmek::testing::TempDir dir_;
   Broker broker_;
   std::unique_ptr<production::RecordWriter> writer_;
+  // The rows' times: a minute ahead, so that every row the tests make is
+  // after the publisher's start (rows from before it count as published).
+  const std::int64_t base_ = production::NowMs() / 1000 * 1000 + 60000;
 };
 
 TEST_F(PlantPublisherTest, CyclesAndAlarmsArriveWithTheirRowIdsAndTheStatusIsRetained) {
@@ -132,8 +136,8 @@ TEST_F(PlantPublisherTest, CyclesAndAlarmsArriveWithTheirRowIdsAndTheStatusIsRet
   publisher.QueueStatus(status);
 
   AddCycles(1, 3);
-  writer_->Add(production::AlarmRaised{1767225605000, 363});
-  writer_->Add(production::AlarmCleared{1767225609000, 363});
+  writer_->Add(production::AlarmRaised{base_ + 5000, 363, {}});
+  writer_->Add(production::AlarmCleared{base_ + 9000, 363});
   ASSERT_TRUE(writer_->Flush());
   ASSERT_TRUE(publisher.WaitCaughtUp(20s));
   ASSERT_TRUE(subscriber.WaitFor([](const std::vector<Received>& m) {
@@ -142,18 +146,23 @@ TEST_F(PlantPublisherTest, CyclesAndAlarmsArriveWithTheirRowIdsAndTheStatusIsRet
 
   const std::vector<json> cycles = Payloads(subscriber.messages(), kCycles);
   ASSERT_EQ(FirstSeqs(cycles), Range(1, 3));
-  EXPECT_EQ(cycles[0], json::parse(R"({"seq": 1, "ended_at": "2026-01-01T00:00:01.000Z", "file_id": 1,
-                                       "file_name": "DEMO", "seconds": 8, "pieces": 1, "count": 1})"));
+  json first = cycles[0];
+  ASSERT_TRUE(first["record"].is_string());
+  EXPECT_EQ(first["record"].get<std::string>().size(), 16u);
+  first.erase("record");
+  json expected = json::parse(R"({"seq": 1, "file_id": 1, "file_name": "DEMO", "seconds": 8, "pieces": 1, "count": 1})");
+  expected["ended_at"] = production::IsoUtc(base_ + 1000);
+  EXPECT_EQ(first, expected);
   EXPECT_EQ(cycles[2]["count"], 3);
 
   const std::vector<json> alarms = Payloads(subscriber.messages(), kAlarms);
   ASSERT_EQ(alarms.size(), 2u);
   EXPECT_EQ(alarms[0]["seq"], 1);
   EXPECT_EQ(alarms[0]["coil"], 363);
-  EXPECT_EQ(alarms[0]["raised_at"], "2026-01-01T00:00:05.000Z");
+  EXPECT_EQ(alarms[0]["raised_at"], production::IsoUtc(base_ + 5000));
   EXPECT_TRUE(alarms[0]["cleared_at"].is_null());
   EXPECT_EQ(alarms[1]["seq"], 1);
-  EXPECT_EQ(alarms[1]["cleared_at"], "2026-01-01T00:00:09.000Z");
+  EXPECT_EQ(alarms[1]["cleared_at"], production::IsoUtc(base_ + 9000));
   EXPECT_EQ(alarms[0]["text"], alarms[1]["text"]);
 
   const json live = Payloads(subscriber.messages(), kStatus).back();
@@ -198,7 +207,7 @@ TEST_F(PlantPublisherTest, EveryCycleArrivesInOrderAcrossABrokerThatWasAway) {
   for (const json& c : cycles) {
     const auto ms = production::ParseIsoUtc(c["ended_at"].get<std::string>());
     ASSERT_TRUE(ms.has_value());
-    EXPECT_EQ(*ms, 1767225600000 + c["count"].get<std::int64_t>() * 1000);
+    EXPECT_EQ(*ms, base_ + c["count"].get<std::int64_t>() * 1000);
     EXPECT_EQ(c["seq"], c["count"]);
   }
 }
@@ -219,6 +228,35 @@ TEST_F(PlantPublisherTest, ARestartSendsWhatThePreviousRunDidNotGetThrough) {
   ASSERT_TRUE(second.WaitCaughtUp(20s));
   ASSERT_TRUE(subscriber.WaitFor([](const std::vector<Received>& m) { return FirstSeqs(Payloads(m, kCycles)).size() >= 5; }));
   EXPECT_EQ(FirstSeqs(Payloads(subscriber.messages(), kCycles)), Range(1, 5));
+}
+
+TEST_F(PlantPublisherTest, ARecordBegunAnewIsFollowedUnderItsOwnName) {
+  Subscriber subscriber;
+  ASSERT_TRUE(subscriber.Start(broker_.port(), kCycles));
+  PlantPublisher publisher(Options());
+  AddCycles(1, 2);
+  ASSERT_TRUE(writer_->Flush());
+  ASSERT_TRUE(publisher.WaitCaughtUp(20s));
+  // The writer's file goes aside (as a damaged one does) and a new one is begun.
+  const std::string path = writer_->path();
+  writer_.reset();
+  ASSERT_EQ(std::rename(path.c_str(), (path + ".aside").c_str()), 0);
+  production::WriterOptions record;
+  record.path = path;
+  record.batchDelay = 10ms;
+  writer_ = std::make_unique<production::RecordWriter>(record);
+  ASSERT_TRUE(writer_->Flush());
+  AddCycles(3, 4);
+  ASSERT_TRUE(subscriber.WaitFor([](const std::vector<Received>& m) { return Payloads(m, kCycles).size() >= 4; }));
+  const std::vector<json> cycles = Payloads(subscriber.messages(), kCycles);
+  ASSERT_EQ(cycles.size(), 4u);
+  // The new file's rows start again from id 1, under another record name.
+  EXPECT_EQ(cycles[2]["seq"], 1);
+  EXPECT_EQ(cycles[2]["count"], 3);
+  EXPECT_EQ(cycles[3]["count"], 4);
+  EXPECT_EQ(cycles[0]["record"], cycles[1]["record"]);
+  EXPECT_EQ(cycles[2]["record"], cycles[3]["record"]);
+  EXPECT_NE(cycles[0]["record"], cycles[2]["record"]);
 }
 
 TEST_F(PlantPublisherTest, TheStatusGoesOnChangeAtMostOnceASecondAndEveryMinuteAnyway) {
@@ -363,7 +401,7 @@ TEST_P(PlantTroubleTest, ShowsAsTheLinksTroubleAndNothingElse) {
   options.retryFirst = 100ms;
   PlantPublisher publisher(options);
   // The record goes on meanwhile.
-  writer.Add(Cycle(1767225601000, 1));
+  writer.Add(Cycle(production::NowMs() + 60000, 1));
   ASSERT_TRUE(writer.Flush());
 
   if (c.expected == LinkTrouble::kNone) {
