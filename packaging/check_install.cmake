@@ -1,5 +1,6 @@
-# cmake -DBUILD=build-dir -DPREFIX=fresh-dir -P check_install.cmake
-# Installs the build into PREFIX and checks that the programs, the desktop
+# cmake -DBUILD=build-dir -DPREFIX=fresh-dir -DLIBDIR=lib -P check_install.cmake
+# Installs the build into PREFIX and checks that the programs, the client
+# library with its header and pkg-config file, the desktop
 # entry and its icon land where a desktop looks for them, that the entry is
 # valid and that its Exec and Icon name what was installed, and that the
 # icon files are PNGs of their size.
@@ -10,7 +11,9 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 foreach(file bin/tolmek bin/tolmek-sim bin/tolmekctl share/applications/tolmek.desktop
-             share/icons/hicolor/48x48/apps/tolmek.png share/icons/hicolor/256x256/apps/tolmek.png)
+             share/icons/hicolor/48x48/apps/tolmek.png share/icons/hicolor/256x256/apps/tolmek.png
+             ${LIBDIR}/libtolmek-client.so.1 ${LIBDIR}/libtolmek-client.so include/tolmek/controller_calls.h
+             ${LIBDIR}/pkgconfig/tolmek-client.pc)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
