@@ -366,14 +366,17 @@ int main(int argc, char** argv) {
   if (ethOption->count() != 0) {
     status = library.MC_OpenEth(eth.c_str(), &handle);
   } else {
-    if (const std::string problem = tolmek::link::transport::ComPatternProblem(); !problem.empty()) {
+    // The built-in client maps COM n to a device by TOLMEK_COM_PATTERN; a
+    // loaded library has its own way, which only it can report on.
+    const bool builtIn = libraryOptions.Choice().builtIn();
+    if (const std::string problem = tolmek::link::transport::ComPatternProblem(); builtIn && !problem.empty()) {
       std::fprintf(stderr, "tolmekctl: %s\n", problem.c_str());
       return kExitFailed;
     }
     library.MC_SetComDefaultBaud(contract::kSerialBaud, contract::kSerialDataBits, contract::kSerialParity,
                                  contract::kSerialStopBits);
     status = library.MC_OpenCom(com, &handle);
-    if (status != tolmek::link::kOk) return ComOpenFailed(status, com);
+    if (status != tolmek::link::kOk && builtIn) return ComOpenFailed(status, com);
   }
   if (status != tolmek::link::kOk) return Result(status);
   if (backup.chosen || dat.NeedsLink()) {
