@@ -122,7 +122,11 @@ std::string LinkEnvironmentHelp() {
          "the COM number n, for example /run/tolmek/com%d (COM 3 is then /run/tolmek/com3). %% stands for a %; "
          "no other % may appear. Unset or empty: COM n is /dev/ttyS<n-1>.\n"
          "  TOLMEK_SEARCH_TARGETS         The addresses a controller search asks, with blanks or commas between "
-         "them, each with :PORT where it is not 7421 (default 127.0.0.1).\n";
+         "them, each with :PORT where it is not 7421 (default 127.0.0.1).\n"
+         "  TOLMEK_LIBRARY                The client library to load in place of the built-in wire client when "
+         "--library names none.\n"
+         "  TOLMEK_LIBRARY_PREFIX         The prefix of the call names of the library that TOLMEK_LIBRARY names "
+         "(default MC_).\n";
 }
 
 CLI::Validator WholeNumber(unsigned long long min, unsigned long long max) {

@@ -93,9 +93,10 @@ inline std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv
   }
 }
 
-// The help's "Environment:" section: the variables that tell the built-in
-// client library where serial ports and controllers are, for the programs
-// that link (help2man makes it the manual page's ENVIRONMENT).
+// The help's "Environment:" section of the programs that link: the
+// variables that tell the built-in client where serial ports and
+// controllers are, and those that choose a client library to load
+// (help2man makes it the manual page's ENVIRONMENT).
 std::string LinkEnvironmentHelp();
 
 // A check that the text is a whole decimal number from min to max, nothing
