@@ -119,7 +119,11 @@ struct PlantPublisher::Inner {
       if ((level & (MOSQ_LOG_ERR | MOSQ_LOG_WARNING)) != 0 && text != nullptr) static_cast<Inner*>(self)->lastLog = text;
     });
     lastLog.clear();
-    const std::string will = StatusPayload(status, false, options.settings.machine);
+    // The will carries the time the connection was made: the broker sends
+    // it later, when it finds the connection gone.
+    StatusSnapshot last = status;
+    last.atMs = production::NowMs();
+    const std::string will = StatusPayload(last, false, options.settings.machine);
     const std::string topic = StatusTopic(options.settings.machine);
     int rc = mosquitto_will_set(mosq, topic.c_str(), static_cast<int>(will.size()), will.data(), 1, true);
     const PlantSettings& s = options.settings;
@@ -427,6 +431,16 @@ struct PlantPublisher::Inner {
 
   void Run() {
     InitLibrary();
+    std::string problem;
+    if (!CheckMachineName(options.settings.machine, problem)) {
+      // Nothing to publish under: the link stays away and says why.
+      state.phase = LinkPhase::kAway;
+      state.awaySinceMs = production::NowMs();
+      SetTrouble(LinkTrouble::kSettings, problem);
+      std::unique_lock lock(owner.mutex_);
+      owner.changed_.wait(lock, [&] { return owner.stop_; });
+      return;
+    }
     state.phase = LinkPhase::kConnecting;
     Publish(state);
     while (!owner.stopping()) {

@@ -8,6 +8,7 @@
 
 #include <signal.h>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
@@ -328,6 +329,26 @@ TEST_F(PlantPublisherTest, AKilledPublisherIsAnnouncedOfflineByItsWill) {
   const json will = json::parse(later.messages()[0].payload);
   EXPECT_EQ(will["online"], false);
   EXPECT_EQ(will["machine"], kMachine);
+  // Its time is when the connection was made.
+  const auto madeAt = production::ParseIsoUtc(will["time"].get<std::string>());
+  ASSERT_TRUE(madeAt.has_value());
+  EXPECT_LT(std::abs(*madeAt - production::NowMs()), 60000) << will["time"];
+}
+
+TEST_F(PlantPublisherTest, AMachineNameThatIsNoTopicLevelPublishesNothing) {
+  Subscriber subscriber;
+  ASSERT_TRUE(subscriber.Start(broker_.port(), "#"));
+  PublisherOptions options = Options();
+  options.settings.machine = "hall/W07";
+  PlantPublisher publisher(options);
+  ASSERT_TRUE(WaitUntil([&] { return publisher.state().trouble == LinkTrouble::kSettings; }, 5s));
+  EXPECT_EQ(publisher.state().phase, LinkPhase::kAway);
+  EXPECT_NE(publisher.state().detail.find("hall/W07"), std::string::npos);
+  AddCycles(1, 1);
+  std::this_thread::sleep_for(300ms);
+  for (const Received& m : subscriber.messages()) {
+    EXPECT_EQ(m.topic.rfind("tolmek/", 0), std::string::npos) << m.topic;
+  }
 }
 
 // --- trouble
