@@ -244,6 +244,15 @@ void FrameDecoder::Feed(const std::uint8_t* data, std::size_t size) {
   end_ += size;
 }
 
+std::size_t FrameDecoder::PartialFrameSize() const {
+  const std::size_t start = begin_ + pendingConsume_;
+  if (end_ - start < 2 || buffer_[start] != kStartByte) return 0;
+  std::uint32_t bodySize = 0;
+  const int lenSize = ParseVarint(buffer_.data() + start + 1, end_ - start - 1, kMaxLengthBytes, &bodySize);
+  if (lenSize <= 0) return 0;
+  return 1 + static_cast<std::size_t>(lenSize) + bodySize + 2;
+}
+
 DecodeResult FrameDecoder::Next(Frame* frame) {
   if (pendingConsume_ != 0) {
     Consume(pendingConsume_);

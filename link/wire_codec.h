@@ -158,6 +158,9 @@ class FrameDecoder {
   void DropPartialFrame();
   void Reset();
   std::size_t buffered() const { return end_ - begin_ - pendingConsume_; }
+  // After Next answered kNeedMore: the size of the frame whose start is
+  // buffered, once its length is in; 0 before, and when nothing is buffered.
+  std::size_t PartialFrameSize() const;
   std::uint64_t droppedBytes() const { return dropped_; }
 
  private:

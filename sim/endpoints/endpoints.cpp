@@ -20,6 +20,7 @@
 #include "link/contract.h"
 #include "link/transport_posix.h"
 #include "link/wire_codec.h"
+#include "sim/endpoints/frame_clock.h"
 #include "sim/endpoints/hold_guard.h"
 #include "sim/endpoints/out_queue.h"
 #include "sim/endpoints/request_handler.h"
@@ -42,9 +43,10 @@ struct TcpClient {
   int fd = -1;
   bool helloDone = false;
   w::FrameDecoder decoder{w::Direction::kRequest};
+  FrameClock frame;               // when the frame still coming began
   OutQueue out;
-  Clock::time_point lastByte{};   // the last byte received or request served: a frame still coming
-  Clock::time_point lastHeard{};  // the last byte received
+  Clock::time_point lastRead{};     // the last bytes received
+  Clock::time_point lastRequest{};  // the last whole request received, or the link's start
   // The last turn ended on its budget: the decoder may hold whole requests,
   // served before anything more is read from this link.
   bool framesWaiting = false;
@@ -150,7 +152,7 @@ struct Endpoints::Impl {
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     auto client = std::make_unique<TcpClient>(fd, options.maxQueuedBytes, guard);
-    client->lastByte = client->lastHeard = Clock::now();
+    client->lastRead = client->lastRequest = Clock::now();
     clients.push_back(std::move(client));
   }
 
@@ -205,7 +207,8 @@ struct Endpoints::Impl {
       if (n < 0) {
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
       } else {
-        client.lastByte = client.lastHeard = Clock::now();
+        client.lastRead = Clock::now();
+        client.frame.Fed(static_cast<std::size_t>(n), client.lastRead);
         client.decoder.Feed(readBuffer.data(), static_cast<std::size_t>(n));
       }
     }
@@ -219,12 +222,16 @@ struct Endpoints::Impl {
       }
       w::Frame frame;
       const w::DecodeResult result = client.decoder.Next(&frame);
-      if (result == w::DecodeResult::kNeedMore) break;
+      if (result == w::DecodeResult::kNeedMore) {
+        client.frame.Settled(client.decoder.buffered());
+        break;
+      }
       // TCP neither loses nor garbles bytes: a broken frame means a peer that
       // does not speak the protocol.
       if (result == w::DecodeResult::kBadFrame) return false;
       // The request arrived with the last bytes read from this link.
-      guard.Serving(client.hold, client.lastHeard);
+      client.lastRequest = client.lastRead;
+      guard.Serving(client.hold, client.lastRead);
       const bool replied = handler.Handle(frame, encoder, &client.helloDone) == RequestHandler::Outcome::kReply;
       guard.Served();
       if (replied) {
@@ -234,7 +241,6 @@ struct Endpoints::Impl {
         // rather than waited for.
         if (!client.out.Append(encoder.data(), encoder.size())) return false;
       }
-      client.lastByte = Clock::now();
     }
     return FlushClient(client);
   }
@@ -263,9 +269,9 @@ struct Endpoints::Impl {
     const auto linkIdle = std::chrono::milliseconds(options.linkIdleMs);
     for (const auto& c : clients) {
       if (c->framesWaiting) return 0;
-      if (c->decoder.buffered() != 0) due = std::min(due, c->lastByte + idle);
+      if (c->frame.pending()) due = std::min(due, c->frame.started() + idle);
       due = std::min(due, guard.Due(c->hold));
-      due = std::min(due, c->lastHeard + linkIdle);
+      due = std::min(due, c->lastRequest + linkIdle);
     }
     if (listenRestUntil > now) due = std::min(due, listenRestUntil);
     if (due <= now) return 0;
@@ -319,10 +325,16 @@ struct Endpoints::Impl {
         const bool readable = (ev & (POLLIN | POLLHUP | POLLERR)) != 0;
         if (readable || c.framesWaiting) keep[k] = ServeClient(c, readable);
         if (keep[k] && (ev & POLLOUT)) keep[k] = FlushClient(c);
-        // Part of a frame and then silence: a peer that stalled mid-frame.
-        if (keep[k] && !c.framesWaiting && c.decoder.buffered() != 0 && now - c.lastByte >= idle) keep[k] = false;
-        // Nothing at all for a long time: a link that only holds a place.
-        if (keep[k] && now - c.lastHeard >= linkIdle) keep[k] = false;
+        // A frame must be whole within the bound from its first byte, however
+        // its bytes trickle in: a peer that stalled mid-frame, or that sends
+        // a byte now and then, would hold its place for ever. Bytes waiting
+        // unread (the endpoints were busy) are read before this is judged.
+        if (keep[k] && !c.framesWaiting && !(ev & POLLIN) && c.frame.pending() && now - c.frame.started() >= idle) {
+          keep[k] = false;
+        }
+        // No whole request for a long time: a link that only holds a place,
+        // whatever stray bytes it sends.
+        if (keep[k] && now - c.lastRequest >= linkIdle) keep[k] = false;
         // A link with nothing to read or to serve has been silent since its
         // last request.
         if (keep[k] && !(ev & POLLIN) && !c.framesWaiting) guard.Watch(c.hold, now);
@@ -426,6 +438,7 @@ Status Endpoints::Start(const EndpointOptions& options, std::string* error) {
     SerialLine::Options lineOptions;
     lineOptions.baud = options.baud;
     lineOptions.gap = std::chrono::milliseconds(options.lineGapMs);
+    lineOptions.frameBound = std::chrono::milliseconds(options.frameIdleMs);
     lineOptions.maxQueued = options.maxQueuedBytes;
     const Status status = d.line.Open(options.ptyPath, lineOptions, error);
     if (status != link::kOk) {

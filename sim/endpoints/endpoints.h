@@ -19,9 +19,12 @@ struct EndpointOptions {
   std::uint32_t baud = 0;    // pace the pty's bytes, both ways, as a line of that speed; 0: no pacing
   std::size_t maxLinks = 16;          // TCP links served at once; a link beyond is closed at once
   std::size_t maxQueuedBytes = 1u << 20;  // replies waiting for one link; a link past it is closed
-  std::uint32_t frameIdleMs = 3000;   // a TCP link holding part of a frame this long is closed
-  // A TCP link that has sent nothing this long is closed, so that links
-  // that only hold a place cannot lock every other client out. The
+  // A TCP link whose frame is not whole this long after its first byte is
+  // closed; on the serial line such a frame is given up (after the byte
+  // time of its length at the line's speed and this).
+  std::uint32_t frameIdleMs = 3000;
+  // A TCP link that has sent no whole request this long is closed, so that
+  // links that only hold a place cannot lock every other client out. The
   // operator program polls every 600 ms and is never near it.
   std::uint32_t linkIdleMs = 60000;
   // Each turn of the loop serves every TCP link at most this many requests,

@@ -38,6 +38,7 @@ void SerialLine::Close() {
 
 void SerialLine::ResetInput() {
   decoder_.Reset();
+  frameClock_.Reset();
   framesWaiting_ = false;
   arrived_.clear();
   held_.clear();
@@ -67,7 +68,17 @@ SerialLine::Clock::time_point SerialLine::NextDue() const {
   } else if (decoder_.buffered() != 0) {
     due = std::min(due, lastByte_ + options_.gap);
   }
+  if (frameClock_.pending()) due = std::min(due, FrameDue());
   return due;
+}
+
+SerialLine::Clock::time_point SerialLine::FrameDue() const {
+  // Until its length is in, a frame is known to be no shorter than its
+  // longest header.
+  std::size_t size = decoder_.PartialFrameSize();
+  if (size == 0) size = 1 + w::kMaxLengthBytes;
+  const Clock::duration lineTime = options_.baud == 0 ? Clock::duration::zero() : ByteTime() * static_cast<long>(size);
+  return frameClock_.started() + options_.frameBound + lineTime;
 }
 
 void SerialLine::Service(Clock::time_point now, const FrameHandler& onFrame) {
@@ -88,6 +99,9 @@ void SerialLine::Service(Clock::time_point now, const FrameHandler& onFrame) {
   if (!framesWaiting_ && arrived_.empty() && decoder_.buffered() != 0 && now - lastByte_ >= options_.gap) {
     Resynchronise(onFrame);
   }
+  // Bytes that keep coming, each within the gap of the last, do not keep a
+  // frame open past its bound.
+  GiveUpLateFrames(now, onFrame);
   Transmit(now);
 }
 
@@ -122,7 +136,7 @@ void SerialLine::Release(Clock::time_point now, const FrameHandler& onFrame) {
       rxLineFree_ = start + ByteTime() * static_cast<long>(take);
     }
     lastByte_ = now;
-    Decode(held_.data() + heldStart_, take, onFrame);
+    Decode(held_.data() + heldStart_, take, now, onFrame);
     heldStart_ += take;
     chunk.used += take;
     if (chunk.used < chunk.size) return;
@@ -132,7 +146,9 @@ void SerialLine::Release(Clock::time_point now, const FrameHandler& onFrame) {
   }
 }
 
-void SerialLine::Decode(const std::uint8_t* data, std::size_t size, const FrameHandler& onFrame) {
+void SerialLine::Decode(const std::uint8_t* data, std::size_t size, Clock::time_point at,
+                        const FrameHandler& onFrame) {
+  frameClock_.Fed(size, at);
   decoder_.Feed(data, size);
   Drain(onFrame);
 }
@@ -150,7 +166,10 @@ void SerialLine::Drain(const FrameHandler& onFrame) {
     }
     w::Frame frame;
     const w::DecodeResult result = decoder_.Next(&frame);
-    if (result == w::DecodeResult::kNeedMore) break;
+    if (result == w::DecodeResult::kNeedMore) {
+      frameClock_.Settled(decoder_.buffered());
+      break;
+    }
     if (result == w::DecodeResult::kBadFrame) continue;  // noise: the decoder resynchronises
     onFrame(frame);
     ++servedThisTurn_;
@@ -166,11 +185,29 @@ void SerialLine::Resynchronise(const FrameHandler& onFrame) {
     work += held;
     if (held <= 1 || work > kResyncWork) {
       decoder_.Reset();
+      frameClock_.Settled(0);
       break;
     }
     decoder_.DropPartialFrame();
     Drain(onFrame);
     if (framesWaiting_) break;  // the rest is looked at in the next turn
+  }
+}
+
+void SerialLine::GiveUpLateFrames(Clock::time_point now, const FrameHandler& onFrame) {
+  std::size_t work = 0;
+  while (!framesWaiting_ && frameClock_.pending() && now >= FrameDue()) {
+    const std::size_t held = decoder_.buffered();
+    work += held;
+    if (held <= 1 || work > kResyncWork) {
+      decoder_.Reset();
+      frameClock_.Settled(0);
+      return;
+    }
+    // As after a pause: its start byte goes, and the bytes after it are
+    // searched for the next start.
+    decoder_.DropPartialFrame();
+    Drain(onFrame);
   }
 }
 

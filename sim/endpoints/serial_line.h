@@ -13,6 +13,7 @@
 
 #include "link/status.h"
 #include "link/wire_codec.h"
+#include "sim/endpoints/frame_clock.h"
 #include "sim/endpoints/out_queue.h"
 #include "sim/endpoints/pty_line.h"
 
@@ -36,6 +37,10 @@ class SerialLine {
   struct Options {
     std::uint32_t baud = 0;                          // 0: no pacing
     Clock::duration gap = std::chrono::milliseconds(kLineGapMs);  // a pause this long inside a frame ends it
+    // A frame is given up when it is not whole this long, plus the time the
+    // line takes to carry its length, after its first byte: a frame whose
+    // bytes trickle in with pauses shorter than the gap ends all the same.
+    Clock::duration frameBound = std::chrono::milliseconds(3000);
     std::size_t maxQueued = 1u << 20;                // unread replies beyond this are discarded
     // Each Service hands on at most this many requests, and no more once
     // those took turnBudget (at least one): the rest wait in the decoder for
@@ -60,7 +65,8 @@ class SerialLine {
   Clock::time_point NextDue() const;
   // Reads what arrived, hands the whole frames whose bytes the line has
   // carried to onFrame (at most one turn's budget of them), drops a partial
-  // frame after a pause, and writes what the line may carry now.
+  // frame after a pause or past its time bound, and writes what the line
+  // may carry now.
   void Service(Clock::time_point now, const FrameHandler& onFrame);
   // Queues a reply. A queue past its bound means nobody reads the line: the
   // unread bytes are discarded, as a line with no listener loses them.
@@ -82,17 +88,23 @@ class SerialLine {
   Clock::duration ByteTime() const;
   void Receive(Clock::time_point now);
   void Release(Clock::time_point now, const FrameHandler& onFrame);
-  void Decode(const std::uint8_t* data, std::size_t size, const FrameHandler& onFrame);
+  void Decode(const std::uint8_t* data, std::size_t size, Clock::time_point at, const FrameHandler& onFrame);
   // Hands the whole frames the decoder holds to onFrame, until the turn's
   // budget is spent (framesWaiting_ then tells that more may wait).
   void Drain(const FrameHandler& onFrame);
   bool TurnSpent() const;
   void Resynchronise(const FrameHandler& onFrame);
+  // When the partial frame the decoder holds is given up at the latest.
+  Clock::time_point FrameDue() const;
+  // Gives up the partial frames that are past their bound, the next one
+  // after each being judged by its own first byte.
+  void GiveUpLateFrames(Clock::time_point now, const FrameHandler& onFrame);
   void Transmit(Clock::time_point now);
 
   PtyLine pty_;
   Options options_;
   link::wire::FrameDecoder decoder_{link::wire::Direction::kRequest};
+  FrameClock frameClock_;                 // when the partial frame in the decoder began
   std::deque<Chunk> arrived_;             // read, not yet carried by the paced line
   std::vector<std::uint8_t> held_;        // the bytes of arrived_, from heldStart_ on
   std::size_t heldStart_ = 0;

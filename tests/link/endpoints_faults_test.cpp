@@ -244,6 +244,82 @@ TEST_F(Served, LinksThatSendNothingAreClosedAfterTheIdleTimeButAPollingLinkIsNot
   EXPECT_EQ(polling.Call(30, wire::kCallGetRegisters, {0x00, 0x01}), kOk);
 }
 
+// Sends one byte at a time, a pause between them, until the endpoint closes
+// the link or the trickle is stopped.
+class Trickle {
+ public:
+  Trickle(int fd, bool socket, std::vector<std::uint8_t> bytes, std::chrono::milliseconds pause)
+      : fd_(fd), socket_(socket), bytes_(std::move(bytes)), pause_(pause) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~Trickle() { Stop(); }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Run() {
+    for (std::size_t i = 0; !stop_; ++i) {
+      const std::uint8_t b = bytes_[std::min(i, bytes_.size() - 1)];  // the last byte over and over
+      const ssize_t n = socket_ ? ::send(fd_, &b, 1, MSG_NOSIGNAL) : ::write(fd_, &b, 1);
+      if (n != 1) return;
+      const auto until = Clock::now() + pause_;
+      while (!stop_ && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  int fd_;
+  bool socket_;
+  std::vector<std::uint8_t> bytes_;
+  std::chrono::milliseconds pause_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+struct TrickleCase {
+  const char* name;
+  std::vector<std::uint8_t> bytes;  // sent one at a time, the last one over and over
+};
+
+void PrintTo(const TrickleCase& c, std::ostream* os) { *os << c.name; }
+
+class TricklingPeer : public Served, public ::testing::WithParamInterface<TrickleCase> {};
+
+// A byte now and then, each well inside the stall time, holds no link open:
+// a frame must be whole within the bound from its first byte, and bytes
+// that start no frame are no request.
+TEST_P(TricklingPeer, IsClosedWithinTheBoundAndAnotherIsServed) {
+  EndpointOptions o;
+  o.frameIdleMs = 300;
+  o.linkIdleMs = 600;
+  Start(o);
+  Peer polling(Peer::Connect(endpoints.ListenAddress()));
+  ASSERT_EQ(polling.Hello(), kOk);
+  Peer trickling(Peer::Connect(endpoints.ListenAddress()));
+  ASSERT_EQ(trickling.Hello(), kOk);
+  const auto start = Clock::now();
+  Trickle trickle(trickling.fd(), true, GetParam().bytes, std::chrono::milliseconds(100));
+  for (std::uint8_t id = 2; id < 8; ++id) {
+    ASSERT_EQ(polling.Call(id, wire::kCallGetRegisters, {0x00, 0x01}), kOk) << "poll " << int(id);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(trickling.ClosedByTheEndpointWithin(std::chrono::seconds(3)));
+  // Within the bound (the idle time for bytes that start no frame), give or
+  // take a loaded machine; a byte every 100 ms never lets a pause grow.
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+  trickle.Stop();
+  EXPECT_EQ(polling.Call(9, wire::kCallGetRegisters, {0x00, 0x01}), kOk);
+}
+
+// A5 FF FF 03 announces a body of 65535 bytes, A5 40 one of 64.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TricklingPeer,
+    ::testing::Values(TrickleCase{"IntoALongFrame", {0xA5, 0xFF, 0xFF, 0x03, 0x00}},
+                      TrickleCase{"IntoAShortFrame", {0xA5, 0x40, 0x07}},
+                      TrickleCase{"BytesThatStartNoFrame", {0x00}}),
+    [](const ::testing::TestParamInfo<TrickleCase>& info) { return std::string(info.param.name); });
+
 // A service whose block writes cost as a flushed journal append does, and
 // that notes how many had been served when each register read was.
 class CostlyWrites : public FakeService {
@@ -470,10 +546,11 @@ TEST(EndpointsOutOfDescriptors, CloseTheExcessConnectionAndDoNotSpin) {
 
 class SerialLineServed : public ::testing::Test {
  protected:
-  void Start(std::uint32_t baud) {
+  void Start(std::uint32_t baud, std::uint32_t frameIdleMs = EndpointOptions{}.frameIdleMs) {
     EndpointOptions o;
     o.ptyPath = dir / "com1";
     o.baud = baud;
+    o.frameIdleMs = frameIdleMs;
     std::string error;
     ASSERT_EQ(endpoints.Start(o, &error), kOk) << error;
     transport::LineSettings settings;
@@ -567,6 +644,31 @@ TEST(SerialLineGap, IsTheOneTheProtocolDescriptionGives) {
   EXPECT_EQ(stated, std::to_string(EndpointOptions{}.lineGapMs));
   EXPECT_EQ(std::chrono::milliseconds(EndpointOptions{}.lineGapMs),
             std::chrono::duration_cast<std::chrono::milliseconds>(tolmek::sim::SerialLine::Options{}.gap));
+}
+
+// Noise that keeps coming, each byte within the gap of the last, ends a
+// frame at its bound all the same, and the request sent into it is found.
+TEST_F(SerialLineServed, ARequestSentIntoATrickledFrameIsServedAtTheFrameBound) {
+  Start(0, 300);
+  Trickle noise(line->fd(), false, {0xA5, 0xFF, 0xFF, 0x03, 0x00}, std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto start = Clock::now();
+  EXPECT_EQ(line->Call(3, wire::kCallHello, kHelloPayload, std::chrono::milliseconds(3000)), kOk);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+  EXPECT_EQ(line->Call(4, wire::kCallGetRegisters, {0x00, 0x02}), kOk);
+  noise.Stop();
+}
+
+// The bound counts the time the line takes to carry the frame's length:
+// a frame longer than the bound at the line's speed is not cut.
+TEST_F(SerialLineServed, AFrameTheLineCarriesInLongerThanTheBoundIsNotCut) {
+  Start(1200, 300);
+  ASSERT_EQ(line->Call(1, wire::kCallHello, kHelloPayload, std::chrono::milliseconds(3000)), kOk);
+  // 40 floats and a block number: 168 bytes, 1.4 s at 1200 baud.
+  std::vector<std::uint8_t> payload = {0x05};
+  payload.resize(1 + 40 * 4, 0);
+  EXPECT_EQ(line->Call(2, wire::kCallFlashWrite, payload, std::chrono::milliseconds(4000)), kOk);
+  EXPECT_EQ(service.Block(5).size(), 40u);
 }
 
 TEST_F(SerialLineServed, PacesWhatItReadsAsWellAsWhatItWrites) {

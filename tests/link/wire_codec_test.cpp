@@ -163,6 +163,39 @@ TEST(WireCodec, TruncatedFrameWaitsForTheRest) {
   EXPECT_EQ(d.Next(&f), w::DecodeResult::kFrame);
 }
 
+// The size of a frame still coming is known once its length is in, also
+// after a whole frame and stray bytes before it.
+TEST(WireCodec, APartialFrameTellsItsSizeOnceItsLengthIsIn) {
+  const auto req = Request(3, w::kCallExecute, Pattern(300));  // a two-byte length
+  const auto small = Request(4, w::kCallGetOutput, {0x05});
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::size_t size;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {}, 0},
+      {"only the start byte", {0xA5}, 0},
+      {"half of a two-byte length", {0xA5, 0x80}, 0},
+      {"the length of a long frame", {0xA5, 0xFF, 0xFF, 0x03}, 1 + 3 + 65535 + 2},
+      {"all but the last byte", std::vector<std::uint8_t>(req.begin(), req.end() - 1), req.size()},
+  };
+  for (const Case& c : cases) {
+    for (const bool after : {false, true}) {
+      // Or after a whole frame and stray bytes in the same feed.
+      std::vector<std::uint8_t> bytes;
+      if (after) bytes = small, bytes.push_back(0x13), bytes.push_back(0x00);
+      bytes.insert(bytes.end(), c.bytes.begin(), c.bytes.end());
+      w::FrameDecoder d(w::Direction::kRequest);
+      d.Feed(bytes.data(), bytes.size());
+      w::Frame f;
+      if (after) ASSERT_EQ(d.Next(&f), w::DecodeResult::kFrame) << c.name;
+      EXPECT_EQ(d.Next(&f), w::DecodeResult::kNeedMore) << c.name;
+      EXPECT_EQ(d.PartialFrameSize(), c.size) << c.name << (after ? ", after a frame" : "");
+    }
+  }
+}
+
 TEST(WireCodec, BrokenFramesAreSkippedAndTheStreamResynchronises) {
   const auto good = Request(9, w::kCallGetOutput, {0x05});
   struct Case {

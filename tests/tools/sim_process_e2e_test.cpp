@@ -1,7 +1,9 @@
 // tolmek-sim as a process: its console socket under a client that never
-// reads, its start-up checks of the flash file, and its flash under a file
-// size limit.
+// reads, its start-up checks of the flash file, its flash under a file size
+// limit, its clock after a freeze, and its links under peers that trickle.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +26,9 @@
 #include <vector>
 
 #include "link/contract.h"
+#include "link/transport_posix.h"
 #include "link/wire_client.h"
+#include "link/wire_codec.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -261,6 +266,93 @@ TEST(SimClock, AFrozenSimulatorDoesNotMoveAHeldAxisForTheFrozenTime) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(position(), after) << "the release was not served";
   library.MC_Close(handle);
+}
+
+// A TCP link that has done its hello, opened without the client library so
+// that it can then misbehave; -1 when it could not.
+int LinkedSocket(const std::string& address) {
+  namespace t = tolmek::link::transport;
+  namespace w = tolmek::link::wire;
+  std::uint32_t ip = 0;
+  std::uint16_t port = 0;
+  if (t::ParseEthAddress(address.c_str(), 1, &ip, &port) != tolmek::link::kOk) return -1;
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(ip);
+  addr.sin_port = htons(port);
+  w::FrameEncoder hello;
+  hello.BeginRequest(0, w::kCallHello);
+  const std::uint8_t magic[] = {'T', 'K', w::kProtocolVersion};
+  hello.PutBytes(magic, sizeof magic);
+  hello.Finish();
+  const auto deadline = Clock::now() + std::chrono::seconds(2);
+  w::FrameDecoder replies(w::Direction::kReply);
+  w::Frame reply;
+  std::uint8_t buffer[256];
+  std::size_t got = 0;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      t::WriteAll(fd, true, hello.data(), hello.size(), deadline) != tolmek::link::kOk) {
+    ::close(fd);
+    return -1;
+  }
+  while (replies.Next(&reply) != w::DecodeResult::kFrame) {
+    if (t::ReadSome(fd, true, buffer, sizeof buffer, deadline, &got) != tolmek::link::kOk) {
+      ::close(fd);
+      return -1;
+    }
+    replies.Feed(buffer, got);
+  }
+  return reply.status == tolmek::link::kOk ? fd : (::close(fd), -1);
+}
+
+// Every link the simulator serves at once trickles one byte every 2 s into
+// a frame that never ends: A5 FF FF 03 announces a body of 65535 bytes. Each
+// byte comes well inside the 3 s stall time, so that a stall timer restarted
+// by every byte never runs out; the frame's bound from its first byte does,
+// and a fresh client links then, while the trickle goes on.
+TEST(SimLinks, AFreshClientLinksWhileSixteenLinksTrickle) {
+  using namespace tolmek::link;
+  TempDir dir;
+  SimProcess sim;
+  ASSERT_TRUE(sim.Start({"--listen", "127.0.0.1:0", "--flash", dir / "flash.bin"})) << sim.problem();
+  constexpr int kLinks = 16;  // all the simulator serves at once
+  std::vector<int> trickling;
+  for (int i = 0; i < kLinks; ++i) {
+    trickling.push_back(LinkedSocket(sim.address()));
+    ASSERT_GE(trickling.back(), 0) << "link " << i;
+  }
+  const std::vector<std::uint8_t> frame = {0xA5, 0xFF, 0xFF, 0x03};
+  std::atomic<bool> stop{false};
+  std::thread trickle([&] {
+    for (std::size_t i = 0; !stop; ++i) {
+      const std::uint8_t byte = i < frame.size() ? frame[i] : 0x00;
+      for (const int fd : trickling) ::send(fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      const auto next = Clock::now() + std::chrono::seconds(2);
+      while (!stop && Clock::now() < next) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  const auto trickleStart = Clock::now();
+  WireClientLibrary library;
+  ControllerHandle handle{};
+  // Turned away at first: every place is taken.
+  EXPECT_NE(library.MC_OpenEth(sim.address().c_str(), &handle), kOk);
+  Status opened = ERR_LINK_CLOSED;
+  while (opened != kOk && Clock::now() - trickleStart < std::chrono::seconds(8)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    opened = library.MC_OpenEth(sim.address().c_str(), &handle);
+  }
+  const auto waited = Clock::now() - trickleStart;
+  stop = true;
+  trickle.join();
+  ASSERT_EQ(opened, kOk) << "still locked out after 8 s";
+  // The 3 s bound, give or take a loaded machine.
+  EXPECT_LT(waited, std::chrono::milliseconds(5000));
+  std::uint16_t screen = 0;
+  EXPECT_EQ(library.MC_GetRegisters(handle, tolmek::contract::kRegScreenCode, 1, &screen), kOk);
+  EXPECT_EQ(screen, tolmek::contract::kScreenRun);
+  library.MC_Close(handle);
+  for (const int fd : trickling) ::close(fd);
 }
 
 // Leaves a flash with a journal that holds one write, as a kill does.
