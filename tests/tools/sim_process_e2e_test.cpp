@@ -266,6 +266,7 @@ TEST(SimClock, AFrozenSimulatorDoesNotMoveAHeldAxisForTheFrozenTime) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(position(), after) << "the release was not served";
   library.MC_Close(handle);
+  EXPECT_EQ(sim.Stop(), 0) << "the simulator did not outlive its freeze";
 }
 
 // A TCP link that has done its hello, opened without the client library so
