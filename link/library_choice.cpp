@@ -4,7 +4,6 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <vector>
 
 #include "link/loaded_library.h"
 #include "link/wire_client.h"

@@ -84,7 +84,7 @@ class LibrarySetupTest : public QObject {
     QCOMPARE(plain.prefix, std::string("QX_"));
   }
 
-  void aLibraryThatDoesNotLoadIsRefusedBeforeTheWindow() {
+  void aLibraryThatDoesNotLoadOrLacksACallIsRefusedBeforeTheWindow() {
     widgets::ScriptedDialogs dialogs;
     std::ostringstream err;
     const link::LibraryChoice choice{"/nonexistent/libqx.so", "QX_", "--library"};
@@ -96,6 +96,15 @@ class LibrarySetupTest : public QObject {
     QCOMPARE(dialogs.shown.size(), std::size_t{1});
     QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Tolmek"));
     QVERIFY(dialogs.shown[0].text.endsWith(QString::fromStdString(reason)));
+
+    dialogs.shown.clear();
+    err.str("");
+    const link::LibraryChoice lacking{TOLMEK_QX_WITHOUT_FLASH_WRITE, "QX_", "--library"};
+    QVERIFY(app::OpenWindowLibrary(lacking, dialogs, err) == nullptr);
+    const std::string lacks = std::string("client library ") + TOLMEK_QX_WITHOUT_FLASH_WRITE + " lacks QX_FlashWriteFloats";
+    QCOMPARE(err.str(), "tolmek: " + lacks + "\n");
+    QCOMPARE(dialogs.shown.size(), std::size_t{1});
+    QVERIFY(dialogs.shown[0].text.endsWith(QString::fromStdString(lacks)));
 
     dialogs.shown.clear();
     err.str("");

@@ -5,9 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstring>
-#include <map>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
