@@ -86,7 +86,8 @@ int LoadChoice(const FieldInfo& field, float& stored) {
       break;
     case ChoiceRule::OneIsFirst:
       if (stored == 1.0f) return 0;
-      stored = 0.0f;
+      // A zero of either sign already says "the second item".
+      if (stored != 0.0f) stored = 0.0f;
       return 1;
   }
   stored = static_cast<float>(field.defaultChoice);
@@ -119,15 +120,16 @@ void LoadField(const FieldInfo& field, ParameterBlock& block, int axisCount, int
     case FieldKind::Decimal:
       value.text = text::FormatNumber(field.format, stored);
       break;
-    case FieldKind::Whole: {
-      value.text.clear();
-      text::AppendFormat(value.text, "%lld", static_cast<long long>(TruncateToWhole(stored)));
+    case FieldKind::Whole:
+      // Every digit: 1e10 pulses show as 10000000000, not clamped.
+      value.text = text::WholePartText(stored);
       break;
-    }
     case FieldKind::Choice:
       value.choice = LoadChoice(field, stored);
       break;
   }
+  value.loaded = stored;
+  value.unchanged.reset();
 }
 
 std::optional<std::string> StoreField(const FieldInfo& field, const FieldValue& value, ParameterBlock& block,
@@ -135,23 +137,39 @@ std::optional<std::string> StoreField(const FieldInfo& field, const FieldValue& 
   float& stored = block[field.slot.Index(axisCount, axis)];
   switch (field.kind) {
     case FieldKind::Decimal: {
+      if (value.unchanged) {
+        stored = *value.unchanged;
+        return std::nullopt;
+      }
       const text::LeadingNumber number = text::ScanLeadingNumber(value.text);
       if (number.kind == text::NumberKind::BeyondFloat) return BeyondFloatRangeMessage(subject);
       if (number.ok()) stored = number.value;
       return std::nullopt;
     }
     case FieldKind::Whole: {
+      // The range is the range of what the entry shows, touched or not.
       const auto number = ReadWholeNumber(value.text, field.minimum < 0);
       if (!number) return NotAWholeNumberMessage(subject);
       if (*number < field.minimum || *number > field.maximum) {
         return OutOfRangeMessage(subject, field.minimum, field.maximum);
       }
-      stored = static_cast<float>(*number);
+      stored = value.unchanged.value_or(static_cast<float>(*number));
       return std::nullopt;
     }
-    case FieldKind::Choice:
-      if (value.choice >= 0 && value.choice < ChoiceCount(field)) stored = StoredChoice(field, value.choice);
+    case FieldKind::Choice: {
+      if (value.choice < 0 || value.choice >= ChoiceCount(field)) return std::nullopt;
+      // Still at the position the loaded float selects: 5.9 stays 5.9, -0
+      // stays -0. (The load already corrected a value outside the rule.)
+      if (value.loaded) {
+        float loaded = *value.loaded;
+        if (LoadChoice(field, loaded) == value.choice) {
+          stored = *value.loaded;
+          return std::nullopt;
+        }
+      }
+      stored = StoredChoice(field, value.choice);
       return std::nullopt;
+    }
   }
   return std::nullopt;
 }

@@ -96,23 +96,35 @@ struct FieldInfo {
   std::array<int, kAxisRows> controls{};  // control numbers, X to B (single fields: the first)
 };
 
-// What a field shows: its text, or the chosen list position.
+// What a field shows: its text, or the chosen list position. A display
+// format rounds ("%.2f" of 1.23456 is "1.23", a whole number field drops the
+// fraction), so a value also carries the float it was loaded from: a field
+// that nobody changed gives that float back, not its display.
 struct FieldValue {
   std::string text;
   int choice = 0;
-  friend bool operator==(const FieldValue&, const FieldValue&) = default;
+  // The block float after the load and its corrections; nothing before a
+  // load. A list still at the position this float selects stores it as it is.
+  std::optional<float> loaded;
+  // For a text entry: the float to store in place of the text, set by the
+  // page that shows the entry while the entry still shows the text it was
+  // loaded with (widgets/loaded_number.h). Nothing: the text counts.
+  std::optional<float> unchanged;
 };
 
 // Whether the field exists for this axis count (axis) and layout version.
 bool FieldPresent(const FieldInfo& field, int axisCount, int layoutVersion, int axis = 0);
 
 // Fills value from the block; a list value outside its rule is corrected in
-// the block at once.
+// the block at once. Whole numbers show every digit of the float's whole
+// part. The value remembers the loaded float and forgets an unchanged one.
 void LoadField(const FieldInfo& field, ParameterBlock& block, int axisCount, int axis, FieldValue& value);
 
 // Writes value into the block. A refused whole number or decimal leaves the
 // block as it is and returns the message for the operator (subject names the
-// field).
+// field). An unchanged entry stores its float exactly; a whole number's
+// range is still checked on the text it shows. A list at the position of its
+// loaded float stores that float.
 std::optional<std::string> StoreField(const FieldInfo& field, const FieldValue& value, ParameterBlock& block,
                                       int axisCount, int axis, std::string_view subject);
 
@@ -120,8 +132,8 @@ std::optional<std::string> StoreField(const FieldInfo& field, const FieldValue& 
 // around it are allowed; a sign only when negatives are allowed).
 std::optional<std::int64_t> ReadWholeNumber(std::string_view text, bool allowSign);
 
-// A block float as the whole number an entry shows: truncated toward zero,
-// NaN as 0, beyond the 64-bit range clamped.
+// A block float as a list position is taken from it: truncated toward
+// zero, NaN as 0, beyond the 64-bit range clamped.
 std::int64_t TruncateToWhole(float value);
 
 // The operator's messages for a refused whole number.

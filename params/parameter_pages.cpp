@@ -168,6 +168,7 @@ void OtherSettingsForm::LoadFromBlock(ParameterBlock& block, int axisCount) {
     FieldValue level;
     LoadField(kServoAlarmLevel, block, axisCount, a, level);
     parallelLevels_[static_cast<std::size_t>(a)] = level.choice;
+    loadedLevels_[static_cast<std::size_t>(a)] = level.loaded;
   }
   serialLevel_ = parallelLevels_[0];
   const int version = block.layoutVersion();
@@ -182,6 +183,7 @@ void OtherSettingsForm::StoreToBlock(ParameterBlock& block, int axisCount, std::
   for (int a = 0; a < axisCount && a < kAxisRows; ++a) {
     FieldValue level;
     level.choice = a == 0 && !parallel ? serialLevel_ : parallelLevels_[static_cast<std::size_t>(a)];
+    level.loaded = loadedLevels_[static_cast<std::size_t>(a)];
     StoreField(kServoAlarmLevel, level, block, axisCount, a, {});
   }
 }
@@ -196,15 +198,26 @@ bool OtherSettingsForm::inProcessValueShown() const {
 
 void WorkpieceZeroForm::LoadFromBlock(const ParameterBlock& block, int axisCount) {
   for (int a = 0; a < kAxisRows; ++a) {
+    const auto i = static_cast<std::size_t>(a);
+    unchanged_[i].reset();
     // An absent axis's entry holds no number, so positioning sends a
     // defined value for it.
-    zero_[static_cast<std::size_t>(a)] =
-        a < axisCount ? text::FormatNumber("%.2f", block.axis(axisCount, AxisArray::workpieceZero, a)) : std::string();
+    if (a < axisCount) {
+      loaded_[i] = block.axis(axisCount, AxisArray::workpieceZero, a);
+      zero_[i] = text::FormatNumber("%.2f", *loaded_[i]);
+    } else {
+      loaded_[i].reset();
+      zero_[i].clear();
+    }
   }
 }
 
 void WorkpieceZeroForm::StoreToBlock(ParameterBlock& block, int axisCount, std::vector<std::string>& messages) const {
   for (int a = 0; a < axisCount && a < kAxisRows; ++a) {
+    if (const std::optional<float> kept = unchanged_[static_cast<std::size_t>(a)]) {
+      block.axis(axisCount, AxisArray::workpieceZero, a) = *kept;
+      continue;
+    }
     const text::LeadingNumber v = text::ScanLeadingNumber(zero_[static_cast<std::size_t>(a)]);
     if (v.kind == text::NumberKind::BeyondFloat) {
       messages.push_back(BeyondFloatRangeMessage(kZeroLabels[static_cast<std::size_t>(a)]));
@@ -216,6 +229,7 @@ void WorkpieceZeroForm::StoreToBlock(ParameterBlock& block, int axisCount, std::
 
 std::optional<std::string> WorkpieceZeroForm::CheckPositioning() const {
   for (int a = 0; a < kAxisRows; ++a) {
+    if (unchanged_[static_cast<std::size_t>(a)]) continue;
     if (text::BeyondFloatRange(zero_[static_cast<std::size_t>(a)]))
       return BeyondFloatRangeMessage(kZeroLabels[static_cast<std::size_t>(a)]);
   }
@@ -228,10 +242,19 @@ void WorkpieceZeroForm::SetCoordinates(const float* values, int count) {
   }
 }
 
-bool UWorkpieceZeroInRange(std::string_view text) {
-  const float u = text::ReadLeadingNumber(text);
-  return u >= 0.0f && u < 360.0f;
+float WorkpieceZeroForm::value(int axis) const {
+  const auto i = static_cast<std::size_t>(axis);
+  return unchanged_[i] ? *unchanged_[i] : text::ReadLeadingNumber(zero_[i]);
 }
+
+void WorkpieceZeroForm::TakeCoordinates() {
+  zero_ = coordinates_;
+  unchanged_ = {};
+}
+
+bool UWorkpieceZeroInRange(float u) { return u >= 0.0f && u < 360.0f; }
+
+bool UWorkpieceZeroInRange(std::string_view text) { return UWorkpieceZeroInRange(text::ReadLeadingNumber(text)); }
 
 // ---- Reset inputs.
 
@@ -241,23 +264,34 @@ constexpr int kHighMask = 3;  // inputs 48 to 63
 }  // namespace
 
 void ResetInputsForm::LoadFromBlock(const ParameterBlock& block, int axisCount) {
-  const auto low = static_cast<unsigned>(text::TruncateToInt(block.resetInputMask(axisCount, kLowMask)));
-  const auto high = static_cast<unsigned>(text::TruncateToInt(block.resetInputMask(axisCount, kHighMask)));
+  loadedMasks_ = {block.resetInputMask(axisCount, kLowMask), block.resetInputMask(axisCount, kHighMask)};
+  const auto low = static_cast<unsigned>(text::TruncateToInt(*loadedMasks_[0]));
+  const auto high = static_cast<unsigned>(text::TruncateToInt(*loadedMasks_[1]));
   for (int i = 0; i < kInputs; ++i) {
     const unsigned mask = i < kResetMaskInputsPerMask ? low : high;
     ticked_[static_cast<std::size_t>(i)] = ((mask >> (i % kResetMaskInputsPerMask)) & 1u) != 0;
   }
+  loadedTicks_ = ticked_;
 }
 
 void ResetInputsForm::StoreToBlock(ParameterBlock& block, int axisCount) const {
   unsigned masks[2] = {0, 0};
+  bool asLoaded[2] = {true, true};
   for (int i = 0; i < kInputs; ++i) {
-    if (ticked_[static_cast<std::size_t>(i)]) masks[i / kResetMaskInputsPerMask] |= 1u << (i % kResetMaskInputsPerMask);
+    const auto b = static_cast<std::size_t>(i);
+    if (ticked_[b]) masks[i / kResetMaskInputsPerMask] |= 1u << (i % kResetMaskInputsPerMask);
+    if (ticked_[b] != loadedTicks_[b]) asLoaded[i / kResetMaskInputsPerMask] = false;
   }
-  block.resetInputMask(axisCount, 0) = 0.0f;
-  block.resetInputMask(axisCount, 1) = 0.0f;
-  block.resetInputMask(axisCount, kLowMask) = static_cast<float>(masks[0]);
-  block.resetInputMask(axisCount, kHighMask) = static_cast<float>(masks[1]);
+  // Inputs 0 to 31 are not offered: their masks are 0 (a zero of either
+  // sign is left as it is).
+  for (int m : {0, 1}) {
+    if (block.resetInputMask(axisCount, m) != 0.0f) block.resetInputMask(axisCount, m) = 0.0f;
+  }
+  for (int m : {0, 1}) {
+    const auto i = static_cast<std::size_t>(m);
+    float& stored = block.resetInputMask(axisCount, kLowMask + m);
+    stored = asLoaded[i] && loadedMasks_[i] ? *loadedMasks_[i] : static_cast<float>(masks[i]);
+  }
 }
 
 // ---- All pages.

@@ -92,6 +92,7 @@ class OtherSettingsForm {
  private:
   FieldForm form_;
   std::array<int, kAxisRows> parallelLevels_{};
+  std::array<std::optional<float>, kAxisRows> loadedLevels_{};  // servoAlarmLevel as loaded
   int serialLevel_ = 0;
   int axisCount_ = kMaxAxisCount;
   bool lowAirShown_ = true;
@@ -99,7 +100,9 @@ class OtherSettingsForm {
 };
 
 // The workpiece zero entries, one per present axis, and the machine
-// coordinate texts the page shows beside them.
+// coordinate texts the page shows beside them. An entry that still shows the
+// text it was loaded with stands for its loaded float (the page tells which,
+// setUnchanged): that float is stored, checked and sent, not its "%.2f".
 class WorkpieceZeroForm {
  public:
   static constexpr std::array<std::string_view, kAxisRows> kZeroLabels = {"X(mm):", "Y(mm):", "Z(mm):",
@@ -118,22 +121,34 @@ class WorkpieceZeroForm {
   std::string& zero(int axis) { return zero_[static_cast<std::size_t>(axis)]; }
   const std::string& zero(int axis) const { return zero_[static_cast<std::size_t>(axis)]; }
   const std::string& coordinate(int axis) const { return coordinates_[static_cast<std::size_t>(axis)]; }
+  // The block float an entry was loaded from; nothing for an absent axis.
+  std::optional<float> loaded(int axis) const { return loaded_[static_cast<std::size_t>(axis)]; }
+  // The float an entry left as loaded stands for; nothing lets its text count.
+  void setUnchanged(int axis, std::optional<float> value) { unchanged_[static_cast<std::size_t>(axis)] = value; }
+  // The value of an entry: its unchanged float, else the text's leading
+  // number (0 when it has none).
+  float value(int axis) const;
 
   // Formats count machine coordinates ("%.2f", U "%.1f").
   void SetCoordinates(const float* values, int count);
   // "載入": the coordinate texts become the zero entries as they are.
-  void TakeCoordinates() { zero_ = coordinates_; }
+  void TakeCoordinates();
 
  private:
   std::array<std::string, kAxisRows> zero_{};
   std::array<std::string, kAxisRows> coordinates_{};
+  std::array<std::optional<float>, kAxisRows> loaded_{};
+  std::array<std::optional<float>, kAxisRows> unchanged_{};
 };
 
-// Whether a U workpiece zero text lies in [0, 360); a text without a
+// Whether a U workpiece zero lies in [0, 360); for a text, one without a
 // number counts as 0.
+bool UWorkpieceZeroInRange(float u);
 bool UWorkpieceZeroInRange(std::string_view text);
 
-// The inputs 32 to 63 the controller must find in place before a reset.
+// The inputs 32 to 63 the controller must find in place before a reset. A
+// mask whose sixteen boxes are as loaded is stored as the float it was (3.9
+// stays 3.9, bits above the sixteen stay).
 class ResetInputsForm {
  public:
   static constexpr int kFirstInput = kResetMaskFirstInput;  // 32
@@ -147,6 +162,8 @@ class ResetInputsForm {
 
  private:
   std::array<bool, kInputs> ticked_{};
+  std::array<bool, kInputs> loadedTicks_{};
+  std::array<std::optional<float>, 2> loadedMasks_{};  // inputs 32 to 47, 48 to 63
 };
 
 class PasswordSettingsForm : public TableForm {

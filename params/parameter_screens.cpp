@@ -32,7 +32,7 @@ std::vector<int> TabChangeCommands(int tab, int screen) {
 SaveOutcome SaveParameters(link::ControllerLink& link, const ParameterForms& forms, ParameterBlock& block,
                            int axisCount) {
   SaveOutcome outcome;
-  if (!UWorkpieceZeroInRange(forms.workpieceZero.zero(kAxisU))) {
+  if (!UWorkpieceZeroInRange(forms.workpieceZero.value(kAxisU))) {
     outcome.result = SaveResult::URefused;
     outcome.messages.emplace_back(kUZeroSaveMessage);
     return outcome;
@@ -52,7 +52,7 @@ SaveOutcome SaveParameters(link::ControllerLink& link, const ParameterForms& for
 std::array<float, kAxisRows> PositioningTargets(const WorkpieceZeroForm& form) {
   std::array<float, kAxisRows> targets{};
   for (int a = 0; a < kAxisRows; ++a) {
-    targets[static_cast<std::size_t>(a)] = text::ReadLeadingNumber(form.zero(a));
+    targets[static_cast<std::size_t>(a)] = form.value(a);
   }
   return targets;
 }

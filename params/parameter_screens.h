@@ -42,13 +42,14 @@ struct SaveOutcome {
   std::vector<std::string> messages;  // for the operator, in order
 };
 
-// "保存": the U check, every page's StoreToBlock, the 200-float write of
+// "保存": the U check (on the value an entry stands for), every page's StoreToBlock, the 200-float write of
 // flash block 0 and command 114 after a successful write.
 SaveOutcome SaveParameters(link::ControllerLink& link, const ParameterForms& forms, ParameterBlock& block,
                            int axisCount);
 
-// The values "定位" sends, X to B: each zero entry's leading number; an
-// entry without one (empty, or an absent axis's) sends 0.
+// The values "定位" sends, X to B: each zero entry's value, the loaded
+// float of an entry left as loaded, else its leading number; an entry
+// without one (empty, or an absent axis's) sends 0.
 std::array<float, kAxisRows> PositioningTargets(const WorkpieceZeroForm& form);
 
 // "定位": the six targets to float registers 168 to 178, one write each,

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include "widgets/loaded_number.h"
 #include "widgets/typing_limit.h"
 
 namespace tolmek::app {
@@ -58,7 +59,12 @@ void BoundFields::Show() {
       if (auto* list = qobject_cast<QComboBox*>(control)) {
         list->setCurrentIndex(value.choice);
       } else if (auto* entry = qobject_cast<QLineEdit*>(control)) {
-        entry->setText(QString::fromStdString(value.text));
+        const QString text = QString::fromStdString(value.text);
+        if (value.loaded) {
+          widgets::ShowLoadedNumber(entry, text, *value.loaded);
+        } else {
+          entry->setText(text);
+        }
       }
     }
   }
@@ -74,6 +80,7 @@ void BoundFields::Take() {
         value.choice = list->currentIndex();
       } else if (auto* entry = qobject_cast<QLineEdit*>(control)) {
         value.text = entry->text().toStdString();
+        value.unchanged = widgets::UnchangedNumber(entry);
       }
     }
   }

@@ -2,7 +2,9 @@
 // The controls of a table of parameter fields (params/page_fields.h): a text
 // entry or a drop-down list per field and axis row, built from the table and
 // kept in step with the page's FieldForm. Show() puts the form's values into
-// the controls, Take() reads what the operator left in them.
+// the controls, Take() reads what the operator left in them: an entry that
+// still shows its loaded text hands back its loaded float
+// (widgets/loaded_number.h), so an untouched value is stored as it was.
 #include <QString>
 #include <array>
 #include <vector>

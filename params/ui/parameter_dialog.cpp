@@ -16,6 +16,7 @@
 #include "link/contract.h"
 #include "params/parameter_screens.h"
 #include "text/captions.h"
+#include "widgets/loaded_number.h"
 #include "widgets/user_dialogs.h"
 
 namespace tolmek::app {
@@ -129,6 +130,8 @@ void ParameterDialog::RefreshParameterPages() {
   limits_->SetAxisCount(axisCount);
   workpieceZero_->SetAxisCount(axisCount);
   forms_.LoadFromBlock(session_.state().parameterBlock, axisCount);
+  // The floats of the last entry are gone; every page shows the block anew.
+  widgets::ForgetLoadedNumbers(this);
   axes_->Show();
   limits_->Show();
   other_->Show();

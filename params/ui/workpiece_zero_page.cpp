@@ -17,6 +17,7 @@
 #include "params/parameter_screens.h"
 #include "text/captions.h"
 #include "widgets/jog_button.h"
+#include "widgets/loaded_number.h"
 #include "widgets/user_dialogs.h"
 
 namespace tolmek::app {
@@ -42,6 +43,7 @@ WorkpieceZeroPage::WorkpieceZeroPage(params::WorkpieceZeroForm& form, session::P
                                      link::CommandChannel& commands, widgets::UserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), form_(form), duty_(duty), commands_(commands), dialogs_(dialogs) {
   auto* zeroGroup = new QGroupBox(tr("工件零點"), this);
+  zeroGroup_ = zeroGroup;
   auto* zeroGrid = new QGridLayout(zeroGroup);
   for (int a = 0; a < params::kAxisRows; ++a) {
     auto* entry = new QLineEdit(zeroGroup);
@@ -118,14 +120,24 @@ void WorkpieceZeroPage::SetAxisCount(int axisCount) {
 void WorkpieceZeroPage::Show() {
   settingU_ = true;
   for (int a = 0; a < params::kAxisRows; ++a) {
-    zero_[static_cast<std::size_t>(a)]->setText(QString::fromStdString(form_.zero(a)));
+    QLineEdit* entry = zero_[static_cast<std::size_t>(a)];
+    const QString text = QString::fromStdString(form_.zero(a));
+    if (const std::optional<float> loaded = form_.loaded(a)) {
+      widgets::ShowLoadedNumber(entry, text, *loaded);
+    } else {
+      entry->setText(text);
+    }
   }
   uAccepted_ = zero_[params::kAxisU]->text();
   settingU_ = false;
 }
 
 void WorkpieceZeroPage::Take() {
-  for (int a = 0; a < params::kAxisRows; ++a) form_.zero(a) = zero_[static_cast<std::size_t>(a)]->text().toStdString();
+  for (int a = 0; a < params::kAxisRows; ++a) {
+    const QLineEdit* entry = zero_[static_cast<std::size_t>(a)];
+    form_.zero(a) = entry->text().toStdString();
+    form_.setUnchanged(a, widgets::UnchangedNumber(entry));
+  }
 }
 
 void WorkpieceZeroPage::Render() {
@@ -143,6 +155,9 @@ void WorkpieceZeroPage::SetMachineCoordinates(const float* values, int count) {
 }
 
 void WorkpieceZeroPage::TakeCoordinates() {
+  // The coordinates are the new zero, also where one shows the text that
+  // the entry was loaded with: the entries forget their loaded floats.
+  widgets::ForgetLoadedNumbers(zeroGroup_);
   // The texts as they stand, so U keeps its one decimal.
   for (int a = 0; a < params::kAxisRows; ++a) zero_[static_cast<std::size_t>(a)]->setText(machine_->field(a)->text());
 }

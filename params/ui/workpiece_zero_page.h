@@ -34,9 +34,10 @@ class WorkpieceZeroPage final : public QWidget {
                     link::CommandChannel& commands, widgets::UserDialogs& dialogs, QWidget* parent);
 
   void SetAxisCount(int axisCount);
-  // The zero entries from the form.
+  // The zero entries from the form, each with its loaded float.
   void Show();
-  // The zero entries into the form.
+  // The zero entries into the form, with the float of each one left as
+  // loaded.
   void Take();
   // What the parameter screens' duty read: the coordinates when the read
   // succeeded, and the teach speed.
@@ -61,6 +62,7 @@ class WorkpieceZeroPage final : public QWidget {
   session::ParameterScreensDuty& duty_;
   link::CommandChannel& commands_;
   widgets::UserDialogs& dialogs_;
+  QWidget* zeroGroup_ = nullptr;  // holds the zero entries
   std::array<QLabel*, params::kAxisRows> zeroLabels_{};
   std::array<QLineEdit*, params::kAxisRows> zero_{};
   PositionFields* machine_ = nullptr;

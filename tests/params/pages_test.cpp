@@ -3,7 +3,9 @@
 // the refusals and their messages; what each page shows.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -13,6 +15,7 @@
 #include "params/page_fields.h"
 #include "params/parameter_block.h"
 #include "params/parameter_pages.h"
+#include "params/parameter_screens.h"
 #include "tests/support/case_name.h"
 
 namespace tolmek::params {
@@ -557,6 +560,184 @@ TEST(PasswordSettingsTest, PasswordsLoadTruncatedAndSaveUnchanged) {
   page.StoreToBlock(block, 6, messages);
   EXPECT_EQ(block.header(Header::programmerPassword), 1234.0f);
   EXPECT_EQ(block.header(Header::parameterPassword), 16777216.0f);
+}
+
+// ---- Values nobody changed.
+
+std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// A stored float that the field's display rounds: left as loaded, the entry
+// gives the float back; read from its text, the float would change.
+struct Untouched {
+  const char* name;
+  FieldForm& (*form)(ParameterForms&);
+  const char* field;
+  int axis;
+  float stored;
+  const char* shown;
+};
+
+const Untouched kUntouched[] = {
+    {"maxSpeedWithFiveDecimals", Axes, "maxSpeed", 1, 1.23456f, "1.23"},
+    {"backlashSmallNegative", Axes, "backlash", 2, -0.0004f, "-0.000"},
+    {"leadLarge", Axes, "lead", 0, 40000.125f, "40000.12"},
+    {"teachSpeedLowManyDecimals", Axes, "teachSpeedLow", 0, 33.33333f, "33.333"},
+    {"softLimitPlusTiny", Limits, "softLimitPlus", 3, 0.004f, "0.00"},
+    {"notInPlaceTimeThirds", Other, "notInPlaceTime", 0, 2.0f / 3.0f, "0.67"},
+    {"pulsesPerRevFraction", Axes, "pulsesPerRev", 0, 2500.7f, "2500"},
+    {"headCountNegativeZero", Other, "headCount", 0, -0.0f, "0"},
+    {"portJustBelowTheTop", Other, "wireBreakPort", 0, 99.75f, "99"},
+    {"portMinusOneAndAHalfTruncatesToMinusOne", Other, "tapeDoorPort", 0, -1.5f, "-1"},
+    {"radiusHalf", Other, "chamferRadius", 0, 1.5f, "1"},
+    {"passwordFraction", Passwords, "programmerPassword", 0, 1234.9f, "1234"},
+};
+
+class UntouchedTest : public ::testing::TestWithParam<Untouched> {};
+
+TEST_P(UntouchedTest, AnEntryLeftAsLoadedStoresItsFloat) {
+  const Untouched& u = GetParam();
+  const int n = 6;
+  ParameterBlock block = RichBlock(n, 104);
+  ParameterForms forms;
+  const FieldForm& table = u.form(forms);
+  const int index = table.fields()[static_cast<std::size_t>(table.Find(u.field))].slot.Index(n, u.axis);
+  block[index] = u.stored;
+  forms.LoadFromBlock(block, n);
+  FieldValue& value = u.form(forms).value(u.field, u.axis);
+  ASSERT_EQ(value.text, u.shown);
+  ASSERT_TRUE(value.loaded.has_value());
+  EXPECT_EQ(Bits(*value.loaded), Bits(u.stored));
+  const ParameterBlock loaded = block;
+  std::vector<std::string> messages;
+
+  // Read from its text the value would not come back.
+  forms.StoreToBlock(block, n, messages);
+  EXPECT_TRUE(messages.empty()) << Joined(messages);
+  EXPECT_NE(Bits(block[index]), Bits(u.stored)) << "the display does not round this value";
+
+  // Left as loaded, the float comes back, and nothing else moves.
+  block = loaded;
+  value.unchanged = value.loaded;
+  forms.StoreToBlock(block, n, messages);
+  EXPECT_TRUE(messages.empty()) << Joined(messages);
+  EXPECT_EQ(Bits(block[index]), Bits(u.stored));
+  EXPECT_EQ(Differences(block, loaded), std::vector<int>{});
+
+  // A load forgets what the last one left unchanged.
+  forms.LoadFromBlock(block, n);
+  EXPECT_FALSE(u.form(forms).value(u.field, u.axis).unchanged.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, UntouchedTest, ::testing::ValuesIn(kUntouched), testing::CaseName{});
+
+TEST(UntouchedTest, AWholeNumberOutsideItsRangeIsToldEvenLeftAsLoaded) {
+  const int n = 4;
+  ParameterBlock block = RichBlock(n, 104);
+  block.scalar(n, Scalar::headCount) = 5000.5f;
+  ParameterForms forms;
+  forms.LoadFromBlock(block, n);
+  FieldValue& heads = forms.other.form().value("headCount");
+  heads.unchanged = heads.loaded;
+  const ParameterBlock loaded = block;
+  std::vector<std::string> messages;
+  forms.StoreToBlock(block, n, messages);
+  EXPECT_EQ(messages, std::vector<std::string>{"頭  數：請輸入一個介於 0 和 1000 之間的整數。"});
+  EXPECT_EQ(Bits(block.scalar(n, Scalar::headCount)), Bits(5000.5f));
+  EXPECT_EQ(Differences(block, loaded), std::vector<int>{});
+}
+
+TEST(UntouchedTest, AWholeNumberShowsEveryDigit) {
+  const int n = 6;
+  ParameterBlock block = RichBlock(n, 104);
+  block.axis(n, AxisArray::pulsesPerRev, 1) = 1e20f;
+  AxisParametersForm page;
+  page.LoadFromBlock(block, n);
+  EXPECT_EQ(page.form().value("pulsesPerRev", 1).text, "100000002004087734272");
+}
+
+TEST(UntouchedTest, AListAtThePositionOfItsLoadedFloatKeepsIt) {
+  const int n = 5;
+  ParameterBlock block = RichBlock(n, 104);
+  block.axis(n, AxisArray::homingOrder, 1) = 5.9f;
+  block.axis(n, AxisArray::softLimitSwitch, 2) = -0.0f;
+  block.scalar(n, Scalar::pauseMode) = -0.0f;
+  block.servoAlarmLevel(n, 3) = -0.0f;
+  ParameterForms forms;
+  forms.LoadFromBlock(block, n);
+  // A zero of either sign is a position: nothing to correct.
+  EXPECT_EQ(Bits(block.servoAlarmLevel(n, 3)), Bits(-0.0f));
+  EXPECT_EQ(forms.other.parallelLevel(3), 1);
+  const ParameterBlock loaded = block;
+  std::vector<std::string> messages;
+  forms.StoreToBlock(block, n, messages);
+  EXPECT_EQ(Bits(block.axis(n, AxisArray::homingOrder, 1)), Bits(5.9f));
+  EXPECT_EQ(Bits(block.axis(n, AxisArray::softLimitSwitch, 2)), Bits(-0.0f));
+  EXPECT_EQ(Bits(block.scalar(n, Scalar::pauseMode)), Bits(-0.0f));
+  EXPECT_EQ(Bits(block.servoAlarmLevel(n, 3)), Bits(-0.0f));
+
+  // Moved, a list stores its position; moved back, the loaded float again.
+  forms.limits.form().value("homingOrder", 1).choice = 3;
+  forms.other.setParallelLevel(3, 0);
+  forms.StoreToBlock(block, n, messages);
+  EXPECT_EQ(block.axis(n, AxisArray::homingOrder, 1), 3.0f);
+  EXPECT_EQ(block.servoAlarmLevel(n, 3), 1.0f);
+  forms.limits.form().value("homingOrder", 1).choice = 5;
+  forms.other.setParallelLevel(3, 1);
+  forms.StoreToBlock(block, n, messages);
+  EXPECT_EQ(Bits(block.axis(n, AxisArray::homingOrder, 1)), Bits(5.9f));
+  EXPECT_EQ(Bits(block.servoAlarmLevel(n, 3)), Bits(-0.0f));
+  EXPECT_TRUE(messages.empty()) << Joined(messages);
+  EXPECT_EQ(Differences(block, loaded), std::vector<int>{});
+}
+
+TEST(UntouchedTest, AResetMaskWithItsBoxesAsLoadedKeepsItsFloat) {
+  const int n = 6;
+  ParameterBlock block = RichBlock(n, 104);
+  block.resetInputMask(n, 0) = -0.0f;
+  block.resetInputMask(n, 2) = 3.9f;      // inputs 32, 33
+  block.resetInputMask(n, 3) = 65537.0f;  // input 48, and a bit above the sixteen
+  ResetInputsForm page;
+  page.LoadFromBlock(block, n);
+  page.StoreToBlock(block, n);
+  EXPECT_EQ(Bits(block.resetInputMask(n, 0)), Bits(-0.0f));
+  EXPECT_EQ(Bits(block.resetInputMask(n, 2)), Bits(3.9f));
+  EXPECT_EQ(Bits(block.resetInputMask(n, 3)), Bits(65537.0f));
+
+  // A box of the first mask ticked: that mask is built from its boxes, the
+  // other stays as loaded.
+  page.setTicked(34, true);
+  page.StoreToBlock(block, n);
+  EXPECT_EQ(block.resetInputMask(n, 2), 7.0f);
+  EXPECT_EQ(Bits(block.resetInputMask(n, 3)), Bits(65537.0f));
+}
+
+TEST(UntouchedTest, WorkpieceZeroEntriesLeftAsLoadedAreStoredCheckedAndSentAsLoaded) {
+  const int n = 6;
+  ParameterBlock block = RichBlock(n, 104);
+  block.axis(n, AxisArray::workpieceZero, 0) = 12.3456789f;
+  block.axis(n, AxisArray::workpieceZero, 3) = 359.999f;  // shows 360.00
+  WorkpieceZeroForm page;
+  page.LoadFromBlock(block, n);
+  ASSERT_EQ(page.zero(3), "360.00");
+  EXPECT_FALSE(UWorkpieceZeroInRange(page.value(3)));  // read from its text
+  for (int a = 0; a < n; ++a) page.setUnchanged(a, page.loaded(a));
+  EXPECT_TRUE(UWorkpieceZeroInRange(page.value(3)));
+  EXPECT_EQ(Bits(PositioningTargets(page)[0]), Bits(12.3456789f));
+  EXPECT_EQ(Bits(PositioningTargets(page)[3]), Bits(359.999f));
+  const ParameterBlock loaded = block;
+  std::vector<std::string> messages;
+  page.StoreToBlock(block, n, messages);
+  EXPECT_EQ(Differences(block, loaded), std::vector<int>{});
+  EXPECT_EQ(Bits(block.axis(n, AxisArray::workpieceZero, 0)), Bits(12.3456789f));
+
+  // "載入" puts new values in: their texts count, also one equal to a loaded text.
+  const float coordinates[6] = {12.35f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f};
+  page.SetCoordinates(coordinates, n);
+  page.TakeCoordinates();
+  EXPECT_EQ(page.value(0), 12.35f);
+  page.StoreToBlock(block, n, messages);
+  EXPECT_EQ(block.axis(n, AxisArray::workpieceZero, 0), 12.35f);
+  EXPECT_TRUE(messages.empty()) << Joined(messages);
 }
 
 }  // namespace

@@ -10,6 +10,11 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
 
 #include "params/ui/parameter_dialog.h"
 #include "params/ui/axis_parameters_page.h"
@@ -73,6 +78,82 @@ QWidget* ShownPage(app::ParameterDialog& dialog) {
     }
   }
   return shown;
+}
+
+// A float's bits: a block written back is compared bit for bit, so that a
+// -0 that came back as 0 counts as changed.
+std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// The first index at which two blocks differ in their bits, with both
+// values; empty when they hold the same bits everywhere.
+QString FirstDifference(const std::vector<float>& written, const params::ParameterBlock& read) {
+  if (written.size() != static_cast<std::size_t>(params::kBlockFloats)) return QStringLiteral("%1 floats written").arg(written.size());
+  for (int i = 0; i < params::kBlockFloats; ++i) {
+    if (Bits(written[static_cast<std::size_t>(i)]) != Bits(read[i]))
+      return QStringLiteral("index %1: read %2 (%3), written %4 (%5)")
+          .arg(i)
+          .arg(static_cast<double>(read[i]), 0, 'g', 9)
+          .arg(Bits(read[i]), 8, 16, QLatin1Char('0'))
+          .arg(static_cast<double>(written[static_cast<std::size_t>(i)]), 0, 'g', 9)
+          .arg(Bits(written[static_cast<std::size_t>(i)]), 8, 16, QLatin1Char('0'));
+  }
+  return {};
+}
+
+// The largest float whose whole part does not pass maximum.
+float LargestWholeUpTo(std::int64_t maximum) {
+  float f = static_cast<float>(maximum);
+  while (static_cast<double>(f) > static_cast<double>(maximum)) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+  return f;
+}
+
+// Values that a display rounds or changes, each within its field's range:
+// more decimals than the format shows, large values, negative zeros, whole
+// numbers with a fraction, list positions with a fraction.
+std::vector<float> AwkwardValues(const params::FieldInfo& info) {
+  switch (info.kind) {
+    case params::FieldKind::Decimal:
+      return {1.23456789f, -0.001f, 40000.125f, -0.0f, 1e30f, 0.0049f, -98765.4f, 2.0f / 3.0f};
+    case params::FieldKind::Whole: {
+      const float top = info.maximum <= 1000000 ? static_cast<float>(info.maximum) + 0.75f : LargestWholeUpTo(info.maximum);
+      // Truncated toward zero: -1.5 shows -1, 0.5 shows 0.
+      const float low = info.minimum < 0 ? static_cast<float>(info.minimum) - 0.5f : static_cast<float>(info.minimum) + 0.5f;
+      const float zero = info.minimum <= 0 ? -0.0f : static_cast<float>(info.minimum) + 0.25f;
+      return {top, zero, low};
+    }
+    case params::FieldKind::Choice: {
+      const auto last = static_cast<float>(info.choices.size() - 1);
+      if (info.rule == params::ChoiceRule::Truncate) return {last + 0.9f, -0.0f, 0.5f};
+      return {-0.0f, last};
+    }
+  }
+  return {};
+}
+
+// A block of n axes and the layout version in which every field the dialog
+// shows holds a value that its display does not give back, and every other
+// float a NaN of its own (the bits that no page names must come back too).
+params::ParameterBlock AwkwardBlock(int n, int version) {
+  params::ParameterBlock block = params::MakeDefaultParameterBlock(n, 0, 0, 0);
+  for (int i = 3; i < params::kBlockFloats; ++i) block[i] = std::bit_cast<float>(0x7fc00000u | static_cast<std::uint32_t>(i));
+  block.header(params::Header::layoutVersion) = static_cast<float>(version);
+  int turn = 0;
+  for (const std::span<const params::FieldInfo> table :
+       {params::AxisParameterFields(), params::LimitsHomingFields(), params::OtherSettingsFields(),
+        params::PasswordSettingsFields()}) {
+    for (const params::FieldInfo& info : table) {
+      const std::vector<float> values = AwkwardValues(info);
+      for (int a = 0; a < (info.perAxis ? n : 1); ++a) block[info.slot.Index(n, a)] = values[static_cast<std::size_t>(turn++) % values.size()];
+    }
+  }
+  for (int a = 0; a < n; ++a) block.servoAlarmLevel(n, a) = a % 2 == 0 ? 1.0f : -0.0f;
+  const float zeros[] = {12.3456789f, -1234.5678f, 40000.125f, 359.999f, -0.0f, 0.004f};
+  for (int a = 0; a < n; ++a) block.axis(n, params::AxisArray::workpieceZero, a) = zeros[a];
+  block.resetInputMask(n, 0) = -0.0f;
+  block.resetInputMask(n, 1) = 0.0f;
+  block.resetInputMask(n, 2) = 43690.5f;
+  block.resetInputMask(n, 3) = 65535.0f;
+  return block;
 }
 
 }  // namespace
@@ -276,6 +357,94 @@ class ParameterDialogTest : public QObject {
     const std::vector<float> flash = Flash(rig);
     QCOMPARE(flash.size(), std::size_t{200});
     for (const Limited& l : limited) QCOMPARE(flash[static_cast<std::size_t>(l.index)], l.value);
+  }
+
+  // Opening the dialog and saving with nothing changed writes back the very
+  // block that was read, whatever the displays round.
+  void aSaveWithNothingChangedWritesTheBlockAsItWasRead_data() {
+    QTest::addColumn<int>("axes");
+    QTest::addColumn<int>("version");
+    QTest::newRow("four axes, layout 104") << 4 << 104;
+    QTest::newRow("five axes, layout 101") << 5 << 101;
+    QTest::newRow("six axes, layout 102") << 6 << 102;
+    QTest::newRow("six axes, layout 104") << 6 << 104;
+  }
+
+  void aSaveWithNothingChangedWritesTheBlockAsItWasRead() {
+    QFETCH(int, axes);
+    QFETCH(int, version);
+    Rig rig(axes);
+    const params::ParameterBlock block = AwkwardBlock(axes, version);
+    WriteFlash(rig, block);
+    rig.window->show();
+    QVERIFY(rig.Link());
+    rig.TickOn(13);
+    app::ParameterDialog& dialog = Dialog(rig);
+    // The displays round as they are meant to.
+    QCOMPARE(dialog.workpieceZero()->zeroEntry(0)->text(), QStringLiteral("12.35"));
+    QCOMPARE(dialog.workpieceZero()->zeroEntry(3)->text(), QStringLiteral("360.00"));
+    QCOMPARE(Entry(dialog.axisParameters()->fields(), "maxSpeed", 0)->text(), QStringLiteral("1.23"));
+    // Every tab once, as an operator looking through them would.
+    for (int tab : {1, 2, 3, 4, 0}) dialog.tabBar()->setCurrentIndex(tab);
+    rig.controller.ClearCalls();
+    dialog.saveButton()->click();
+    QCOMPARE(rig.dialogs.Texts(), QStringList{});
+    QCOMPARE(PostedCodes(rig), QList<int>{c::kCmdParametersSaved});
+    const QString difference = FirstDifference(Flash(rig), block);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+  }
+
+  // An edited entry stores its text, and "載入" gives the coordinates also to
+  // an entry whose loaded text they repeat.
+  void editedAndTakenEntriesStoreWhatTheyShow() {
+    Rig rig(4);
+    params::ParameterBlock block = params::MakeDefaultParameterBlock(4, 0, 0, 0);
+    block.axis(4, params::AxisArray::workpieceZero, 0) = 12.3456789f;
+    block.axis(4, params::AxisArray::maxSpeed, 0) = 1.23456f;
+    block.axis(4, params::AxisArray::maxSpeed, 1) = 2.34567f;
+    WriteFlash(rig, block);
+    rig.controller.SetFloat(c::kFloatMachineCoordinates, 12.35f);  // X shows 12.35, the loaded text
+    rig.window->show();
+    QVERIFY(rig.Link());
+    rig.TickOn(13);
+    app::ParameterDialog& dialog = Dialog(rig);
+    QCOMPARE(dialog.workpieceZero()->zeroEntry(0)->text(), QStringLiteral("12.35"));
+    QLineEdit* speedX = Entry(dialog.axisParameters()->fields(), "maxSpeed", 0);
+    QLineEdit* speedY = Entry(dialog.axisParameters()->fields(), "maxSpeed", 1);
+    QTest::keyClick(speedX, Qt::Key_End);
+    QTest::keyClicks(speedX, QStringLiteral("5"));  // 1.235
+    // Typed away and back: the entry shows its loaded text again.
+    QTest::keyClick(speedY, Qt::Key_End);
+    QTest::keyClick(speedY, Qt::Key_Backspace);
+    QTest::keyClicks(speedY, QStringLiteral("5"));
+    QCOMPARE(speedY->text(), QStringLiteral("2.35"));
+    dialog.tabBar()->setCurrentIndex(2);
+    dialog.workpieceZero()->takeButton()->click();
+    QCOMPARE(dialog.workpieceZero()->zeroEntry(0)->text(), QStringLiteral("12.35"));
+    dialog.saveButton()->click();
+    QCOMPARE(rig.dialogs.Texts(), QStringList{});
+    const std::vector<float> flash = Flash(rig);
+    QCOMPARE(flash[static_cast<std::size_t>(params::AxisArrayIndex(4, params::AxisArray::maxSpeed, 0))], 1.235f);
+    QCOMPARE(Bits(flash[static_cast<std::size_t>(params::AxisArrayIndex(4, params::AxisArray::maxSpeed, 1))]), Bits(2.34567f));
+    QCOMPARE(flash[static_cast<std::size_t>(params::AxisArrayIndex(4, params::AxisArray::workpieceZero, 0))], 12.35f);
+  }
+
+  // "定位" right after the entry sends the stored zeros, not their displays.
+  void positioningSendsTheZerosAsStored() {
+    Rig rig(4);
+    params::ParameterBlock block = params::MakeDefaultParameterBlock(4, 0, 0, 0);
+    block.axis(4, params::AxisArray::workpieceZero, 0) = 12.3456789f;
+    block.axis(4, params::AxisArray::workpieceZero, 3) = 359.999f;
+    WriteFlash(rig, block);
+    rig.window->show();
+    QVERIFY(rig.Link());
+    rig.TickOn(13);
+    app::WorkpieceZeroPage& page = *Dialog(rig).workpieceZero();
+    rig.controller.ClearCalls();
+    page.positionButton()->click();
+    QCOMPARE(Bits(rig.controller.Float(c::kFloatWorkpieceZero)), Bits(12.3456789f));
+    QCOMPARE(Bits(rig.controller.Float(c::kFloatWorkpieceZero + 6)), Bits(359.999f));
+    QCOMPARE(PostedCodes(rig), QList<int>{c::kCmdWorkpieceZeroMove});
   }
 
   void aFailedSavePostsNothing() {
