@@ -182,16 +182,23 @@ bool Child::Start(const std::vector<std::string>& args, const std::string& ready
     pid_ = -1;
     return false;
   }
+  return WaitForOutput(ready + "\n", timeout);
+}
+
+bool Child::WaitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
-  while (output_.find(ready + "\n") == std::string::npos && Clock::now() < deadline) {
+  while (output_.find(text, seen_) == std::string::npos && Clock::now() < deadline) {
     pollfd p{out_, POLLIN, 0};
     if (::poll(&p, 1, 100) <= 0) continue;
-    char buffer[256];
+    char buffer[512];
     const ssize_t n = ::read(out_, buffer, sizeof buffer);
     if (n <= 0) return false;
     output_.append(buffer, static_cast<std::size_t>(n));
   }
-  return output_.find(ready + "\n") != std::string::npos;
+  const std::size_t at = output_.find(text, seen_);
+  if (at == std::string::npos) return false;
+  seen_ = at + text.size();
+  return true;
 }
 
 int Child::End(int signal) {

@@ -103,6 +103,9 @@ class Child {
 
   bool Start(const std::vector<std::string>& argv, const std::string& ready,
              std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Reads its output until it holds text (after what was read before), at
+  // most timeout; true when it does.
+  bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Sends the signal and reaps it; the signal that ended it, or -1.
   int End(int signal);
   const std::string& output() const { return output_; }
@@ -111,6 +114,7 @@ class Child {
   pid_t pid_ = -1;
   int out_ = -1;
   std::string output_;
+  std::size_t seen_ = 0;  // output before this was waited for already
 };
 
 // A free TCP port on 127.0.0.1 (closed again, so a child can take it).

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <signal.h>
+
+#include <cstdlib>
 #include <sstream>
 
 #include "tests/plant/broker.h"
@@ -127,6 +130,31 @@ TEST(FleetViewTest, OnceListsTheRetainedStatusesOfTheBroker) {
   EXPECT_NE(err.str().find("no connection to the broker at " + broker.address()), std::string::npos) << err.str();
   command.broker = "host:0";
   EXPECT_EQ(RunPlantCommand(command, out, err), 2);
+}
+
+TEST(FleetViewTest, TheViewRefreshesAsStatusesComeAndGoesOnAfterTheBrokerWasAway) {
+  tolmek::testing::TempDir dir;
+  tolmek::testing::Broker broker;
+  ASSERT_TRUE(broker.Start(dir.path())) << broker.problem();
+  const std::string pub = "mosquitto_pub -h 127.0.0.1 -p " + std::to_string(broker.port()) + " -q 1 -r ";
+  ASSERT_TRUE(tolmek::testing::Shell(pub + "-t tolmek/W07/status -m '" + std::string(kRunning) + "'"));
+  ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  tolmek::testing::Child view;
+  ASSERT_TRUE(view.Start({TOLMEK_TOLMEKCTL, "plant", "--broker", broker.address()}, "ALARMS", std::chrono::seconds(10)))
+      << view.output();
+  ASSERT_TRUE(view.WaitForOutput("\nW07 ", std::chrono::seconds(10))) << view.output();
+  // A machine falls into alarm: the table is printed again with it first.
+  const std::string alarm = json::parse(kInAlarm).dump();
+  ASSERT_TRUE(tolmek::testing::Shell(pub + "-t tolmek/W12/status -m '" + alarm + "'"));
+  ASSERT_TRUE(view.WaitForOutput("MACHINE", std::chrono::seconds(10))) << view.output();
+  ASSERT_TRUE(view.WaitForOutput("\nW12 ", std::chrono::seconds(5))) << view.output();
+  ASSERT_TRUE(view.WaitForOutput("\nW07 ", std::chrono::seconds(5))) << view.output();
+  // The broker goes and comes back; the view subscribes again and goes on.
+  broker.Stop();
+  ASSERT_TRUE(broker.Restart()) << broker.problem();
+  ASSERT_TRUE(tolmek::testing::Shell(pub + "-t tolmek/W07/status -m '" + std::string(kOffline) + "'"));
+  ASSERT_TRUE(view.WaitForOutput("offline", std::chrono::seconds(15))) << view.output();
+  EXPECT_EQ(view.End(SIGTERM), SIGTERM);
 }
 
 }  // namespace
