@@ -3,6 +3,11 @@
 #include "link/contract.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 
 #include "text/format.h"
 #include "text/gbk.h"
@@ -12,22 +17,74 @@
 namespace tolmek::program {
 namespace {
 
-using text::AppendFormat;
-
-int I(float v) { return text::TruncateToInt(v); }
+// Integer placeholders receive the parameter truncated toward zero, as a
+// whole number of 64 bits: a jump to 5e9 or a loop of 1e10 shows its own
+// digits, not the end of the int range. (NaN gives 0; beyond the 64-bit
+// range the nearest end.)
+long long I(float v) {
+  if (std::isnan(v)) return 0;
+  constexpr double kLimit = 9223372036854775807.0;  // 2^63
+  const double d = std::trunc(static_cast<double>(v));
+  if (d >= kLimit) return std::numeric_limits<long long>::max();
+  if (d <= -kLimit) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(d);
+}
 double D(float v) { return static_cast<double>(v); }
 
-void AppendInputName(std::string& out, const io::IoNameTable& names, int n) {
-  out.append(names.InputNameUtf8(n));
+// The listing's texts keep their printf form ("%03d", "%d", "%02d"); each
+// integer conversion of a text is given the long long length here, so that
+// every number passed to it is a long long. Other conversions stay.
+std::string Wide(const char* format) {
+  std::string out;
+  for (const char* p = format; *p != '\0'; ++p) {
+    out.push_back(*p);
+    if (*p != '%') continue;
+    ++p;
+    if (*p == '%') {
+      out.push_back('%');
+      continue;
+    }
+    while (*p != '\0' && std::strchr("-+ #0123456789.", *p) != nullptr) out.push_back(*p++);
+    if (*p == '\0') break;
+    if (*p == 'd' || *p == 'i') out += "ll";
+    out.push_back(*p);
+  }
+  return out;
 }
-void AppendOutputName(std::string& out, const io::IoNameTable& names, int n) {
-  out.append(names.OutputNameUtf8(n));
+
+// An integer argument as the long long its widened conversion takes.
+template <typename T>
+auto Widened(T value) {
+  if constexpr (std::is_integral_v<T>) {
+    return static_cast<long long>(value);
+  } else {
+    return value;
+  }
+}
+
+// AppendFormat with the integer conversions of format widened (Wide) and
+// every integer argument made a long long to match.
+template <typename... Args>
+void AppendFormat(std::string& out, const char* format, Args... args) {
+  text::AppendFormat(out, Wide(format).c_str(), Widened(args)...);
+}
+
+// Whether n, a truncated parameter, is a listed input or output.
+bool ListedInput(long long n) { return n >= 0 && n <= INT_MAX && IsListedInput(static_cast<int>(n)); }
+bool ListedOutput(long long n) { return n >= 0 && n <= INT_MAX && IsListedOutput(static_cast<int>(n)); }
+
+// n is a listed input or output.
+void AppendInputName(std::string& out, const io::IoNameTable& names, long long n) {
+  out.append(names.InputNameUtf8(static_cast<int>(n)));
+}
+void AppendOutputName(std::string& out, const io::IoNameTable& names, long long n) {
+  out.append(names.OutputNameUtf8(static_cast<int>(n)));
 }
 
 void Move(std::string& out, const InstructionRecord& s, int line, int axisCount) {
   using F = MoveFields;
   AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 移動     速度:%.3f%% "), line, D(s.para(F::speed)));
-  int mask = I(s.para(F::axisMask));
+  long long mask = I(s.para(F::axisMask));
   int axes = std::min(axisCount, 6);
   for (int j = 0; j < axes; ++j) {
     switch (j) {
@@ -58,9 +115,9 @@ void Move(std::string& out, const InstructionRecord& s, int line, int axisCount)
 void WaitInput(std::string& out, const InstructionRecord& s, int line, const io::IoNameTable& names) {
   AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 等待輸入 "), line);
   for (int k = WaitInputFields::input1; k <= WaitInputFields::input5; ++k) {
-    int n = I(s.para(k));
+    long long n = I(s.para(k));
     if (n < 0) continue;
-    if (IsListedInput(n)) {
+    if (ListedInput(n)) {
       AppendInputName(out, names, n);
       out.push_back(' ');
     } else {
@@ -101,10 +158,10 @@ void WrapPin(std::string& out, const InstructionRecord& s, int line) {
 void Output(std::string& out, const InstructionRecord& s, int line, const io::IoNameTable& names) {
   AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 輸出     "), line);
   for (int k = 0; k < contract::kStepSlots; ++k) {
-    int v = I(s.para(OutputFields::output1 + k));
-    int port = v / 10;
+    long long v = I(s.para(OutputFields::output1 + k));
+    long long port = v / 10;
     if (port < 0) continue;
-    if (IsListedOutput(port)) {
+    if (ListedOutput(port)) {
       AppendOutputName(out, names, port);
       out.push_back(' ');
     } else {
@@ -134,13 +191,13 @@ void SetVariable(std::string& out, const InstructionRecord& s, int line) {
 void Jump(std::string& out, const InstructionRecord& s, int line, const io::IoNameTable& names) {
   using F = JumpFields;
   AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 條件跳轉 "), line);
-  int target = I(s.para(F::targetLine));
-  int condition = I(s.para(F::condition));
+  long long target = I(s.para(F::targetLine));
+  long long condition = I(s.para(F::condition));
   if (condition == 0) {
     AppendFormat(out, text::Tr("tolmek::program::Listing", "無條件跳轉到行:%03d"), target);
     return;
   }
-  int subject = I(s.para(F::subject));
+  long long subject = I(s.para(F::subject));
   if (condition == 1) {
     double operand = D(s.para(F::operand));
     // Unlike the condition, the comparison is compared as the float it is.
@@ -155,7 +212,7 @@ void Jump(std::string& out, const InstructionRecord& s, int line, const io::IoNa
     return;
   }
   bool high = I(s.para(F::operand)) != 0;
-  if (IsListedInput(subject)) {
+  if (ListedInput(subject)) {
     AppendInputName(out, names, subject);
     AppendFormat(out, high ? text::Tr("tolmek::program::Listing", "=高電平 跳轉行號:%03d") : text::Tr("tolmek::program::Listing", "=低電平 跳轉行號:%03d"), target);
   } else {
@@ -166,10 +223,10 @@ void Jump(std::string& out, const InstructionRecord& s, int line, const io::IoNa
 void WireBreakCheck(std::string& out, const InstructionRecord& s, int line, const io::IoNameTable& names) {
   using F = WireBreakCheckFields;
   AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 斷線檢測 "), line);
-  int n = I(s.para(F::input));
+  long long n = I(s.para(F::input));
   if (n < 0) {
     out.append(text::Tr("tolmek::program::Listing", "輸入:-1 "));
-  } else if (IsListedInput(n)) {
+  } else if (ListedInput(n)) {
     out.append(text::Tr("tolmek::program::Listing", "輸入:"));
     AppendInputName(out, names, n);
     out.push_back(' ');
@@ -180,10 +237,10 @@ void WireBreakCheck(std::string& out, const InstructionRecord& s, int line, cons
 }
 
 // "輸出:-1 " / "輸出:<name> " / "輸出:%02d "; MoveOutput writes its -1 without the blank.
-void OutputPiece(std::string& out, int n, const io::IoNameTable& names, const char* none) {
+void OutputPiece(std::string& out, long long n, const io::IoNameTable& names, const char* none) {
   if (n < 0) {
     out.append(none);
-  } else if (IsListedOutput(n)) {
+  } else if (ListedOutput(n)) {
     out.append(text::Tr("tolmek::program::Listing", "輸出:"));
     AppendOutputName(out, names, n);
     out.push_back(' ');
@@ -198,10 +255,10 @@ void SingleOutput(std::string& out, const InstructionRecord& s, int line, const 
   OutputPiece(out, I(s.para(F::output)), names, text::Tr("tolmek::program::Listing", "輸出:-1 "));
   out.append(s.para(F::state) != 0.0f ? text::Tr("tolmek::program::Listing", "狀態:ON ") : text::Tr("tolmek::program::Listing", "狀態:OFF "));
   AppendFormat(out, text::Tr("tolmek::program::Listing", "延時:%.2f秒 "), D(s.para(F::delay)));
-  int n = I(s.para(F::input));
+  long long n = I(s.para(F::input));
   if (n < 0) {
     out.append(text::Tr("tolmek::program::Listing", "输入:-1 "));
-  } else if (IsListedInput(n)) {
+  } else if (ListedInput(n)) {
     out.append(text::Tr("tolmek::program::Listing", "输入:"));
     AppendInputName(out, names, n);
     out.push_back(' ');
@@ -213,7 +270,7 @@ void SingleOutput(std::string& out, const InstructionRecord& s, int line, const 
 void MoveAB(std::string& out, const InstructionRecord& s, int line, int axisCount) {
   using F = MoveABFields;
   AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 擴展AB軸 速度:%.3f%% "), line, D(s.para(F::speed)));
-  int mask = I(s.para(F::axisMask));
+  long long mask = I(s.para(F::axisMask));
   if (4 < axisCount && (mask & kAxisA)) AppendFormat(out, "A:%.3f ", D(s.para(F::a)));
   if (5 < axisCount && (mask & kAxisB)) AppendFormat(out, "B:%.3f ", D(s.para(F::b)));
 }
@@ -229,9 +286,9 @@ void TapeCheck(std::string& out, const InstructionRecord& s, int line) {
     else if (mode == 2.0f) out.append(text::Tr("tolmek::program::Listing", "脉衝計數方式:下降沿"));
   } else if (on == 0.0f) {
     AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 包膠檢測 關閉檢測 報警脉衝數:%d 檢測軸號:"), line, I(s.para(F::alarmPulses)));
-    unsigned mask = static_cast<unsigned>(I(s.para(F::channelMask)));
+    const auto mask = static_cast<unsigned long long>(I(s.para(F::channelMask)));
     for (int b = 0; b < 16; ++b)
-      if (mask & (1u << b)) AppendFormat(out, " %d", b + 1);
+      if (mask & (1ull << b)) AppendFormat(out, " %d", b + 1);
   } else {
     // Never written by the instruction page: only the number and the name.
     AppendFormat(out, text::Tr("tolmek::program::Listing", "%03d 包膠檢測 "), line);

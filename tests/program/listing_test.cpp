@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,31 @@ const std::vector<Case>& Cases() {
       {"tape off channels", 6, 20, Rec(19, {0, 100, 0, 5}), "021 包膠檢測 關閉檢測 報警脉衝數:100 檢測軸號: 1 3"},
       {"tape off channel 16", 6, 20, Rec(19, {0, 65535, 0, 0x8000}),
        "021 包膠檢測 關閉檢測 報警脉衝數:65535 檢測軸號: 16"},
+      // Whole numbers beyond the int range show their own digits.
+      {"jump to 5e9", 6, 12, Rec(11, {0, 5e9f}), "013 條件跳轉 無條件跳轉到行:5000000000"},
+      {"jump to -5e9", 6, 12, Rec(11, {0, -5e9f}), "013 條件跳轉 無條件跳轉到行:-5000000000"},
+      {"jump on a variable beyond the int range", 6, 12, Rec(11, {1, 5e9f, 3e9f, 2.5f, 0}),
+       "013 條件跳轉 變量3000000000=2.50 跳轉行號:5000000000"},
+      {"jump on an input beyond the int range", 6, 12, Rec(11, {2, 4e9f, 5e9f, 1}),
+       "013 條件跳轉 輸入5000000000=高電平 跳轉行號:4000000000"},
+      {"jump to NaN is line 0", 6, 12, Rec(11, {0, std::numeric_limits<float>::quiet_NaN()}),
+       "013 條件跳轉 無條件跳轉到行:000"},
+      {"jump beyond 64 bits shows the nearest end", 6, 12, Rec(11, {0, 1e30f}),
+       "013 條件跳轉 無條件跳轉到行:9223372036854775807"},
+      {"loop of 1e10", 6, 11, Rec(10, {3e9f, 1e10f}), "012 循環     循環起始行:3000000000 循環次數:10000000000 "},
+      {"wrap of 1e10 turns", 6, 5, Rec(4, {1e10f, 0, 0, 0, 0, 0, 0, 0, 0}),
+       "006 纏腳     圈數:10000000000 間隔:0.000 角度:0.0 速度:0.000% 纏腳方向:水平/順時針 X軸圓心:0.000 "
+       "Y軸圓心:0.000 Z軸圓心:0.000"},
+      {"sync beyond the int range", 6, 13, Rec(12, {3e9f, 4e9f}), "014 同步運行 同步起始行:3000000000 同步結束行:4000000000 "},
+      {"call a file id of 5e9", 6, 18, Rec(17, {5e9f}), "019 文件調用 調用文件ID:5000000000 "},
+      {"variables beyond the int range", 6, 7, Rec(6, {3e9f, 5e9f, 0, 1}), "008 變量賦值 變量3000000000=變量5000000000+1.00"},
+      {"wait an input beyond the int range", 6, 3, Rec(2, {5e9f, -1, -1, -1, -1}), "004 等待輸入 输入5000000000 "},
+      {"wire input beyond the int range", 6, 15, Rec(14, {5e9f, 0}), "016 斷線檢測 輸入:5000000000 報警有效電平:高電平有效 "},
+      {"single output beyond the int range", 6, 16, Rec(15, {5e9f, 1, 0, 4e9f}),
+       "017 單點輸出 輸出:5000000000 狀態:ON 延時:0.00秒 输入:4000000000 "},
+      {"output beyond the int range", 6, 6, Rec(5, {5e10f, -10, -10, -10, -10, 0.5f, 0, 0, 0, 0}),
+       "007 輸出     輸出4999999897 ON 0.50秒 "},  // the float nearest 5e10 is 49999998976
+      {"tape alarm pulses of 1e10", 6, 20, Rec(19, {0, 1e10f, 0, 1}), "021 包膠檢測 關閉檢測 報警脉衝數:10000000000 檢測軸號: 1"},
       // MoveOutput: the "%" before 秒 prints nothing, a blank follows 秒
       {"move output none", 6, 21, Rec(20, {50, 20, -1, 1, 40, 0.1f}),
        "022 移動輸出 速度:40.000% 加減速時間:0.100秒 B:50.000 IO輸出座標:20.000 輸出:-1狀態:ON "},
