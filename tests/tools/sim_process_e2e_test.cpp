@@ -207,16 +207,22 @@ TEST(SimFlash, AWritePastTheFileSizeLimitIsAnsweredWithAnErrorAndServingGoesOn) 
   library.MC_Close(handle);
 }
 
-// Whether the process is stopped by a signal within wait: a signal is
-// delivered some time after kill() returns.
+// Whether every thread of the process is stopped by a signal within wait:
+// a stop signal reaches each thread some time after kill() returns.
 bool StoppedWithin(pid_t pid, std::chrono::milliseconds wait) {
   const auto deadline = Clock::now() + wait;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   while (Clock::now() < deadline) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The state follows the parenthesised program name.
-    const auto close = text.rfind(')');
-    if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T') return true;
+    bool all = true;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+      std::ifstream stat(task.path() / "stat");
+      const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+      // The state follows the parenthesised program name.
+      const auto close = text.rfind(')');
+      all = all && close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
+    }
+    if (!error && all) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
