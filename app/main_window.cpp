@@ -283,7 +283,7 @@ void MainWindow::ShowScreen() {
 void MainWindow::OpenProductionRecord() {
   if (productionWindow_ == nullptr) {
     productionWindow_ = new production::ProductionWindow(
-        production_->path(), [this] { return production::EstimatedCycleSeconds(session_.state()); }, dialogs_,
+        production_->path(), [this] { return production::EstimatedCycle(session_.state()); }, dialogs_,
         this);
   }
   productionWindow_->show();
@@ -305,6 +305,9 @@ void MainWindow::ShowProductionTrouble() {
     case production::Trouble::kReadOnly: text = tr("生產記錄文件不可寫入, 稍後再試"); break;
     case production::Trouble::kFull: text = tr("磁盤已滿, 生產記錄暫停"); break;
     case production::Trouble::kDamaged: text = tr("生產記錄文件損壞, 已另存為 %1, 新記錄已開始").arg(detail); break;
+    case production::Trouble::kDamagedNotMoved:
+      text = tr("生產記錄文件損壞, 無法移開, 暫不記錄: %1").arg(detail);
+      break;
     case production::Trouble::kOther: text = tr("生產記錄出錯: %1").arg(detail); break;
   }
   productionStatus_->setText(text);

@@ -3,10 +3,11 @@
 #include "preview/dry_run.h"
 #include "session/positions.h"
 #include "session/shared_state.h"
+#include "text/gbk.h"
 
 namespace tolmek::production {
 
-std::optional<double> EstimatedCycleSeconds(const app::SharedState& state) {
+std::optional<CycleEstimate> EstimatedCycle(const app::SharedState& state) {
   const std::vector<preview::StepRecord> steps = preview::StepsOf(state.currentProgram.block);
   if (steps.empty()) return std::nullopt;
   preview::DryRunOptions options;
@@ -22,10 +23,13 @@ std::optional<double> EstimatedCycleSeconds(const app::SharedState& state) {
   // A running machine repeats its cycle from where the one before ended, and
   // that is the cycle the record measures; the first cycle stands in when
   // the repeating one does not end.
-  if (result.repeat && result.repeat->end == preview::DryRunEnd::kCycleEnd) {
-    return static_cast<double>(result.repeat->ms) / 1000.0;
-  }
-  return static_cast<double>(result.cycleMs) / 1000.0;
+  CycleEstimate estimate;
+  estimate.fileId = state.currentProgram.fileId;
+  estimate.fileName = text::GbkToUtf8(state.currentProgram.name);
+  estimate.seconds = result.repeat && result.repeat->end == preview::DryRunEnd::kCycleEnd
+                         ? static_cast<double>(result.repeat->ms) / 1000.0
+                         : static_cast<double>(result.cycleMs) / 1000.0;
+  return estimate;
 }
 
 }  // namespace tolmek::production

@@ -3,6 +3,8 @@
 // record window's line beside the measured cycles.
 #include <optional>
 
+#include "production/record_query.h"
+
 namespace tolmek::app {
 struct SharedState;
 }
@@ -13,7 +15,8 @@ namespace tolmek::production {
 // first cycle, started at the positions the poll last read, left off), with
 // the shared parameter block; the first cycle's when only that one ends;
 // nothing when the program does not end its cycle within a small budget
-// (the estimate must stay cheap enough to run when the window opens).
-std::optional<double> EstimatedCycleSeconds(const app::SharedState& state);
+// (the estimate must stay cheap enough to run when the window opens). It
+// names the program, whose cycles alone it is drawn across.
+std::optional<CycleEstimate> EstimatedCycle(const app::SharedState& state);
 
 }  // namespace tolmek::production

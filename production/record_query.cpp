@@ -121,6 +121,24 @@ Status LoadRecord(sqlite::Database& database, const RecordRange& range, RecordRo
   return status.ok() ? Status{} : status;
 }
 
+Status CountRowsFrom(sqlite::Database& database, std::int64_t fromMs, LaterRows& later) {
+  later = {};
+  sqlite::Statement count;
+  Status status = database.Prepare(
+      "SELECT count(*), max(t) FROM ("
+      "  SELECT ended_at AS t FROM cycles WHERE ended_at >= ?1"
+      "  UNION ALL SELECT raised_at FROM alarms WHERE raised_at >= ?1"
+      "  UNION ALL SELECT at FROM run_events WHERE at >= ?1)",
+      count);
+  if (status.ok()) status = count.BindText(1, IsoUtc(fromMs));
+  if (status.ok()) status = count.Step();
+  if (status.row()) {
+    later.count = count.ColumnInt64(0);
+    if (!count.ColumnIsNull(1)) later.latest = count.ColumnText(1);
+  }
+  return status.ok() ? Status{} : status;
+}
+
 namespace {
 
 // The q-quantile of sorted values, by linear interpolation between ranks.
@@ -157,7 +175,7 @@ CycleSummary Summarize(const RecordRows& rows) {
   return summary;
 }
 
-void WriteSummary(std::ostream& out, const CycleSummary& s) {
+void WriteSummary(std::ostream& out, const CycleSummary& s, const LaterRows& future) {
   out << "cycles: " << s.cycles << "\n";
   out << "pieces: " << s.pieces << "\n";
   if (s.timedCycles == 0) {
@@ -171,6 +189,10 @@ void WriteSummary(std::ostream& out, const CycleSummary& s) {
   for (const auto& [coil, count] : s.alarmsByCoil) alarms += count;
   out << "alarms: " << alarms << "\n";
   for (const auto& [coil, count] : s.alarmsByCoil) out << "  coil " << coil << ": " << count << "\n";
+  if (future.count > 0) {
+    out << "left out: " << future.count << " rows dated in the future (latest " << future.latest
+        << "); the PC's clock was set wrong when they were written\n";
+  }
 }
 
 namespace {

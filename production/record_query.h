@@ -62,6 +62,14 @@ struct RecordRows {
 // without stations have empty ones.
 sqlite::Status LoadRecord(sqlite::Database& database, const RecordRange& range, RecordRows& rows);
 
+// The rows dated at or after a time (a PC clock that was set wrong once
+// leaves rows in the future): how many, and the latest of their times.
+struct LaterRows {
+  std::int64_t count = 0;
+  std::string latest;  // ISO 8601, UTC; empty when there are none
+};
+sqlite::Status CountRowsFrom(sqlite::Database& database, std::int64_t fromMs, LaterRows& later);
+
 // The station of a row as one text: "W07 (192.168.1.20:7421)", the link
 // alone when no machine name was set, empty when neither is known.
 std::string StationText(const std::string& station, const std::string& machine);
@@ -80,14 +88,27 @@ struct CycleSummary {
 };
 
 CycleSummary Summarize(const RecordRows& rows);
-// The summary as lines of text, for tolmekctl.
-void WriteSummary(std::ostream& out, const CycleSummary& summary);
+// The summary as lines of text, for tolmekctl; rows in the future, left
+// out of the range, are named after it.
+void WriteSummary(std::ostream& out, const CycleSummary& summary, const LaterRows& future = {});
 
 // One CSV table of every row by time, after the UTF-8 byte-order mark: kind
 // (cycle, alarm or the run event), time (UTC, as the header says), the
 // columns of its kind, then the station. Texts are quoted where they need
 // it, and a text that a spreadsheet would take for a formula starts with '.
 void WriteCsv(std::ostream& out, const RecordRows& rows);
+
+// The cycle time the dry run expects of one program, and which program.
+struct CycleEstimate {
+  double seconds = 0;
+  int fileId = 0;
+  std::string fileName;  // UTF-8, as the record holds it
+};
+
+// Whether a cycle row is of the program an estimate is for.
+inline bool IsOfProgram(const CycleRecord& cycle, const CycleEstimate& estimate) {
+  return cycle.fileId == estimate.fileId && cycle.fileName == estimate.fileName;
+}
 
 // Pieces made in each hour (UTC) that has any, by the hour's start.
 std::map<std::int64_t, std::int64_t> PiecesPerHour(const std::vector<CycleRecord>& cycles);

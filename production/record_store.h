@@ -54,7 +54,8 @@ enum class Trouble {
   kTaken,       // another program records into the file (its record lock)
   kReadOnly,
   kFull,        // the disk is full
-  kDamaged,     // the file is no sound database
+  kDamaged,     // the file was no sound database: moved aside, a new one begun
+  kDamagedNotMoved,  // the file is no sound database and cannot be moved aside
   kOther,
 };
 

@@ -1,6 +1,8 @@
 #include "production/record_writer.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "production/iso_time.h"
 
@@ -8,6 +10,11 @@ namespace tolmek::production {
 
 RecordWriter::RecordWriter(WriterOptions options) : options_(std::move(options)) {
   if (options_.path.empty()) options_.path = DefaultRecordPath();
+  if (!options_.moveAside) {
+    options_.moveAside = [](const std::string& from, const std::string& to) {
+      return std::rename(from.c_str(), to.c_str());
+    };
+  }
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -96,14 +103,18 @@ bool RecordWriter::Open() {
     // recording in a new one.
     const std::string aside = options_.path + ".damaged-" + IsoUtc(NowMs());
     store_.Close();
-    if (std::rename(options_.path.c_str(), aside.c_str()) == 0) {
-      std::remove((options_.path + "-wal").c_str());
-      std::remove((options_.path + "-shm").c_str());
-      status = store_.OpenForWriting(options_.path, options_.busyTimeoutMs);
-      if (status.ok()) {
-        SetTrouble(Trouble::kDamaged, aside);
-        return true;
-      }
+    if (options_.moveAside(options_.path, aside) != 0) {
+      // Nothing was moved: the file stays as it is, and nothing is recorded
+      // until it can be (the rows wait).
+      SetTrouble(Trouble::kDamagedNotMoved, options_.path + ": " + std::strerror(errno));
+      return false;
+    }
+    std::remove((options_.path + "-wal").c_str());
+    std::remove((options_.path + "-shm").c_str());
+    status = store_.OpenForWriting(options_.path, options_.busyTimeoutMs);
+    if (status.ok()) {
+      SetTrouble(Trouble::kDamaged, aside);
+      return true;
     }
   }
   if (!status.ok()) {

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +36,9 @@ struct WriterOptions {
   std::chrono::milliseconds batchDelay{100};         // rows that arrive together go in one transaction
   std::chrono::milliseconds retryDelay{2000};        // after trouble
   std::chrono::milliseconds pruneInterval{3600000};  // the retention is applied this often
+  // Moves a damaged file aside (rename(2) unless a test gives another way);
+  // 0 when moved, otherwise -1 with errno set.
+  std::function<int(const std::string& from, const std::string& to)> moveAside;
 };
 
 struct WriterState {

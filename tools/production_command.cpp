@@ -60,12 +60,16 @@ int RunProductionCommand(const ProductionCommand& c, std::ostream& out, std::ost
     err << "tolmekctl production: no record at " << path << "\n";
     return 1;
   }
+  // A range ends now: a row dated later is from a clock set wrong.
   RecordRange range;
   if (!c.since.empty()) range.sinceMs = SinceMs(c.since, nowMs);
+  range.untilMs = nowMs + 1;
   RecordStore store;
   sqlite::Status status = store.OpenForReading(path, 2000);
   RecordRows rows;
   if (status.ok()) status = LoadRecord(store.database(), range, rows);
+  LaterRows future;
+  if (status.ok()) status = CountRowsFrom(store.database(), *range.untilMs, future);
   if (!status.ok()) {
     err << "tolmekctl production: cannot read " << path << ": " << status.message << "\n";
     return 1;
@@ -76,7 +80,7 @@ int RunProductionCommand(const ProductionCommand& c, std::ostream& out, std::ost
   }
   out << "record: " << path << "\n";
   if (range.sinceMs) out << "since: " << IsoUtc(*range.sinceMs) << "\n";
-  WriteSummary(out, Summarize(rows));
+  WriteSummary(out, Summarize(rows), future);
   if (!c.csv.empty()) {
     std::ofstream file(c.csv, std::ios::binary | std::ios::trunc);
     if (file) WriteCsv(file, rows);

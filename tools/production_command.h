@@ -4,7 +4,9 @@
 // median and spread of the cycle time, alarms by coil) of the rows since
 // TIME, or writes them as CSV to OUT ("-": standard output, and no summary).
 // TIME is ISO 8601 in UTC ("2026-12-25", "2026-12-25T06:00Z") or a span back
-// from now ("8h", "7d", "30m"). Exit codes: 0 done, 1 the record could not
+// from now ("8h", "7d", "30m"); the rows end now, and rows dated later are
+// named in the summary. The CSV begins with the UTF-8 byte-order mark and
+// its header row names its times as UTC. Exit codes: 0 done, 1 the record could not
 // be read or the CSV not written, 2 usage error.
 #include <cstdint>
 #include <functional>

@@ -991,6 +991,10 @@ IO name settings</translation>
         <source>另一個程序正在記錄到此生產記錄文件, 本窗口不記錄</source>
         <translation>Another program is recording into this production record; this window does not record</translation>
     </message>
+    <message>
+        <source>生產記錄文件損壞, 無法移開, 暫不記錄: %1</source>
+        <translation>The production record is damaged and cannot be moved aside; not recording: %1</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::app::ManualPage</name>
@@ -3277,10 +3281,6 @@ IO name settings</translation>
         <translation>Reading the production record failed: %1</translation>
     </message>
     <message>
-        <source>週期時間 (秒)</source>
-        <translation>Cycle time (s)</translation>
-    </message>
-    <message>
         <source>預估週期 %1 秒</source>
         <translation>Estimated cycle %1 s</translation>
     </message>
@@ -3289,24 +3289,12 @@ IO name settings</translation>
         <translation>%1 cycles with a cycle time</translation>
     </message>
     <message>
-        <source>, 預估週期 %1 秒</source>
-        <translation>, estimated cycle %1 s</translation>
-    </message>
-    <message>
-        <source>%1 小時有產量, 最多 %2 個/小時</source>
-        <translation>%1 hours with production, at most %2 pcs/hour</translation>
-    </message>
-    <message>
         <source>報警次數</source>
         <translation>Alarms</translation>
     </message>
     <message>
         <source>%1: %2 次</source>
         <translation>%1: %2 times</translation>
-    </message>
-    <message>
-        <source>沒有報警</source>
-        <translation>No alarms</translation>
     </message>
     <message>
         <source>, </source>
@@ -3339,6 +3327,58 @@ IO name settings</translation>
     <message>
         <source>保留天數未能保存: %1</source>
         <translation>The days kept could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>結束時間</source>
+        <translation>End time</translation>
+    </message>
+    <message>
+        <source>週期 (秒)</source>
+        <translation>Cycle (s)</translation>
+    </message>
+    <message>
+        <source>此時間範圍內沒有週期時間</source>
+        <translation>No cycle times in this time range</translation>
+    </message>
+    <message>
+        <source>, 預估週期 %1 秒 (文件 %2 %3)</source>
+        <translation>, estimated cycle %1 s (file %2 %3)</translation>
+    </message>
+    <message>
+        <source>件/小時</source>
+        <translation>Pieces/hour</translation>
+    </message>
+    <message>
+        <source>時間</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>此時間範圍內沒有產量</source>
+        <translation>No production in this time range</translation>
+    </message>
+    <message>
+        <source>%1 小時有產量, 最多 %2 件/小時</source>
+        <translation>%1 hours with production, at most %2 pieces/hour</translation>
+    </message>
+    <message>
+        <source>%1 (%2 次)</source>
+        <translation>%1 (%2 times)</translation>
+    </message>
+    <message>
+        <source>報警號</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>次</source>
+        <translation>Times</translation>
+    </message>
+    <message>
+        <source>此時間範圍內沒有報警</source>
+        <translation>No alarms in this time range</translation>
+    </message>
+    <message>
+        <source>  另有 %1 行的時間在未來 (最晚 %2), 未計入: 寫入時電腦時鐘有誤</source>
+        <translation>  %1 more rows are dated in the future (latest %2) and left out: the PC's clock was wrong when they were written</translation>
     </message>
 </context>
 <context>

@@ -991,6 +991,10 @@ IO名称设置</translation>
         <source>另一個程序正在記錄到此生產記錄文件, 本窗口不記錄</source>
         <translation>另一个程序正在记录到此生产记录文件, 本窗口不记录</translation>
     </message>
+    <message>
+        <source>生產記錄文件損壞, 無法移開, 暫不記錄: %1</source>
+        <translation>生产记录文件损坏, 无法移开, 暂不记录: %1</translation>
+    </message>
 </context>
 <context>
     <name>tolmek::app::ManualPage</name>
@@ -3277,10 +3281,6 @@ IO名称设置</translation>
         <translation>读取生产记录失败: %1</translation>
     </message>
     <message>
-        <source>週期時間 (秒)</source>
-        <translation>周期时间 (秒)</translation>
-    </message>
-    <message>
         <source>預估週期 %1 秒</source>
         <translation>预估周期 %1 秒</translation>
     </message>
@@ -3289,24 +3289,12 @@ IO名称设置</translation>
         <translation>%1 个周期有周期时间</translation>
     </message>
     <message>
-        <source>, 預估週期 %1 秒</source>
-        <translation>, 预估周期 %1 秒</translation>
-    </message>
-    <message>
-        <source>%1 小時有產量, 最多 %2 個/小時</source>
-        <translation>%1 小时有产量, 最多 %2 个/小时</translation>
-    </message>
-    <message>
         <source>報警次數</source>
         <translation>报警次数</translation>
     </message>
     <message>
         <source>%1: %2 次</source>
         <translation>%1: %2 次</translation>
-    </message>
-    <message>
-        <source>沒有報警</source>
-        <translation>没有报警</translation>
     </message>
     <message>
         <source>, </source>
@@ -3339,6 +3327,58 @@ IO名称设置</translation>
     <message>
         <source>保留天數未能保存: %1</source>
         <translation>保留天数未能保存: %1</translation>
+    </message>
+    <message>
+        <source>結束時間</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>週期 (秒)</source>
+        <translation>周期 (秒)</translation>
+    </message>
+    <message>
+        <source>此時間範圍內沒有週期時間</source>
+        <translation>此时间范围内没有周期时间</translation>
+    </message>
+    <message>
+        <source>, 預估週期 %1 秒 (文件 %2 %3)</source>
+        <translation>, 预估周期 %1 秒 (文件 %2 %3)</translation>
+    </message>
+    <message>
+        <source>件/小時</source>
+        <translation>件/小时</translation>
+    </message>
+    <message>
+        <source>時間</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>此時間範圍內沒有產量</source>
+        <translation>此时间范围内没有产量</translation>
+    </message>
+    <message>
+        <source>%1 小時有產量, 最多 %2 件/小時</source>
+        <translation>%1 小时有产量, 最多 %2 件/小时</translation>
+    </message>
+    <message>
+        <source>%1 (%2 次)</source>
+        <translation>%1 (%2 次)</translation>
+    </message>
+    <message>
+        <source>報警號</source>
+        <translation>报警号</translation>
+    </message>
+    <message>
+        <source>次</source>
+        <translation>次</translation>
+    </message>
+    <message>
+        <source>此時間範圍內沒有報警</source>
+        <translation>此时间范围内没有报警</translation>
+    </message>
+    <message>
+        <source>  另有 %1 行的時間在未來 (最晚 %2), 未計入: 寫入時電腦時鐘有誤</source>
+        <translation>  另有 %1 行的时间在未来 (最晚 %2), 未计入: 写入时电脑时钟有误</translation>
     </message>
 </context>
 <context>

@@ -147,7 +147,7 @@ void BM_OpenWindowOn100000Cycles(benchmark::State& state) {
   }
   widgets::ScriptedDialogs dialogs;
   for (auto _ : state) {
-    ProductionWindow window(path, [] { return std::optional<double>(45.0); }, dialogs);
+    ProductionWindow window(path, [] { return std::optional<CycleEstimate>(CycleEstimate{45.0, 1, "DEMO"}); }, dialogs);
     window.SetRange(RecordRangeChoice::kAll);
     window.show();
     QApplication::processEvents();

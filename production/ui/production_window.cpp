@@ -1,6 +1,9 @@
 #include "production/ui/production_window.h"
 
 #include <QBarCategoryAxis>
+#include <QCategoryAxis>
+#include <QGraphicsSimpleTextItem>
+#include <QLegendMarker>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -83,10 +86,10 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
-// A value axis of whole counts from 0: a tick on every whole number while
-// there are few, round steps beyond.
-void CountAxis(QValueAxis* axis, double most) {
-  const int top = std::max(1, static_cast<int>(std::ceil(most * 1.1)));
+// A value axis of whole counts from 0 to at least lowestTop: a tick on
+// every whole number while there are few, round steps beyond.
+void CountAxis(QValueAxis* axis, double most, int lowestTop = 1) {
+  const int top = std::max(lowestTop, static_cast<int>(std::ceil(most * 1.1)));
   axis->setRange(0, top);
   if (top <= 10) {
     axis->setTickCount(top + 1);
@@ -141,6 +144,14 @@ ProductionWindow::ProductionWindow(std::string path, Estimate estimate, widgets:
   cycleView_ = MakeView(cycleChart_, tr("週期時間圖表"), this);
   hourView_ = MakeView(hourChart_, tr("每小時產量圖表"), this);
   alarmView_ = MakeView(alarmChart_, tr("報警次數圖表"), this);
+  cycleNoData_ = new QGraphicsSimpleTextItem(cycleChart_);
+  hourNoData_ = new QGraphicsSimpleTextItem(hourChart_);
+  alarmNoData_ = new QGraphicsSimpleTextItem(alarmChart_);
+  for (QChart* chart : {cycleChart_, hourChart_, alarmChart_}) {
+    connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceNoData(); });
+  }
+  // The hour labels follow the room the chart has.
+  connect(hourChart_, &QChart::plotAreaChanged, this, [this] { LabelHours(); });
 
   cycleModel_ = new RecordTableModel(RecordTableModel::Kind::kCycles, this);
   alarmModel_ = new RecordTableModel(RecordTableModel::Kind::kAlarms, this);
@@ -204,11 +215,18 @@ void ProductionWindow::showEvent(QShowEvent* event) {
   Refresh();
 }
 
+void ProductionWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceNoData();
+}
+
 void ProductionWindow::SetRange(RecordRangeChoice choice) { range_->setCurrentIndex(static_cast<int>(choice)); }
 
 RecordRange ProductionWindow::Range() const {
   const std::int64_t now = clock_();
   RecordRange range;
+  // Every range ends now (a row of this very millisecond still in it).
+  range.untilMs = now + 1;
   switch (static_cast<RecordRangeChoice>(range_->currentIndex())) {
     case RecordRangeChoice::kHours8: range.sinceMs = now - 8 * kHourMs; break;
     case RecordRangeChoice::kHours24: range.sinceMs = now - kDayMs; break;
@@ -224,15 +242,19 @@ void ProductionWindow::Refresh() {
   alarmModel_->SetRows(nullptr);
   eventModel_->SetRows(nullptr);
   rows_ = {};
+  future_ = {};
   QString trouble;
   if (!FileExists(path_)) {
     trouble = tr("尚無生產記錄");
   } else {
     RecordStore store;
+    const RecordRange range = Range();
     sqlite::Status status = store.OpenForReading(path_, 1000);
-    if (status.ok()) status = LoadRecord(store.database(), Range(), rows_);
+    if (status.ok()) status = LoadRecord(store.database(), range, rows_);
+    if (status.ok()) status = CountRowsFrom(store.database(), *range.untilMs, future_);
     if (!status.ok()) {
       rows_ = {};
+      future_ = {};
       trouble = tr("讀取生產記錄失敗: %1").arg(QString::fromStdString(status.message));
     }
     int days = kDefaultRetentionDays;
@@ -252,10 +274,48 @@ void ProductionWindow::Refresh() {
   ShowSummary(trouble);
 }
 
+QString ProductionWindow::TimeFormat(std::int64_t fromMs, std::int64_t toMs, bool withTime) {
+  const bool years = QDateTime::fromMSecsSinceEpoch(fromMs).date().year() !=
+                     QDateTime::fromMSecsSinceEpoch(toMs).date().year();
+  QString format = years ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("MM-dd");
+  if (withTime) format += QStringLiteral(" HH:mm");
+  return format;
+}
+
+void ProductionWindow::ShowNoData(QChart* chart, const QString& text) {
+  QGraphicsSimpleTextItem* note = chart == cycleChart_ ? cycleNoData_ : chart == hourChart_ ? hourNoData_ : alarmNoData_;
+  note->setText(text);
+  note->setVisible(!text.isEmpty());
+  for (QAbstractAxis* axis : chart->axes()) {
+    // A chart with nothing to draw shows no empty grid either.
+    axis->setVisible(text.isEmpty());
+    // The labels are chosen to fit; none is cut short.
+    axis->setTruncateLabels(false);
+  }
+  chart->legend()->setVisible(text.isEmpty());
+  PlaceNoData();
+}
+
+void ProductionWindow::PlaceNoData() {
+  for (auto [chart, note] : {std::pair{cycleChart_, cycleNoData_}, std::pair{hourChart_, hourNoData_},
+                             std::pair{alarmChart_, alarmNoData_}}) {
+    const QRectF area = chart->plotArea().isValid() ? chart->plotArea() : chart->boundingRect();
+    const QRectF text = note->boundingRect();
+    note->setPos(area.center() - QPointF(text.width() / 2, text.height() / 2));
+  }
+  PlaceAlarmTexts();
+}
+
+QString ProductionWindow::noDataText(QChart* chart) const {
+  const QGraphicsSimpleTextItem* note =
+      chart == cycleChart_ ? cycleNoData_ : chart == hourChart_ ? hourNoData_ : alarmNoData_;
+  return note->isVisible() ? note->text() : QString();
+}
+
 void ProductionWindow::DrawCycles() {
   ClearChart(cycleChart_);
   auto* measured = new QLineSeries;
-  measured->setName(tr("週期時間 (秒)"));
+  measured->setName(tr("週期時間"));
   std::vector<const CycleRecord*> timed;
   timed.reserve(rows_.cycles.size());
   for (const CycleRecord& c : rows_.cycles) {
@@ -298,70 +358,119 @@ void ProductionWindow::DrawCycles() {
     from -= 30000;
     to += 30000;
   }
-  QLineSeries* estimate = nullptr;
+  // The estimate is of one program: a dashed line across each stretch of
+  // that program's timed cycles, none across another program's.
+  bool estimateDrawn = false;
   if (estimated_) {
-    estimate = new QLineSeries;
-    estimate->setName(tr("預估週期 %1 秒").arg(Seconds(*estimated_)));
-    estimate->append(static_cast<qreal>(from), *estimated_);
-    estimate->append(static_cast<qreal>(to), *estimated_);
     QPen pen(Qt::darkGreen);
     pen.setStyle(Qt::DashLine);
     pen.setWidth(2);
-    estimate->setPen(pen);
-    cycleChart_->addSeries(estimate);
+    QLineSeries* stretch = nullptr;
+    for (const CycleRecord* c : timed) {
+      if (!IsOfProgram(*c, *estimated_)) {
+        stretch = nullptr;
+        continue;
+      }
+      if (stretch == nullptr) {
+        stretch = new QLineSeries;
+        stretch->setName(tr("預估週期 %1 秒").arg(Seconds(estimated_->seconds)));
+        stretch->setPen(pen);
+        cycleChart_->addSeries(stretch);
+        // One legend entry however many stretches there are.
+        if (estimateDrawn) cycleChart_->legend()->markers(stretch).value(0)->setVisible(false);
+        estimateDrawn = true;
+      }
+      const qreal at = static_cast<qreal>(c->endedAtMs);
+      if (stretch->count() == 0) stretch->append(at, estimated_->seconds);
+      if (stretch->count() == 2) stretch->remove(1);
+      stretch->append(at, estimated_->seconds);
+    }
+    // A stretch of one cycle is a short dash around it.
+    for (QAbstractSeries* series : cycleChart_->series()) {
+      auto* line = qobject_cast<QLineSeries*>(series);
+      if (line == nullptr || line == measured || line->count() != 2 || line->at(0) != line->at(1)) continue;
+      const QPointF at = line->at(0);
+      line->replace(0, QPointF(at.x() - (to - from) / 100.0, at.y()));
+      line->replace(1, QPointF(at.x() + (to - from) / 100.0, at.y()));
+    }
   }
 
   auto* time = new QDateTimeAxis;
-  time->setFormat(to - from > 2 * kDayMs ? QStringLiteral("MM-dd")
-                  : to - from > kHourMs  ? QStringLiteral("HH:mm")
+  time->setFormat(to - from > 2 * kDayMs ? TimeFormat(from, to, false)
+                  : to - from > kHourMs  ? (TimeFormat(from, to, false).startsWith(QLatin1String("yyyy"))
+                                                ? TimeFormat(from, to, true)
+                                                : QStringLiteral("HH:mm"))
                                          : QStringLiteral("HH:mm:ss"));
   time->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
   time->setTickCount(4);
+  time->setTitleText(tr("結束時間"));
   auto* seconds = new QValueAxis;
-  const double top = std::max<double>(slowest, estimated_.value_or(0));
+  const double top = std::max<double>(slowest, estimateDrawn ? estimated_->seconds : 0);
   seconds->setRange(0, top > 0 ? top * 1.15 : 10);
   seconds->applyNiceNumbers();
-  seconds->setLabelFormat(QStringLiteral("%g"));
+  // Short times with a decimal: the chart cuts a vertical axis title short
+  // beside labels of one digit.
+  seconds->setLabelFormat(seconds->max() < 10 ? QStringLiteral("%.1f") : QStringLiteral("%g"));
+  seconds->setTitleText(tr("週期 (秒)"));
   cycleChart_->addAxis(time, Qt::AlignBottom);
   cycleChart_->addAxis(seconds, Qt::AlignLeft);
   for (QAbstractSeries* series : cycleChart_->series()) {
     series->attachAxis(time);
     series->attachAxis(seconds);
   }
+  ShowNoData(cycleChart_, timed.empty() ? tr("此時間範圍內沒有週期時間") : QString());
 
-  QString description = tr("%1 個週期有週期時間").arg(timed.size());
-  if (estimated_) description += tr(", 預估週期 %1 秒").arg(Seconds(*estimated_));
+  QString description = timed.empty() ? tr("此時間範圍內沒有週期時間") : tr("%1 個週期有週期時間").arg(timed.size());
+  if (estimateDrawn) {
+    description += tr(", 預估週期 %1 秒 (文件 %2 %3)")
+                       .arg(Seconds(estimated_->seconds))
+                       .arg(estimated_->fileId)
+                       .arg(QString::fromStdString(estimated_->fileName));
+  }
   Describe(cycleView_, description);
 }
 
 void ProductionWindow::DrawHours() {
   ClearChart(hourChart_);
+  hourAxis_ = nullptr;
+  hourStarts_.clear();
   const std::map<std::int64_t, std::int64_t> hours = PiecesPerHour(rows_.cycles);
   std::int64_t most = 0;
   for (const auto& [start, pieces] : hours) most = std::max(most, pieces);
   auto* pieces = new QValueAxis;
-  CountAxis(pieces, static_cast<double>(most));
-  const std::int64_t first = hours.empty() ? 0 : hours.begin()->first;
-  const std::int64_t last = hours.empty() ? 0 : hours.rbegin()->first;
-  const std::int64_t count = hours.empty() ? 0 : (last - first) / kHourMs + 1;
+  // Up to 10 at least: the chart cuts a vertical axis title short beside
+  // labels of one digit.
+  CountAxis(pieces, static_cast<double>(most), 10);
+  pieces->setTitleText(tr("件/小時"));
+  // The hours of the range up to now; for the whole record, from its first.
+  const RecordRange range = Range();
+  const auto hourOf = [](std::int64_t ms) { return ms - ((ms % kHourMs) + kHourMs) % kHourMs; };
+  const std::int64_t last = hourOf(*range.untilMs - 1);
+  std::int64_t first = range.sinceMs ? hourOf(*range.sinceMs) : (hours.empty() ? last : hours.begin()->first);
+  first = std::min(first, last);
+  const std::int64_t count = (last - first) / kHourMs + 1;
   if (count <= kMaxHourBars) {
     auto* set = new QBarSet(tr("每小時產量"));
-    QStringList categories;
     for (std::int64_t h = 0; h < count; ++h) {
       const std::int64_t start = first + h * kHourMs;
+      hourStarts_.push_back(start);
       const auto found = hours.find(start);
       *set << static_cast<qreal>(found == hours.end() ? 0 : found->second);
-      categories << QDateTime::fromMSecsSinceEpoch(start).toString(QStringLiteral("MM-dd HH:00"));
     }
     auto* series = new QBarSeries;
+    series->setBarWidth(0.8);
     series->append(set);
     hourChart_->addSeries(series);
-    auto* axis = new QBarCategoryAxis;
-    axis->append(categories);
-    hourChart_->addAxis(axis, Qt::AlignBottom);
+    // Bar i stands at i; the axis names every few hours, as many as fit.
+    hourAxis_ = new QCategoryAxis;
+    hourAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    hourAxis_->setRange(-0.5, static_cast<double>(count) - 0.5);
+    hourAxis_->setTitleText(tr("時間"));
+    hourChart_->addAxis(hourAxis_, Qt::AlignBottom);
     hourChart_->addAxis(pieces, Qt::AlignLeft);
-    series->attachAxis(axis);
+    series->attachAxis(hourAxis_);
     series->attachAxis(pieces);
+    LabelHours();
   } else {
     auto* series = new QLineSeries;
     series->setName(tr("每小時產量"));
@@ -372,47 +481,130 @@ void ProductionWindow::DrawHours() {
     }
     hourChart_->addSeries(series);
     auto* time = new QDateTimeAxis;
-    time->setFormat(QStringLiteral("MM-dd"));
+    time->setFormat(TimeFormat(first, last, false));
     time->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
+    time->setTickCount(5);
+    time->setTitleText(tr("時間"));
     hourChart_->addAxis(time, Qt::AlignBottom);
     hourChart_->addAxis(pieces, Qt::AlignLeft);
     series->attachAxis(time);
     series->attachAxis(pieces);
   }
-  Describe(hourView_, tr("%1 小時有產量, 最多 %2 個/小時").arg(hours.size()).arg(most));
+  hourChart_->legend()->setVisible(false);  // the title says it
+  ShowNoData(hourChart_, hours.empty() ? tr("此時間範圍內沒有產量") : QString());
+  hourChart_->legend()->setVisible(false);
+  Describe(hourView_, hours.empty() ? tr("此時間範圍內沒有產量")
+                                    : tr("%1 小時有產量, 最多 %2 件/小時").arg(hours.size()).arg(most));
+}
+
+void ProductionWindow::LabelHours() {
+  if (hourAxis_ == nullptr || hourStarts_.empty() || labellingHours_) return;
+  labellingHours_ = true;
+  const std::int64_t first = hourStarts_.front();
+  const std::int64_t last = hourStarts_.back();
+  const QDate firstDay = QDateTime::fromMSecsSinceEpoch(first).date();
+  const bool days = firstDay != QDateTime::fromMSecsSinceEpoch(last).date();
+  // Hours as "HH:mm"; where a day begins, its date instead.
+  const QString dayFormat = TimeFormat(first, last, false);
+  const QFontMetrics metrics(hourAxis_->labelsFont());
+  int labelWidth = metrics.horizontalAdvance(QStringLiteral("00:00"));
+  if (days) labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QDateTime::fromMSecsSinceEpoch(last).toString(dayFormat)));
+  labelWidth += metrics.averageCharWidth() * 2;
+  // The room of one hour on the axis now.
+  const qreal plotWidth = hourChart_->plotArea().width() > 0 ? hourChart_->plotArea().width()
+                                                             : std::max(100, hourView_->width() - 80);
+  const qreal hourWidth = plotWidth / static_cast<qreal>(hourStarts_.size());
+  int step = 24;
+  for (int candidate : {1, 2, 3, 4, 6, 8, 12, 24}) {
+    if (hourWidth * candidate >= labelWidth) {
+      step = candidate;
+      break;
+    }
+  }
+  const QStringList old = hourAxis_->categoriesLabels();
+  for (const QString& label : old) hourAxis_->remove(label);
+  for (std::size_t i = 0; i < hourStarts_.size(); ++i) {
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(hourStarts_[i]);
+    if (start.time().hour() % step != 0) continue;
+    QString label = days && start.time().hour() == 0 ? start.toString(dayFormat) : start.toString(QStringLiteral("HH:mm"));
+    // The axis takes each label once: the same hour of another day gets
+    // zero-width spaces that do not show.
+    label += QString(static_cast<qsizetype>(firstDay.daysTo(start.date())), QChar(0x200B));
+    hourAxis_->append(label, static_cast<double>(i) - 0.5);
+  }
+  labellingHours_ = false;
+}
+
+void ProductionWindow::PlaceAlarmTexts() {
+  const QList<QAbstractSeries*> series = alarmChart_->series();
+  if (series.isEmpty()) return;
+  const QRectF area = alarmChart_->plotArea();
+  for (std::size_t i = 0; i < alarmTexts_.size(); ++i) {
+    QGraphicsSimpleTextItem* text = alarmTexts_[i];
+    const QPointF end = alarmChart_->mapToPosition(QPointF(alarmCounts_[i], static_cast<qreal>(i)), series.front());
+    const QRectF box = text->boundingRect();
+    const qreal y = end.y() - box.height() / 2;
+    if (end.x() + 6 + box.width() <= area.right()) {
+      text->setBrush(palette().color(QPalette::WindowText));
+      text->setPos(end.x() + 6, y);
+    } else {
+      text->setBrush(Qt::white);
+      text->setPos(area.left() + 6, y);
+    }
+  }
 }
 
 void ProductionWindow::DrawAlarms() {
   ClearChart(alarmChart_);
+  for (QGraphicsSimpleTextItem* text : alarmTexts_) delete text;
+  alarmTexts_.clear();
+  alarmCounts_.clear();
   std::map<int, int> byCoil;
   std::map<int, QString> texts;
   for (const AlarmRecord& a : rows_.alarms) {
     ++byCoil[a.coil];
     texts[a.coil] = QString::fromStdString(a.text);
   }
+  // Short labels (the coil) that always fit; the alarm's text and count
+  // beside the bar, in the bar's tooltip and in the chart's description.
   auto* set = new QBarSet(tr("報警次數"));
   QStringList categories;
-  int most = 0;
   QStringList described;
+  std::vector<QString> tips;
+  int most = 0;
   for (const auto& [coil, count] : byCoil) {
     *set << count;
-    const QString name = QStringLiteral("%1 %2").arg(coil, 3, 10, QLatin1Char('0')).arg(texts[coil]).trimmed();
-    categories << name;
+    const QString label = QStringLiteral("%1").arg(coil, 3, 10, QLatin1Char('0'));
+    categories << label;
+    const QString name = QStringLiteral("%1 %2").arg(label, texts[coil]).trimmed();
     described << tr("%1: %2 次").arg(name).arg(count);
+    tips.push_back(described.back());
     most = std::max(most, count);
+    auto* text = new QGraphicsSimpleTextItem(tr("%1 (%2 次)").arg(texts[coil]).arg(count), alarmChart_);
+    text->setZValue(10);  // above the bars
+    alarmTexts_.push_back(text);
+    alarmCounts_.push_back(count);
   }
   auto* series = new QHorizontalBarSeries;
   series->append(set);
+  connect(set, &QBarSet::hovered, alarmView_, [this, tips](bool on, int index) {
+    alarmView_->setToolTip(on && index >= 0 && index < static_cast<int>(tips.size()) ? tips[index] : QString());
+  });
   alarmChart_->addSeries(series);
   auto* coils = new QBarCategoryAxis;
   coils->append(categories);
+  coils->setTitleText(tr("報警號"));
   auto* counts = new QValueAxis;
   CountAxis(counts, most);
+  counts->setTitleText(tr("次"));
   alarmChart_->addAxis(coils, Qt::AlignLeft);
   alarmChart_->addAxis(counts, Qt::AlignBottom);
   series->attachAxis(coils);
   series->attachAxis(counts);
-  Describe(alarmView_, described.isEmpty() ? tr("沒有報警") : described.join(tr(", ")));
+  ShowNoData(alarmChart_, byCoil.empty() ? tr("此時間範圍內沒有報警") : QString());
+  PlaceAlarmTexts();
+  alarmChart_->legend()->setVisible(false);
+  Describe(alarmView_, described.isEmpty() ? tr("此時間範圍內沒有報警") : described.join(tr(", ")));
 }
 
 void ProductionWindow::ShowSummary(const QString& trouble) {
@@ -430,7 +622,13 @@ void ProductionWindow::ShowSummary(const QString& trouble) {
                 .arg(s.fastest)
                 .arg(s.slowest);
   }
-  if (estimated_) text += tr("  預估週期: %1 秒").arg(Seconds(*estimated_));
+  if (estimated_) text += tr("  預估週期: %1 秒").arg(Seconds(estimated_->seconds));
+  if (future_.count > 0) {
+    const std::optional<std::int64_t> latest = ParseIsoUtc(future_.latest);
+    text += tr("  另有 %1 行的時間在未來 (最晚 %2), 未計入: 寫入時電腦時鐘有誤")
+                .arg(future_.count)
+                .arg(latest ? RecordTableModel::LocalTime(*latest) : QString::fromStdString(future_.latest));
+  }
   summary_->setText(text);
 }
 

@@ -1,18 +1,23 @@
 #pragma once
 // ProductionWindow ("生產記錄"): the production record of a time range as
-// charts (cycle times with the dry run's estimated cycle as a line, pieces
-// per hour, alarms by coil), as tables of its rows, and as a CSV export.
-// It reads the file through a connection of its own, read-only, so the
-// recording goes on while it is open.
+// charts (cycle times with the dry run's estimated cycle as a line across
+// the cycles of its program, pieces per hour, alarms by coil), as tables of
+// its rows, and as a CSV export. A range ends now; rows dated later (a PC
+// clock set wrong) are left out and named in the summary. It reads the
+// file through a connection of its own, read-only, so the recording goes
+// on while it is open.
 #include <QWidget>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "production/record_query.h"
 
+class QCategoryAxis;
 class QChart;
 class QChartView;
+class QGraphicsSimpleTextItem;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -34,7 +39,7 @@ enum class RecordRangeChoice { kHours8, kHours24, kDays7, kDays30, kAll };
 class ProductionWindow final : public QWidget {
   Q_OBJECT
  public:
-  using Estimate = std::function<std::optional<double>()>;
+  using Estimate = std::function<std::optional<CycleEstimate>()>;
   using Clock = std::function<std::int64_t()>;
 
   ProductionWindow(std::string path, Estimate estimate, widgets::UserDialogs& dialogs, QWidget* parent = nullptr);
@@ -47,7 +52,14 @@ class ProductionWindow final : public QWidget {
   void SetClock(Clock clock) { clock_ = std::move(clock); }
 
   const RecordRows& rows() const { return rows_; }
-  std::optional<double> estimatedSeconds() const { return estimated_; }
+  std::optional<double> estimatedSeconds() const {
+    return estimated_ ? std::optional<double>(estimated_->seconds) : std::nullopt;
+  }
+  const std::optional<CycleEstimate>& estimate() const { return estimated_; }
+  const LaterRows& futureRows() const { return future_; }
+  // The text a chart shows in place of its drawing when the range has
+  // nothing for it; empty while it draws data.
+  QString noDataText(QChart* chart) const;
   QComboBox* rangeSelector() const { return range_; }
   QPushButton* refreshButton() const { return refresh_; }
   QPushButton* exportButton() const { return export_; }
@@ -57,6 +69,8 @@ class ProductionWindow final : public QWidget {
   QChart* hourChart() const { return hourChart_; }
   QChart* alarmChart() const { return alarmChart_; }
   QChartView* cycleChartView() const { return cycleView_; }
+  QChartView* hourChartView() const { return hourView_; }
+  QChartView* alarmChartView() const { return alarmView_; }
   QTabWidget* tables() const { return tables_; }
   QTableView* cycleTable() const { return cycleTable_; }
   QTableView* alarmTable() const { return alarmTable_; }
@@ -68,13 +82,23 @@ class ProductionWindow final : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildLayout();
   RecordRange Range() const;
   void DrawCycles();
   void DrawHours();
+  void LabelHours();
   void DrawAlarms();
+  void ShowNoData(QChart* chart, const QString& text);
+  // Puts each alarm's text beside its bar (inside the bar's start where the
+  // room beside it is too small).
+  void PlaceAlarmTexts();
+  void PlaceNoData();
+  // The time labels' format for a stretch of time: the year shows when it
+  // spans years.
+  static QString TimeFormat(std::int64_t fromMs, std::int64_t toMs, bool withTime);
   void ShowSummary(const QString& trouble);
   void ExportCsv();
   void ReadRetention();
@@ -85,7 +109,16 @@ class ProductionWindow final : public QWidget {
   widgets::UserDialogs& dialogs_;
   Clock clock_;
   RecordRows rows_;
-  std::optional<double> estimated_;
+  LaterRows future_;
+  std::optional<CycleEstimate> estimated_;
+  // The hours the pieces chart shows as bars (their starts), and the axis
+  // that labels every few of them.
+  std::vector<std::int64_t> hourStarts_;
+  QCategoryAxis* hourAxis_ = nullptr;
+  bool labellingHours_ = false;
+  // Alarms by coil: each bar's text, and the bar's count.
+  std::vector<QGraphicsSimpleTextItem*> alarmTexts_;
+  std::vector<int> alarmCounts_;
 
   QComboBox* range_;
   QPushButton* refresh_;
@@ -98,6 +131,9 @@ class ProductionWindow final : public QWidget {
   QChartView* cycleView_;
   QChartView* hourView_;
   QChartView* alarmView_;
+  QGraphicsSimpleTextItem* cycleNoData_;
+  QGraphicsSimpleTextItem* hourNoData_;
+  QGraphicsSimpleTextItem* alarmNoData_;
   QTabWidget* tables_;
   QTableView* cycleTable_;
   QTableView* alarmTable_;

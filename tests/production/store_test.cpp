@@ -10,7 +10,9 @@
 #include <dirent.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -413,6 +415,30 @@ TEST_F(RecordWriterTest, DamagedFileIsMovedAsideAndANewOneBegun) {
   EXPECT_EQ(state.detail, aside[0]);
   EXPECT_EQ(tolmek::testing::ReadBytes(aside[0]), junk);
   EXPECT_EQ(ReadBack(path_).cycles.size(), 1u);
+}
+
+// A damaged file that cannot be moved aside (a folder that cannot be
+// written) stays as it is, and the trouble says so instead of naming a
+// file that was never made; the rows wait.
+TEST_F(RecordWriterTest, DamagedFileThatCannotBeMovedSaysSoAndKeepsItsBytes) {
+  ASSERT_TRUE(MakeParentFolders(path_));
+  const std::string junk(8192, '\x5a');
+  ASSERT_TRUE(tolmek::testing::WriteBytes(path_, junk));
+  WriterOptions options = Options();
+  options.moveAside = [](const std::string&, const std::string&) {
+    errno = EROFS;
+    return -1;
+  };
+  RecordWriter writer(options);
+  writer.Add(Cycle(kT0, 1));
+  EXPECT_FALSE(writer.Flush(100ms));
+  const WriterState state = writer.state();
+  EXPECT_EQ(state.trouble, Trouble::kDamagedNotMoved);
+  EXPECT_EQ(state.detail, path_ + ": " + std::strerror(EROFS));
+  EXPECT_TRUE(FilesStartingWith(dir_ / "data/tolmek", "production.sqlite.damaged-").empty());
+  EXPECT_EQ(tolmek::testing::ReadBytes(path_), junk);
+  EXPECT_EQ(state.written, 0u);
+  EXPECT_EQ(state.dropped, 0u);
 }
 
 // A folder that cannot be made: the trouble shows, Add goes on taking rows,

@@ -1,6 +1,9 @@
 // The record window over a small record file: what its tables, summary and
 // charts show for the chosen range, the CSV export and the retention box.
 #include <QBarSet>
+#include <QCategoryAxis>
+#include <QDateTimeAxis>
+#include <QLegendMarker>
 #include <QBarSeries>
 #include <QChart>
 #include <QChartView>
@@ -74,7 +77,7 @@ class ProductionWindowTest : public QObject {
   void cleanup() { dir_.reset(); }
 
   void showsTheRangeInTablesSummaryAndCharts() {
-    ProductionWindow window(path_, [] { return std::optional<double>(62.5); }, dialogs_);
+    ProductionWindow window(path_, [] { return std::optional<CycleEstimate>(CycleEstimate{62.5, 1, "DEMO"}); }, dialogs_);
     window.SetClock([] { return kNow; });
     window.show();  // the last 24 hours
     QCOMPARE(window.windowTitle(), QStringLiteral("生產記錄"));
@@ -106,18 +109,29 @@ class ProductionWindowTest : public QObject {
     QLineSeries* estimate = SeriesNamed(window.cycleChart(), QStringLiteral("預估週期"));
     QVERIFY(estimate != nullptr);
     QCOMPARE(estimate->count(), 2);
-    QCOMPARE(estimate->at(0).y(), 62.5);
-    QCOMPARE(estimate->at(1).y(), 62.5);
+    QCOMPARE(estimate->at(0), QPointF(static_cast<qreal>(kNow - 10 * kHour), 62.5));
+    QCOMPARE(estimate->at(1), QPointF(static_cast<qreal>(kNow - kHour), 62.5));
 
-    // Pieces per hour: ten hours from the first to the last, gaps as 0.
+    // Pieces per hour: every hour of the range up to now's, gaps as 0.
     auto* hours = qobject_cast<QBarSeries*>(window.hourChart()->series().value(0));
     QVERIFY(hours != nullptr);
     QBarSet* perHour = hours->barSets().value(0);
-    QCOMPARE(perHour->count(), 10);
+    QCOMPARE(perHour->count(), 25);
     qreal total = 0;
     for (int i = 0; i < perHour->count(); ++i) total += perHour->at(i);
     QCOMPARE(total, 8.0);
-    QCOMPARE(perHour->at(0), 2.0);
+    QCOMPARE(perHour->at(14), 2.0);  // ten hours back
+    QCOMPARE(perHour->at(24), 0.0);  // now's hour
+
+    // Every axis says what it counts, with its unit.
+    QStringList titles;
+    for (QChart* chart : {window.cycleChart(), window.hourChart(), window.alarmChart()}) {
+      for (QAbstractAxis* axis : chart->axes()) titles << axis->titleText();
+      QVERIFY(window.noDataText(chart).isEmpty());
+    }
+    for (const char* unit : {"週期 (秒)", "件/小時", "次"}) {
+      QVERIFY2(titles.contains(QString::fromUtf8(unit)), qPrintable(titles.join(QLatin1Char(','))));
+    }
 
     // Alarms by coil: 340 once, 363 twice.
     auto* alarms = qobject_cast<QHorizontalBarSeries*>(window.alarmChart()->series().value(0));
@@ -132,6 +146,146 @@ class ProductionWindowTest : public QObject {
     window.SetRange(RecordRangeChoice::kHours8);
     QCOMPARE(window.cycleTable()->model()->rowCount(), 3);
     QVERIFY(window.summaryLabel()->text().contains(QStringLiteral("週期: 3")));
+  }
+
+  // The estimate is of program 1: drawn across its cycles only, one stretch
+  // before and one after the cycles of program 2, with one legend entry.
+  void estimateIsDrawnAcrossTheCyclesOfItsProgramOnly() {
+    RecordStore store;
+    QVERIFY(store.OpenForWriting(path_, 1000).ok());
+    CycleRow other = Cycle(kNow - 30 * 60000, 20, 30);
+    other.fileId = 2;
+    other.fileName = "COIL2";
+    CycleRow otherToo = Cycle(kNow - 25 * 60000, 22, 31);
+    otherToo.fileId = 2;
+    otherToo.fileName = "COIL2";
+    QVERIFY(store.Write({other, otherToo, Cycle(kNow - 10 * 60000, 24, 64)}).ok());
+    store.Close();
+    ProductionWindow window(path_, [] { return std::optional<CycleEstimate>(CycleEstimate{62.5, 1, "DEMO"}); },
+                            dialogs_);
+    window.SetClock([] { return kNow; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    std::vector<QLineSeries*> stretches;
+    for (QAbstractSeries* series : window.cycleChart()->series()) {
+      if (series->name().startsWith(QStringLiteral("預估週期"))) stretches.push_back(qobject_cast<QLineSeries*>(series));
+    }
+    QCOMPARE(stretches.size(), std::size_t{2});
+    QCOMPARE(stretches[0]->at(0).x(), static_cast<qreal>(kNow - 10 * kHour));
+    QCOMPARE(stretches[0]->at(1).x(), static_cast<qreal>(kNow - kHour));
+    // The one cycle after program 2 is a short dash around its time.
+    QVERIFY(stretches[1]->at(0).x() < kNow - 10 * 60000 && stretches[1]->at(1).x() > kNow - 10 * 60000);
+    for (QLineSeries* stretch : stretches) {
+      for (const QPointF& p : stretch->points()) QVERIFY(p.x() < kNow - 31 * 60000 || p.x() > kNow - 24 * 60000);
+    }
+    int visible = 0;
+    for (QLineSeries* stretch : stretches) {
+      for (QLegendMarker* marker : window.cycleChart()->legend()->markers(stretch)) visible += marker->isVisible();
+    }
+    QCOMPARE(visible, 1);
+
+    // An estimate of another program draws no line at all.
+    ProductionWindow another(path_, [] { return std::optional<CycleEstimate>(CycleEstimate{40, 7, "OTHER"}); },
+                             dialogs_);
+    another.SetClock([] { return kNow; });
+    another.show();
+    QVERIFY(SeriesNamed(another.cycleChart(), QStringLiteral("預估週期")) == nullptr);
+  }
+
+  // A range with nothing in it says so in each chart, with no empty grid.
+  void emptyRangeSaysNoDataInEachChart() {
+    ProductionWindow window(path_, {}, dialogs_);
+    window.SetClock([] { return kNow + 30 * 24 * kHour; });
+    window.show();
+    QCOMPARE(window.cycleTable()->model()->rowCount(), 0);
+    QCOMPARE(window.noDataText(window.cycleChart()), QStringLiteral("此時間範圍內沒有週期時間"));
+    QCOMPARE(window.noDataText(window.hourChart()), QStringLiteral("此時間範圍內沒有產量"));
+    QCOMPARE(window.noDataText(window.alarmChart()), QStringLiteral("此時間範圍內沒有報警"));
+    for (QChart* chart : {window.cycleChart(), window.hourChart(), window.alarmChart()}) {
+      for (QAbstractAxis* axis : chart->axes()) QVERIFY(!axis->isVisible());
+    }
+    QVERIFY(window.hourChartView()->accessibleDescription().contains(QStringLiteral("沒有產量")));
+    // Data again: the notes go.
+    window.SetClock([] { return kNow; });
+    window.Refresh();
+    QVERIFY(window.noDataText(window.cycleChart()).isEmpty());
+  }
+
+  // A row dated 2035 (a clock set wrong once) is in no range; the summary
+  // names it, and no chart stretches to it.
+  void rowsInTheFutureAreLeftOutAndNamed() {
+    RecordStore store;
+    QVERIFY(store.OpenForWriting(path_, 1000).ok());
+    QVERIFY(store.Write({Cycle(ParseIsoUtc("2035-06-01T08:00:00Z").value(), 99, 30)}).ok());
+    store.Close();
+    ProductionWindow window(path_, {}, dialogs_);
+    window.SetClock([] { return kNow; });
+    for (RecordRangeChoice range : {RecordRangeChoice::kHours8, RecordRangeChoice::kAll}) {
+      window.SetRange(range);
+      window.show();
+      window.Refresh();
+      QVERIFY(window.rows().cycles.back().count != 99);
+      QCOMPARE(window.futureRows().count, std::int64_t{1});
+      QVERIFY2(window.summaryLabel()->text().contains(QStringLiteral("另有 1 行的時間在未來 (最晚 2035-06-01")),
+               qPrintable(window.summaryLabel()->text()));
+      for (QAbstractAxis* axis : window.cycleChart()->axes()) {
+        if (auto* time = qobject_cast<QDateTimeAxis*>(axis)) QVERIFY(time->max().toMSecsSinceEpoch() <= kNow);
+      }
+    }
+  }
+
+  // A range across New Year labels its times with the year.
+  void labelsShowTheYearWhenTheRangeSpansYears() {
+    const std::int64_t newYear = QDateTime(QDate(2027, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
+    RecordStore store;
+    QVERIFY(store.OpenForWriting(path_, 1000).ok());
+    QVERIFY(store.Write({Cycle(newYear - 3 * 24 * kHour, 30, 60), Cycle(newYear + 24 * kHour, 32, 61)}).ok());
+    store.Close();
+    ProductionWindow window(path_, {}, dialogs_);
+    window.SetClock([newYear] { return newYear + 2 * 24 * kHour; });
+    window.SetRange(RecordRangeChoice::kDays7);
+    window.show();
+    QString format;
+    for (QAbstractAxis* axis : window.cycleChart()->axes()) {
+      if (auto* time = qobject_cast<QDateTimeAxis*>(axis)) format = time->format();
+    }
+    QVERIFY2(format.startsWith(QStringLiteral("yyyy")), qPrintable(format));
+    // Within one year the labels stay short.
+    window.SetClock([] { return kNow; });
+    window.SetRange(RecordRangeChoice::kHours24);
+    for (QAbstractAxis* axis : window.cycleChart()->axes()) {
+      if (auto* time = qobject_cast<QDateTimeAxis*>(axis)) QVERIFY(!time->format().contains(QStringLiteral("yyyy")));
+    }
+  }
+
+  // Pieces per hour in the default range: labels every few hours, each with
+  // room for its text, at the default width and at a wide one.
+  void hourLabelsFitTheirRoom_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("1100 px") << 1100;
+    QTest::newRow("1900 px") << 1900;
+  }
+  void hourLabelsFitTheirRoom() {
+    QFETCH(int, width);
+    ProductionWindow window(path_, {}, dialogs_);
+    window.SetClock([] { return kNow; });
+    window.resize(width, 760);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    QCategoryAxis* axis = nullptr;
+    for (QAbstractAxis* a : window.hourChart()->axes(Qt::Horizontal)) axis = qobject_cast<QCategoryAxis*>(a);
+    QVERIFY(axis != nullptr);
+    const QStringList labels = axis->categoriesLabels();
+    QVERIFY2(labels.size() >= 3, qPrintable(labels.join(QLatin1Char(','))));
+    QVERIFY(labels.size() < 25);  // not every hour
+    const QFontMetrics metrics(axis->labelsFont());
+    const qreal pixelsPerHour = window.hourChart()->plotArea().width() / (axis->max() - axis->min());
+    for (int i = 1; i < labels.size(); ++i) {
+      const qreal room = (axis->endValue(labels[i]) - axis->endValue(labels[i - 1])) * pixelsPerHour;
+      QVERIFY2(room >= metrics.horizontalAdvance(labels[i]),
+               qPrintable(QStringLiteral("%1 has %2 px").arg(labels[i]).arg(room)));
+    }
   }
 
   void exportsTheShownRowsAsCsv() {

@@ -79,14 +79,39 @@ TEST_F(ProductionCommandTest, CsvToAFileAndToStandardOutput) {
   const std::string csv = dir_ / "out.csv";
   ASSERT_EQ(Run({"--db", path_, "--since", "2h", "--csv", csv}), 0) << err_.str();
   EXPECT_NE(out_.str().find("csv: 4 rows written to " + csv), std::string::npos) << out_.str();
+  // The byte-order mark and the header as the window's export writes them.
   EXPECT_EQ(tolmek::testing::ReadBytes(csv),
-            "kind,time,file_id,file_name,seconds,pieces,count,seen_singly,coil,text,cleared_at,state\r\n"
-            "cycle,2026-12-25T12:35:07.250Z,2,LOOPS,50,3,9,1,,,,\r\n"
-            "alarm,2026-12-25T12:35:07.250Z,,,,,,,363,斷線報警,,\r\n"
-            "cycle,2026-12-25T13:35:07.250Z,2,LOOPS,70,3,12,1,,,,\r\n"
-            "cycle,2026-12-25T13:35:07.250Z,2,LOOPS,,3,15,1,,,,\r\n");
+            "\xEF\xBB\xBF"
+            "kind,time_utc,file_id,file_name,seconds,pieces,count,seen_singly,coil,text,cleared_at_utc,state,station,"
+            "machine,cleared_at_relink\r\n"
+            "cycle,2026-12-25T12:35:07.250Z,2,LOOPS,50,3,9,1,,,,,,,\r\n"
+            "alarm,2026-12-25T12:35:07.250Z,,,,,,,363,斷線報警,,,,,0\r\n"
+            "cycle,2026-12-25T13:35:07.250Z,2,LOOPS,70,3,12,1,,,,,,,\r\n"
+            "cycle,2026-12-25T13:35:07.250Z,2,LOOPS,,3,15,1,,,,,,,\r\n");
   ASSERT_EQ(Run({"--db", path_, "--since", "2h", "--csv", "-"}), 0) << err_.str();
   EXPECT_EQ(out_.str(), tolmek::testing::ReadBytes(csv));
+}
+
+// A row dated in the future (a PC clock set wrong once) is in no range,
+// however it is given, and the summary names it.
+TEST_F(ProductionCommandTest, RowsInTheFutureAreLeftOutAndNamed) {
+  {
+    RecordStore store;
+    ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
+    ASSERT_TRUE(store.Write({Cycle(ParseIsoUtc("2035-06-01T08:00:00Z").value(), 99, 30)}).ok());
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--db", path_, "--since", "8h"}, std::vector<std::string>{"--db", path_}}) {
+    ASSERT_EQ(Run(args), 0) << err_.str();
+    EXPECT_EQ(out_.str().find("count 99"), std::string::npos);
+    EXPECT_NE(out_.str().find("left out: 1 rows dated in the future (latest 2035-06-01T08:00:00.000Z)"),
+              std::string::npos)
+        << out_.str();
+  }
+  EXPECT_NE(out_.str().find("cycles: 5\n"), std::string::npos) << out_.str();
+  const std::string csv = dir_ / "out.csv";
+  ASSERT_EQ(Run({"--db", path_, "--csv", csv}), 0) << err_.str();
+  EXPECT_EQ(tolmek::testing::ReadBytes(csv).find("2035-"), std::string::npos);
 }
 
 struct MistakeCase {
