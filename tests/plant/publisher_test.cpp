@@ -281,7 +281,13 @@ TEST_F(PlantPublisherTest, TheStatusGoesOnChangeAtMostOnceASecondAndEveryMinuteA
   ASSERT_TRUE(subscriber.WaitFor([](const std::vector<Received>& m) {
     return !m.empty() && json::parse(m.back().payload)["count"] == 10;
   }, 5s)) << "the last change was not published";
-  EXPECT_LE(subscriber.messages().size(), 3u) << "more than one status a second";
+  // A second between any two of them (less the delivery's jitter).
+  const std::vector<Received> statuses = subscriber.messages();
+  ASSERT_GE(statuses.size(), 2u);
+  EXPECT_LT(statuses.size(), 10u);
+  for (std::size_t i = 1; i < statuses.size(); ++i) {
+    EXPECT_GE(statuses[i].atMs - statuses[i - 1].atMs, 700) << "status " << i << " came too soon";
+  }
   publisher.reset();
 
   // Without a change, the status is published again after the refresh time.
