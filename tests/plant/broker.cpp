@@ -61,7 +61,7 @@ bool Accepts(int port) {
 Broker::~Broker() { Stop(); }
 
 bool Broker::Start(const std::string& dir, BrokerOptions options) {
-  port_ = FreeLoopbackPort();
+  port_ = options.port != 0 ? options.port : FreeLoopbackPort();
   if (port_ == 0) {
     problem_ = "no free port";
     return false;

@@ -19,6 +19,7 @@ struct mosquitto;
 namespace tolmek::testing {
 
 struct BrokerOptions {
+  int port = 0;  // 0: a free one
   // username:password pairs; with any, anonymous clients are refused.
   std::vector<std::pair<std::string, std::string>> users;
   // TLS: the broker's certificate, its key and the CA the broker trusts.

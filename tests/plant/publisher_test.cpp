@@ -6,7 +6,14 @@
 // connection each show as the link's trouble.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -258,6 +265,111 @@ TEST_F(PlantPublisherTest, ARecordBegunAnewIsFollowedUnderItsOwnName) {
   EXPECT_EQ(cycles[0]["record"], cycles[1]["record"]);
   EXPECT_EQ(cycles[2]["record"], cycles[3]["record"]);
   EXPECT_NE(cycles[0]["record"], cycles[2]["record"]);
+}
+
+// A broker that takes the connection and every message but acknowledges
+// none: what it got is not published.
+class SilentBroker {
+ public:
+  bool Start(int port) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0) {
+      return false;
+    }
+    thread_ = std::thread([this] { Serve(); });
+    return true;
+  }
+  ~SilentBroker() { Stop(); }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listener_ >= 0) ::close(listener_);
+    listener_ = -1;
+  }
+  int publishes() const { return publishes_; }
+
+ private:
+  void Serve() {
+    int client = -1;
+    std::string in;
+    while (!stop_) {
+      pollfd p{client >= 0 ? client : listener_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      if (client < 0) {
+        client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        continue;
+      }
+      char buffer[4096];
+      const ssize_t n = ::read(client, buffer, sizeof buffer);
+      if (n <= 0) break;
+      in.append(buffer, static_cast<std::size_t>(n));
+      // Whole packets: a type byte, the remaining length, the rest.
+      for (;;) {
+        std::size_t length = 0, at = 1;
+        int shift = 0;
+        while (at < in.size() && (static_cast<unsigned char>(in[at]) & 0x80) != 0) {
+          length |= static_cast<std::size_t>(in[at] & 0x7F) << shift;
+          shift += 7;
+          ++at;
+        }
+        if (at >= in.size()) break;
+        length |= static_cast<std::size_t>(in[at] & 0x7F) << shift;
+        ++at;
+        if (in.size() < at + length) break;
+        const auto type = static_cast<unsigned char>(in[0]) >> 4;
+        if (type == 1) {
+          const char connack[] = {0x20, 0x02, 0x00, 0x00};
+          if (::write(client, connack, sizeof connack) != sizeof connack) break;
+        } else if (type == 3) {
+          ++publishes_;
+        }
+        in.erase(0, at + length);
+      }
+    }
+    if (client >= 0) ::close(client);
+  }
+
+  int listener_ = -1;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> publishes_{0};
+};
+
+TEST_F(PlantPublisherTest, WhatTheBrokerDidNotAcknowledgeIsSentAgain) {
+  const int port = tolmek::testing::FreeLoopbackPort();
+  SilentBroker silent;
+  ASSERT_TRUE(silent.Start(port));
+  PublisherOptions options = Options();
+  options.settings.port = port;
+  options.retryFirst = 1000ms;
+  options.retryMost = 1000ms;
+  PlantPublisher publisher(options);
+  AddCycles(1, 3);
+  // Sent (the status and three cycles) but never acknowledged: all waiting.
+  ASSERT_TRUE(WaitUntil([&] { return silent.publishes() >= 4; }));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(publisher.state().phase, LinkPhase::kConnected);
+  EXPECT_EQ(publisher.state().waiting, 3u);
+  EXPECT_EQ(publisher.state().acknowledged, 0u);
+
+  // A broker that acknowledges takes its place on the same port.
+  silent.Stop();
+  Broker real;
+  tolmek::testing::TempDir dir;
+  tolmek::testing::BrokerOptions on;
+  on.port = port;
+  ASSERT_TRUE(real.Start(dir.path(), on)) << real.problem();
+  Subscriber subscriber;
+  ASSERT_TRUE(subscriber.Start(port, kCycles));
+  ASSERT_TRUE(publisher.WaitCaughtUp(20s));
+  ASSERT_TRUE(subscriber.WaitFor([](const std::vector<Received>& m) { return FirstSeqs(Payloads(m, kCycles)).size() >= 3; }));
+  EXPECT_EQ(FirstSeqs(Payloads(subscriber.messages(), kCycles)), Range(1, 3));
 }
 
 TEST_F(PlantPublisherTest, TheStatusGoesOnChangeAtMostOnceASecondAndEveryMinuteAnyway) {
