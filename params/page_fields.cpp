@@ -147,13 +147,24 @@ std::optional<std::string> StoreField(const FieldInfo& field, const FieldValue& 
       return std::nullopt;
     }
     case FieldKind::Whole: {
-      // The range is the range of what the entry shows, touched or not.
       const auto number = ReadWholeNumber(value.text, field.minimum < 0);
       if (!number) return NotAWholeNumberMessage(subject);
+      if (value.unchanged) {
+        // A loaded float is inside the range when a number of the range can
+        // have become it: a typed 99999999 is stored as 1e8 and must not be
+        // refused the next time it is saved untouched.
+        const double whole = std::trunc(static_cast<double>(*value.unchanged));
+        if (whole < static_cast<double>(static_cast<float>(field.minimum)) ||
+            whole > static_cast<double>(static_cast<float>(field.maximum))) {
+          return OutOfRangeMessage(subject, field.minimum, field.maximum);
+        }
+        stored = *value.unchanged;
+        return std::nullopt;
+      }
       if (*number < field.minimum || *number > field.maximum) {
         return OutOfRangeMessage(subject, field.minimum, field.maximum);
       }
-      stored = value.unchanged.value_or(static_cast<float>(*number));
+      stored = static_cast<float>(*number);
       return std::nullopt;
     }
     case FieldKind::Choice: {

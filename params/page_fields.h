@@ -123,8 +123,9 @@ void LoadField(const FieldInfo& field, ParameterBlock& block, int axisCount, int
 // Writes value into the block. A refused whole number or decimal leaves the
 // block as it is and returns the message for the operator (subject names the
 // field). An unchanged entry stores its float exactly; a whole number's
-// range is still checked on the text it shows. A list at the position of its
-// loaded float stores that float.
+// range is still checked, on the float (a float that a number inside the
+// range becomes passes). A list at the position of its loaded float stores
+// that float.
 std::optional<std::string> StoreField(const FieldInfo& field, const FieldValue& value, ParameterBlock& block,
                                       int axisCount, int axis, std::string_view subject);
 

@@ -646,6 +646,35 @@ TEST(UntouchedTest, AWholeNumberOutsideItsRangeIsToldEvenLeftAsLoaded) {
   EXPECT_EQ(Differences(block, loaded), std::vector<int>{});
 }
 
+// The top of a range that no float holds: typed, it is stored as the float
+// above it; loaded again and saved untouched, it is not refused.
+TEST(UntouchedTest, ATypedTopOfItsRangeIsKeptWhenSavedUntouched) {
+  const int n = 6;
+  ParameterBlock block = RichBlock(n, 104);
+  ParameterForms forms;
+  forms.LoadFromBlock(block, n);
+  forms.passwords.form().value("parameterPassword").text = "99999999";
+  forms.axes.form().value("pulsesPerRev", 2).text = "4294967295";
+  std::vector<std::string> messages;
+  forms.StoreToBlock(block, n, messages);
+  ASSERT_TRUE(messages.empty()) << Joined(messages);
+  EXPECT_EQ(block.header(Header::parameterPassword), 1e8f);
+  EXPECT_EQ(block.axis(n, AxisArray::pulsesPerRev, 2), 4294967296.0f);
+
+  forms.LoadFromBlock(block, n);
+  EXPECT_EQ(forms.passwords.form().value("parameterPassword").text, "100000000");
+  const ParameterBlock saved = block;
+  for (FieldValue* v : {&forms.passwords.form().value("parameterPassword"), &forms.axes.form().value("pulsesPerRev", 2)})
+    v->unchanged = v->loaded;
+  forms.StoreToBlock(block, n, messages);
+  EXPECT_TRUE(messages.empty()) << Joined(messages);
+  EXPECT_EQ(Differences(block, saved), std::vector<int>{});
+  // Typed as it shows, it is beyond the range.
+  forms.passwords.form().value("parameterPassword").unchanged.reset();
+  forms.StoreToBlock(block, n, messages);
+  EXPECT_EQ(messages, std::vector<std::string>{"參數設置密碼：請輸入一個介於 0 和 99999999 之間的整數。"});
+}
+
 TEST(UntouchedTest, AWholeNumberShowsEveryDigit) {
   const int n = 6;
   ParameterBlock block = RichBlock(n, 104);

@@ -100,13 +100,6 @@ QString FirstDifference(const std::vector<float>& written, const params::Paramet
   return {};
 }
 
-// The largest float whose whole part does not pass maximum.
-float LargestWholeUpTo(std::int64_t maximum) {
-  float f = static_cast<float>(maximum);
-  while (static_cast<double>(f) > static_cast<double>(maximum)) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
-  return f;
-}
-
 // Values that a display rounds or changes, each within its field's range:
 // more decimals than the format shows, large values, negative zeros, whole
 // numbers with a fraction, list positions with a fraction.
@@ -115,7 +108,8 @@ std::vector<float> AwkwardValues(const params::FieldInfo& info) {
     case params::FieldKind::Decimal:
       return {1.23456789f, -0.001f, 40000.125f, -0.0f, 1e30f, 0.0049f, -98765.4f, 2.0f / 3.0f};
     case params::FieldKind::Whole: {
-      const float top = info.maximum <= 1000000 ? static_cast<float>(info.maximum) + 0.75f : LargestWholeUpTo(info.maximum);
+      // A large top is what typing it stores: 99999999 becomes 1e8.
+      const float top = info.maximum <= 1000000 ? static_cast<float>(info.maximum) + 0.75f : static_cast<float>(info.maximum);
       // Truncated toward zero: -1.5 shows -1, 0.5 shows 0.
       const float low = info.minimum < 0 ? static_cast<float>(info.minimum) - 0.5f : static_cast<float>(info.minimum) + 0.5f;
       const float zero = info.minimum <= 0 ? -0.0f : static_cast<float>(info.minimum) + 0.25f;
