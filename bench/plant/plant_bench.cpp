@@ -5,6 +5,12 @@
 // broker beside a fleet view: the time from a cycle's end (its row made on
 // the tick) to its arrival at a consumer, p50 and p99.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,8 +30,52 @@
 #include "tests/plant/broker.h"
 #include "tests/support/temp_dir.h"
 
+extern char** environ;
+
 namespace tolmek::plant {
 namespace {
+
+// tolmekctl plant, the fleet view, refreshing beside the machines (its
+// table goes nowhere); ended with the object.
+class FleetView {
+ public:
+  explicit FleetView(const std::string& broker) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = TOLMEK_TOLMEKCTL;
+    std::string command = "plant";
+    std::string flag = "--broker";
+    std::string where = broker;
+    char* argv[] = {program.data(), command.data(), flag.data(), where.data(), nullptr};
+    if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~FleetView() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  bool running() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+production::WriterOptions RecordAt(const std::string& path) {
+  production::WriterOptions options;
+  options.path = path;
+  return options;
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 using namespace std::chrono_literals;
 
@@ -48,7 +98,7 @@ void BM_TickQueuesTheStatus(benchmark::State& state) {
     state.SkipWithError(broker.problem().c_str());
     return;
   }
-  production::RecordWriter writer(production::WriterOptions{dir / "production.sqlite"});
+  production::RecordWriter writer(RecordAt(dir / "production.sqlite"));
   writer.Flush();
   PlantPublisher publisher(Options(broker, "W07", writer.path()));
   while (publisher.state().phase != LinkPhase::kConnected) std::this_thread::sleep_for(10ms);
@@ -80,8 +130,9 @@ double Quantile(std::vector<std::int64_t> values, double q) {
   return static_cast<double>(values[at]);
 }
 
-// Fifty machines, a cycle a second each, one broker, a fleet view on every
-// status and a consumer of every cycle.
+// Fifty machines, a cycle a second each, one broker, the fleet view
+// (tolmekctl plant) and a consumer of every cycle. cpu_core_share is what
+// the fifty writers and publishers (and the consumer) took of one core.
 void BM_FiftyMachinesCycleToArrival(benchmark::State& state) {
   constexpr int kMachines = 50;
   const auto seconds = static_cast<int>(state.range(0));
@@ -92,10 +143,12 @@ void BM_FiftyMachinesCycleToArrival(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
+    FleetView view(broker.address());
     tolmek::testing::Subscriber fleet;
     tolmek::testing::Subscriber consumer;
-    if (!fleet.Start(broker.port(), "tolmek/+/status") || !consumer.Start(broker.port(), "tolmek/+/cycles")) {
-      state.SkipWithError("no subscriber");
+    if (!view.running() || !fleet.Start(broker.port(), "tolmek/+/status") ||
+        !consumer.Start(broker.port(), "tolmek/+/cycles")) {
+      state.SkipWithError("no fleet view or subscriber");
       return;
     }
     std::vector<std::unique_ptr<production::RecordWriter>> writers;
@@ -103,7 +156,7 @@ void BM_FiftyMachinesCycleToArrival(benchmark::State& state) {
     for (int m = 0; m < kMachines; ++m) {
       const std::string name = "M" + std::to_string(m);
       writers.push_back(std::make_unique<production::RecordWriter>(
-          production::WriterOptions{dir / (name + "-" + std::to_string(state.iterations()) + ".sqlite")}));
+          RecordAt(dir / (name + "-" + std::to_string(state.iterations()) + ".sqlite"))));
       writers.back()->Flush();
       publishers.push_back(std::make_unique<PlantPublisher>(Options(broker, name, writers.back()->path())));
     }
@@ -113,6 +166,7 @@ void BM_FiftyMachinesCycleToArrival(benchmark::State& state) {
     // Each machine's cycle ends once a second, the machines spread over it;
     // its status changes with it.
     const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = CpuSeconds();
     for (int s = 0; s < seconds; ++s) {
       for (int m = 0; m < kMachines; ++m) {
         std::this_thread::sleep_until(start + std::chrono::milliseconds(s * 1000 + m * 1000 / kMachines));
@@ -132,6 +186,8 @@ void BM_FiftyMachinesCycleToArrival(benchmark::State& state) {
         publishers[static_cast<std::size_t>(m)]->QueueStatus(status);
       }
     }
+    const double cpu = CpuSeconds() - cpuBefore;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::size_t expected = static_cast<std::size_t>(kMachines) * static_cast<std::size_t>(seconds);
     consumer.WaitFor([&](const std::vector<tolmek::testing::Received>& m) { return m.size() >= expected; }, 30s);
     std::vector<std::int64_t> latency;
@@ -147,6 +203,7 @@ void BM_FiftyMachinesCycleToArrival(benchmark::State& state) {
     state.counters["p99_ms"] = Quantile(latency, 0.99);
     state.counters["max_ms"] = latency.empty() ? 0 : static_cast<double>(*std::max_element(latency.begin(), latency.end()));
     state.counters["statuses"] = static_cast<double>(fleet.messages().size());
+    state.counters["cpu_core_share"] = cpu / wall;
     publishers.clear();
     writers.clear();
   }
