@@ -431,9 +431,10 @@ void ProductionWindow::DrawCycles() {
 }
 
 void ProductionWindow::DrawHours() {
-  ClearChart(hourChart_);
+  // The axis goes with the chart's axes: nothing may label it meanwhile.
   hourAxis_ = nullptr;
   hourStarts_.clear();
+  ClearChart(hourChart_);
   const std::map<std::int64_t, std::int64_t> hours = PiecesPerHour(rows_.cycles);
   std::int64_t most = 0;
   for (const auto& [start, pieces] : hours) most = std::max(most, pieces);
@@ -555,10 +556,10 @@ void ProductionWindow::PlaceAlarmTexts() {
 }
 
 void ProductionWindow::DrawAlarms() {
-  ClearChart(alarmChart_);
   for (QGraphicsSimpleTextItem* text : alarmTexts_) delete text;
   alarmTexts_.clear();
   alarmCounts_.clear();
+  ClearChart(alarmChart_);
   std::map<int, int> byCoil;
   std::map<int, QString> texts;
   for (const AlarmRecord& a : rows_.alarms) {

@@ -115,17 +115,41 @@ TEST_F(FeedTest, AlarmScreenReadsBecomeAlarmRows) {
   EXPECT_LE(rows.alarms[0].raisedAt, *rows.alarms[0].clearedAt);
 }
 
-// A lost link starts over: the first read after it is a new baseline.
-TEST_F(FeedTest, LostLinkMakesNoCycleOfTheCountSeenAfterIt) {
+// A lost link to the same station goes on from what the record knew: the
+// cycles made meanwhile are the jump of the count, between the run events
+// that mark the gap. A link to another station starts over.
+TEST_F(FeedTest, LostLinkRecordsTheUnseenCyclesAndAnotherStationStartsOver) {
+  feed_.SetStation({"127.0.0.1", ""});
   Link();
   SetCycle(10, 2, 0, 30);
   Tick();
   session_.link().Close();
   feed_.LinkLost();
-  SetCycle(20, 2, 0, 30);
+  SetCycle(16, 2, 0, 31);
+  feed_.SetStation({"127.0.0.1", ""});
   Link();
   Tick();
-  EXPECT_TRUE(Rows().cycles.empty());
+  RecordRows rows = Rows();
+  ASSERT_EQ(rows.cycles.size(), 3u);
+  std::int64_t pieces = 0;
+  for (const CycleRecord& c : rows.cycles) {
+    EXPECT_FALSE(c.seenSingly);
+    EXPECT_EQ(c.station, "127.0.0.1");
+    pieces += c.pieces;
+  }
+  EXPECT_EQ(pieces, 6);
+  EXPECT_EQ(rows.cycles.back().count, 16);
+  ASSERT_EQ(rows.events.size(), 2u);
+  EXPECT_EQ(rows.events[0].event, "link_lost");
+  EXPECT_EQ(rows.events[1].event, "relinked");
+
+  session_.link().Close();
+  feed_.LinkLost();
+  SetCycle(40, 2, 0, 31);
+  feed_.SetStation({"127.0.0.1:7422", ""});
+  Link();
+  Tick();
+  EXPECT_EQ(Rows().cycles.size(), 3u);  // the count of another controller is a new baseline
 }
 
 }  // namespace
