@@ -58,7 +58,10 @@ std::string HelpFormatter::make_option_opts(const CLI::Option* opt) const {
     // repetition.
     std::string type = opt->get_type_name();
     const std::string check = CheckText(opt);
-    const std::string base = type.substr(0, type.size() - (check.empty() ? 0 : check.size() + 1));
+    const std::string suffix = ":" + check;
+    const bool checked = !check.empty() && type.size() > suffix.size() &&
+                         type.compare(type.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const std::string base = checked ? type.substr(0, type.size() - suffix.size()) : type;
     if (opt->get_positional()) {
       type = check == opt->get_name(true, false) ? std::string() : check;
     } else if (check == base || (IsParserTypeName(base) && !check.empty())) {
