@@ -150,6 +150,7 @@ Status RecordStore::OpenForWriting(const std::string& path, int busyTimeoutMs) {
     Close();
     return status;
   }
+  if (path != path_ || info.st_dev != device_ || info.st_ino != inode_) openAlarms_.clear();
   path_ = path;
   device_ = info.st_dev;
   inode_ = info.st_ino;
@@ -189,7 +190,9 @@ void RecordStore::Close() {
   insertAlarm_ = {};
   clearAlarm_ = {};
   insertEvent_ = {};
-  openAlarms_.clear();
+  // The open alarm rows stay known for the same file opened again (after
+  // trouble), so that their clears still find them; another file at the
+  // path does not hold them.
   db_.Close();
 }
 

@@ -100,7 +100,8 @@ class RecordStore {
   sqlite::Statement insertAlarm_;
   sqlite::Statement clearAlarm_;
   sqlite::Statement insertEvent_;
-  // The open alarm row of each coil written so far, for its clear time.
+  // The open alarm row of each coil written so far, for its clear time;
+  // kept across Close for the same file (path, device and inode).
   std::map<int, std::int64_t> openAlarms_;
 };
 

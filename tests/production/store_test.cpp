@@ -272,6 +272,33 @@ TEST_F(RecordStoreTest, AlarmFoundClearedAtARelinkIsMarked) {
   EXPECT_TRUE(rows.alarms[1].clearedAtRelink);
 }
 
+// The writer closes and opens the file again after trouble: a clear after
+// that still closes the row raised before. A new file at the path (the old
+// one moved away) holds no such row, and none of its rows is touched.
+TEST_F(RecordStoreTest, AlarmClearFindsItsRowAfterTheFileIsOpenedAgain) {
+  RecordStore store;
+  ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
+  ASSERT_TRUE(store.Write({AlarmRaised{kT0, 345}, AlarmRaised{kT0, 363}}).ok());
+  store.Close();
+  ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
+  ASSERT_TRUE(store.Write({AlarmCleared{kT0 + 5, 345}}).ok());
+  RecordRows rows = ReadBack(path_);
+  ASSERT_EQ(rows.alarms.size(), 2u);
+  EXPECT_EQ(rows.alarms[0].clearedAt, IsoUtc(kT0 + 5));
+
+  store.Close();
+  ASSERT_EQ(std::rename(path_.c_str(), (path_ + ".old").c_str()), 0);
+  std::remove((path_ + "-wal").c_str());
+  std::remove((path_ + "-shm").c_str());
+  ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
+  // Row 2 of the new file is not the row 2 (coil 363) of the old one.
+  ASSERT_TRUE(store.Write({AlarmRaised{kT0 + 6, 340}, AlarmRaised{kT0 + 6, 341}, AlarmCleared{kT0 + 7, 363}}).ok());
+  rows = ReadBack(path_);
+  ASSERT_EQ(rows.alarms.size(), 2u);
+  EXPECT_FALSE(rows.alarms[0].clearedAt.has_value());
+  EXPECT_FALSE(rows.alarms[1].clearedAt.has_value());
+}
+
 TEST_F(RecordStoreTest, RetentionKeepsAYearUnlessSetOtherwise) {
   RecordStore store;
   ASSERT_TRUE(store.OpenForWriting(path_, 1000).ok());
