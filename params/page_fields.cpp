@@ -14,15 +14,6 @@ bool FieldPresent(const FieldInfo& field, int axisCount, int layoutVersion, int 
   return layoutVersion >= field.fromVersion;
 }
 
-std::int64_t TruncateToWhole(float value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kLimit = 9.2e18;  // inside the int64 range
-  const double v = value;
-  if (v >= kLimit) return static_cast<std::int64_t>(kLimit);
-  if (v <= -kLimit) return -static_cast<std::int64_t>(kLimit);
-  return static_cast<std::int64_t>(v);
-}
-
 std::optional<std::int64_t> ReadWholeNumber(std::string_view text, bool allowSign) {
   std::size_t i = 0;
   std::size_t end = text.size();
@@ -75,7 +66,7 @@ int LoadChoice(const FieldInfo& field, float& stored) {
   switch (field.rule) {
     case ChoiceRule::Truncate: {
       // NaN is no position at all (a damaged block), not position 0.
-      const std::int64_t v = TruncateToWhole(stored);
+      const std::int64_t v = text::TruncateToInt64(stored);
       if (!std::isnan(stored) && v >= 0 && v < count) return static_cast<int>(v);
       break;
     }

@@ -133,10 +133,6 @@ std::optional<std::string> StoreField(const FieldInfo& field, const FieldValue& 
 // around it are allowed; a sign only when negatives are allowed).
 std::optional<std::int64_t> ReadWholeNumber(std::string_view text, bool allowSign);
 
-// A block float as a list position is taken from it: truncated toward
-// zero, NaN as 0, beyond the 64-bit range clamped.
-std::int64_t TruncateToWhole(float value);
-
 // The operator's messages for a refused whole number.
 std::string NotAWholeNumberMessage(std::string_view subject);
 std::string OutOfRangeMessage(std::string_view subject, std::int64_t minimum, std::int64_t maximum);

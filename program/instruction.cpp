@@ -58,7 +58,7 @@ float EncodeStartAngles(int idleAngle, int chamferAngle) {
 }
 
 StartAngles SplitStartAngles(float value) {
-  int v = text::TruncateToInt(value);
+  const std::int64_t v = text::TruncateToInt64(value);
   return StartAngles{v / 1000, v % 1000};
 }
 

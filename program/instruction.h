@@ -2,6 +2,7 @@
 // One program step: an instruction type code and ten parameters, all floats,
 // and the names of the parameters of every type.
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace tolmek::program {
@@ -104,9 +105,11 @@ OutputSwitchValue DecodeOutputSwitch(float value);
 
 // startAngles = start idle angle x 1000 + chamfer angle.
 float EncodeStartAngles(int idleAngle, int chamferAngle);
+// Split on the value truncated to 64 bits, so that a value beyond the int
+// range splits as its own digits (1e10: 10000000 and 0).
 struct StartAngles {
-  int idleAngle;
-  int chamferAngle;
+  std::int64_t idleAngle;
+  std::int64_t chamferAngle;
 };
 StartAngles SplitStartAngles(float value);
 

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <type_traits>
 
 #include "text/format.h"
@@ -21,14 +19,7 @@ namespace {
 // whole number of 64 bits: a jump to 5e9 or a loop of 1e10 shows its own
 // digits, not the end of the int range. (NaN gives 0; beyond the 64-bit
 // range the nearest end.)
-long long I(float v) {
-  if (std::isnan(v)) return 0;
-  constexpr double kLimit = 9223372036854775807.0;  // 2^63
-  const double d = std::trunc(static_cast<double>(v));
-  if (d >= kLimit) return std::numeric_limits<long long>::max();
-  if (d <= -kLimit) return std::numeric_limits<long long>::min();
-  return static_cast<long long>(d);
-}
+long long I(float v) { return text::TruncateToInt64(v); }
 double D(float v) { return static_cast<double>(v); }
 
 // The listing's texts keep their printf form ("%03d", "%d", "%02d"); each

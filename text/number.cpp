@@ -140,6 +140,14 @@ int TruncateToInt(double value) {
   return static_cast<int>(value);
 }
 
+std::int64_t TruncateToInt64(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kEnd = 9223372036854775808.0;  // 2^63
+  if (value >= kEnd) return std::numeric_limits<std::int64_t>::max();
+  if (value <= -kEnd) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(value);
+}
+
 float NarrowToFloat(double value) {
   constexpr double kMax = std::numeric_limits<float>::max();
   if (std::isnan(value) || (value >= -kMax && value <= kMax)) return static_cast<float>(value);

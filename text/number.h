@@ -58,6 +58,10 @@ std::string WholePartText(float value);
 // values beyond the int range give the nearest int, so a stray value in a
 // block never becomes undefined behaviour.
 int TruncateToInt(double value);
+// The same truncation to 64 bits, for a whole number that may pass the int
+// range (a jump to 5e9, a loop of 1e10): NaN gives 0, values beyond the
+// 64-bit range the nearest end.
+std::int64_t TruncateToInt64(double value);
 
 // The same truncation for a value strictly inside (-2^31, 2^31); nothing
 // for one beyond it or NaN: the stored numbers that must not be clamped.

@@ -33,6 +33,13 @@ TEST(StartAngles, Split) {
   a = SplitStartAngles(12999.9f);
   EXPECT_EQ(a.idleAngle, 12);
   EXPECT_EQ(a.chamferAngle, 999);
+  // Beyond the int range the value splits as its own digits.
+  a = SplitStartAngles(1e10f);
+  EXPECT_EQ(a.idleAngle, 10000000);
+  EXPECT_EQ(a.chamferAngle, 0);
+  a = SplitStartAngles(5000000512.0f);
+  EXPECT_EQ(a.idleAngle, 5000000);
+  EXPECT_EQ(a.chamferAngle, 512);
 }
 
 TEST(InstructionType, CodesAndNames) {

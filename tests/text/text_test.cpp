@@ -156,6 +156,19 @@ TEST(Truncate, TowardZeroAndSafeAtTheEdges) {
   EXPECT_EQ(TruncateToInt(-1e30), std::numeric_limits<int>::min());
 }
 
+TEST(Truncate, To64BitsKeepsWholeNumbersBeyondTheIntRange) {
+  EXPECT_EQ(TruncateToInt64(5e9), 5000000000LL);
+  EXPECT_EQ(TruncateToInt64(-1e10 - 0.5), -10000000000LL);
+  EXPECT_EQ(TruncateToInt64(2.9), 2);
+  EXPECT_EQ(TruncateToInt64(-2.9), -2);
+  EXPECT_EQ(TruncateToInt64(9223372036854774784.0), 9223372036854774784LL);  // the largest double below 2^63
+  EXPECT_EQ(TruncateToInt64(9223372036854775808.0), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(TruncateToInt64(-9223372036854775808.0), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(TruncateToInt64(1e30), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(TruncateToInt64(std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_EQ(TruncateToInt64(-std::numeric_limits<double>::infinity()), std::numeric_limits<std::int64_t>::min());
+}
+
 TEST(Truncate, InRangeGivesNothingBeyondTheIntRange) {
   EXPECT_EQ(TruncateInRange(2.9), std::optional<int>(2));
   EXPECT_EQ(TruncateInRange(-2.9), std::optional<int>(-2));
