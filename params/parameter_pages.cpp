@@ -265,10 +265,10 @@ constexpr int kHighMask = 3;  // inputs 48 to 63
 
 void ResetInputsForm::LoadFromBlock(const ParameterBlock& block, int axisCount) {
   loadedMasks_ = {block.resetInputMask(axisCount, kLowMask), block.resetInputMask(axisCount, kHighMask)};
-  const auto low = static_cast<unsigned>(text::TruncateToInt(*loadedMasks_[0]));
-  const auto high = static_cast<unsigned>(text::TruncateToInt(*loadedMasks_[1]));
+  const auto low = static_cast<std::uint64_t>(text::TruncateToInt64(*loadedMasks_[0]));
+  const auto high = static_cast<std::uint64_t>(text::TruncateToInt64(*loadedMasks_[1]));
   for (int i = 0; i < kInputs; ++i) {
-    const unsigned mask = i < kResetMaskInputsPerMask ? low : high;
+    const std::uint64_t mask = i < kResetMaskInputsPerMask ? low : high;
     ticked_[static_cast<std::size_t>(i)] = ((mask >> (i % kResetMaskInputsPerMask)) & 1u) != 0;
   }
   loadedTicks_ = ticked_;

@@ -548,6 +548,15 @@ TEST(ResetInputsTest, AFractionalMaskTruncates) {
   for (int input = 34; input <= 63; ++input) EXPECT_FALSE(page.ticked(input)) << input;
 }
 
+TEST(ResetInputsTest, AMaskBeyondTheIntRangeTicksTheBitsOfItsWholeNumber) {
+  const int n = 6;
+  ParameterBlock block = RichBlock(n, 104);
+  block.resetInputMask(n, 2) = 4294967808.0f;  // 2^32 + 512: input 41
+  ResetInputsForm page;
+  page.LoadFromBlock(block, n);
+  for (int input = 32; input <= 47; ++input) EXPECT_EQ(page.ticked(input), input == 41) << input;
+}
+
 TEST(PasswordSettingsTest, PasswordsLoadTruncatedAndSaveUnchanged) {
   ParameterBlock block = RichBlock(6, 104);
   block.header(Header::programmerPassword) = 1234.9f;
