@@ -60,6 +60,8 @@ class ProductionWindow final : public QWidget {
   // The text a chart shows in place of its drawing when the range has
   // nothing for it; empty while it draws data.
   QString noDataText(QChart* chart) const;
+  // The alarm texts beside the bars of the alarms chart, by coil.
+  const std::vector<QGraphicsSimpleTextItem*>& alarmTexts() const { return alarmTexts_; }
   QComboBox* rangeSelector() const { return range_; }
   QPushButton* refreshButton() const { return refresh_; }
   QPushButton* exportButton() const { return export_; }

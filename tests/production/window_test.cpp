@@ -1,6 +1,8 @@
 // The record window over a small record file: what its tables, summary and
 // charts show for the chosen range, the CSV export and the retention box.
+#include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QGraphicsSimpleTextItem>
 #include <QCategoryAxis>
 #include <QDateTimeAxis>
 #include <QLegendMarker>
@@ -141,6 +143,21 @@ class ProductionWindowTest : public QObject {
     QCOMPARE(byCoil->at(0), 1.0);
     QCOMPARE(byCoil->at(1), 2.0);
     QVERIFY(window.cycleChartView()->accessibleDescription().contains(QStringLiteral("62.5")));
+    // Short labels (the coil) on the axis, the alarm's text beside its bar,
+    // inside the chart's drawing area.
+    QTest::qWait(50);
+    auto* coilAxis = qobject_cast<QBarCategoryAxis*>(window.alarmChart()->axes(Qt::Vertical).value(0));
+    QVERIFY(coilAxis != nullptr);
+    QCOMPARE(coilAxis->categories(), (QStringList{QStringLiteral("340"), QStringLiteral("363")}));
+    QCOMPARE(window.alarmTexts().size(), std::size_t{2});
+    QCOMPARE(window.alarmTexts()[0]->text(), QStringLiteral("產量到達報警 (1 次)"));
+    QCOMPARE(window.alarmTexts()[1]->text(), QStringLiteral("斷線報警 (2 次)"));
+    const QRectF plot = window.alarmChart()->plotArea();
+    for (QGraphicsSimpleTextItem* text : window.alarmTexts()) {
+      const QRectF box = text->mapRectToParent(text->boundingRect());
+      QVERIFY2(plot.contains(box), qPrintable(text->text()));
+    }
+    QVERIFY(window.alarmChartView()->accessibleDescription().contains(QStringLiteral("363 斷線報警: 2 次")));
 
     // Eight hours leave the oldest cycle out.
     window.SetRange(RecordRangeChoice::kHours8);
