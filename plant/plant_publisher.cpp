@@ -294,7 +294,9 @@ struct PlantPublisher::Inner {
     if (!connected || !rows.is_open() || !rowsDirty) return;
     rowsDirty = false;
     const std::string& machine = options.settings.machine;
-    if (const int room = kWindow - static_cast<int>(cycles.size()); room > 0) {
+    if (const int room = kWindow - static_cast<int>(cycles.size()); room <= 0) {
+      rowsDirty = true;  // more may wait behind the full window
+    } else {
       std::vector<CycleMessage> batch;
       if (!rows.CyclesAfter(cyclesCursor, room, batch).ok()) {
         rowsDirty = true;  // tried again with the next look at the record
@@ -309,7 +311,9 @@ struct PlantPublisher::Inner {
       }
     }
     const std::string topic = AlarmsTopic(machine);
-    if (const int room = kWindow - static_cast<int>(raises.size()); room > 0) {
+    if (const int room = kWindow - static_cast<int>(raises.size()); room <= 0) {
+      rowsDirty = true;
+    } else {
       std::vector<AlarmMessage> batch;
       if (!rows.RaisesAfter(raisesCursor, room, batch).ok()) {
         rowsDirty = true;
@@ -361,10 +365,9 @@ struct PlantPublisher::Inner {
       return;
     }
     if (cyclesThrough) progress.cyclesThrough = std::max(progress.cyclesThrough, *cyclesThrough);
-    if (alarmsThrough) {
-      progress.alarmsThrough = std::max(progress.alarmsThrough, *alarmsThrough);
-      rowsDirty = true;  // clears of these alarms may go now
-    }
+    if (alarmsThrough) progress.alarmsThrough = std::max(progress.alarmsThrough, *alarmsThrough);
+    // The window has room again (and clears of acknowledged raises may go).
+    rowsDirty = true;
     for (const std::int64_t id : clearsAcked) clearsInFlight.erase(id);
     clearsAcked.clear();
     waitingDirty = true;

@@ -210,6 +210,52 @@ void BM_FiftyMachinesCycleToArrival(benchmark::State& state) {
 }
 BENCHMARK(BM_FiftyMachinesCycleToArrival)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// A broker that was away while a machine made N cycles: the time from the
+// connection to the last of them acknowledged, in order.
+void BM_CatchUpAfterTheBrokerWasAway(benchmark::State& state) {
+  const auto rows = static_cast<std::uint32_t>(state.range(0));
+  tolmek::testing::TempDir dir;
+  tolmek::testing::Broker broker;
+  if (!broker.Start(dir.path())) {
+    state.SkipWithError(broker.problem().c_str());
+    return;
+  }
+  int run = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = dir / ("record-" + std::to_string(++run) + ".sqlite");
+    {
+      production::RecordWriter writer(RecordAt(path));
+      // Made after the link started (the rows of a record from before it count as published).
+      const std::int64_t from = production::NowMs() + 60000;
+      for (std::uint32_t i = 1; i <= rows; ++i) {
+        production::CycleRow cycle;
+        cycle.endedAtMs = from + i;
+        cycle.fileId = 1;
+        cycle.fileName = "DEMO";
+        cycle.seconds = 10;
+        cycle.pieces = 1;
+        cycle.count = i;
+        writer.Add(std::move(cycle));
+      }
+      writer.Flush(std::chrono::seconds(60));
+    }
+    production::RecordWriter writer(RecordAt(path));
+    writer.Flush();
+    tolmek::testing::Subscriber consumer;
+    consumer.Start(broker.port(), "tolmek/+/cycles");
+    state.ResumeTiming();
+    PlantPublisher publisher(Options(broker, "W07", path));
+    if (!publisher.WaitCaughtUp(std::chrono::seconds(120))) state.SkipWithError("not caught up");
+    state.PauseTiming();
+    consumer.WaitFor([&](const std::vector<tolmek::testing::Received>& m) { return m.size() >= rows; }, 30s);
+    state.counters["arrived"] = static_cast<double>(consumer.messages().size());
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_CatchUpAfterTheBrokerWasAway)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace tolmek::plant
 

@@ -195,22 +195,24 @@ TEST_F(PlantPublisherTest, EveryCycleArrivesInOrderAcrossABrokerThatWasAway) {
   ASSERT_TRUE(publisher.WaitCaughtUp(20s));
 
   broker_.Stop();
-  AddCycles(4, 7);
+  // More than go in flight at once, so that the rest follows on the
+  // acknowledgements alone.
+  AddCycles(4, 450);
   // Away costs nothing but the status: the rows wait in the record.
   ASSERT_TRUE(WaitUntil([&] {
     const PlantLinkState s = publisher.state();
-    return s.phase == LinkPhase::kAway && s.waiting == 4;
+    return s.phase == LinkPhase::kAway && s.waiting == 447;
   })) << "waiting " << publisher.state().waiting;
   EXPECT_EQ(publisher.state().trouble, LinkTrouble::kUnreachable);
   EXPECT_GT(publisher.state().awaySinceMs, 0);
 
   ASSERT_TRUE(broker_.Restart()) << broker_.problem();
+  ASSERT_TRUE(publisher.WaitCaughtUp(20s)) << "waiting " << publisher.state().waiting;
+  AddCycles(451, 452);
   ASSERT_TRUE(publisher.WaitCaughtUp(20s));
-  AddCycles(8, 9);
-  ASSERT_TRUE(publisher.WaitCaughtUp(20s));
-  ASSERT_TRUE(subscriber.WaitFor([](const std::vector<Received>& m) { return FirstSeqs(Payloads(m, kCycles)).size() >= 9; }));
+  ASSERT_TRUE(subscriber.WaitFor([](const std::vector<Received>& m) { return FirstSeqs(Payloads(m, kCycles)).size() >= 452; }));
   const std::vector<json> cycles = Payloads(subscriber.messages(), kCycles);
-  EXPECT_EQ(FirstSeqs(cycles), Range(1, 9));
+  EXPECT_EQ(FirstSeqs(cycles), Range(1, 452));
   // Each with its own time, not the time it was sent.
   for (const json& c : cycles) {
     const auto ms = production::ParseIsoUtc(c["ended_at"].get<std::string>());
