@@ -53,4 +53,13 @@ bool IgnoreBrokenPipes();
 // the operator's work goes on.
 bool IgnoreFileSizeLimit();
 
+// SIGTERM, SIGINT and SIGHUP (a logout, a service stop, Ctrl+C on the
+// terminal) end the program as closing its window does: every event loop,
+// a prompt's among them, is left, and the window is taken down in order, so
+// that the link is closed with its held bits released, the production
+// record's queued rows are written and the plant link says it goes offline.
+// Without this such a signal ends the process at once. The application
+// must exist; false when the signals could not be taken.
+bool QuitOnTerminationSignals();
+
 }  // namespace tolmek::app

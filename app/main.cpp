@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   tolmek::app::IgnoreFileSizeLimit();
   QApplication application(argc, argv);
   tolmek::app::UseCNumbers();
+  if (!tolmek::app::QuitOnTerminationSignals()) std::cerr << "tolmek: a stop by signal will not be clean\n";
   QApplication::setApplicationName(tolmek::app::ApplicationTitle());
   QApplication::setWindowIcon(tolmek::app::ApplicationIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("tolmek"));  // the installed desktop entry
