@@ -56,9 +56,9 @@ bool IgnoreFileSizeLimit();
 // SIGTERM, SIGINT and SIGHUP (a logout, a service stop, Ctrl+C on the
 // terminal) end the program as closing its window does: every event loop,
 // a prompt's among them, is left, and the window is taken down in order, so
-// that the link is closed with its held bits released, the production
-// record's queued rows are written and the plant link says it goes offline.
-// Without this such a signal ends the process at once. The application
+// that the production record's queued rows are written and the plant link
+// publishes its offline status before the link's socket closes. Without
+// this such a signal ends the process at once and both are lost. The application
 // must exist; false when the signals could not be taken.
 bool QuitOnTerminationSignals();
 
