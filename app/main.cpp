@@ -10,6 +10,7 @@
 #include "app/language.h"
 #include "app/library_setup.h"
 #include "app/main_window.h"
+#include "link/settings_file.h"
 #include "link/transport_posix.h"
 #include "plant/plant_settings.h"
 #include "widgets/user_dialogs.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   options.library = choice;
   // A plant link whose settings are refused stays off and says why, on the
   // terminal and in the status bar; the window works without it.
-  if (!tolmek::plant::ResolvePlantSettings(line.plantBroker, line.machine, tolmek::plant::DefaultConfigPath(),
+  if (!tolmek::plant::ResolvePlantSettings(line.plantBroker, line.machine, tolmek::link::SettingsFilePath(),
                                            options.plant, options.plantProblem)) {
     std::cerr << "tolmek: plant link off: " << options.plantProblem << "\n";
   }

@@ -1,9 +1,6 @@
 #include "link/library_choice.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <optional>
-#include <sstream>
 
 #include "link/loaded_library.h"
 #include "link/wire_client.h"
@@ -16,105 +13,10 @@ constexpr const char* kSection = "controller";
 constexpr const char* kLibraryKey = "library";
 constexpr const char* kPrefixKey = "prefix";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trimmed(const std::string& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-void AppendUtf8(std::uint32_t code, std::string* out) {
-  if (code < 0x80) {
-    out->push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
-// One value as QSettings reads it: blanks before it and after a quoted part
-// are dropped, blanks inside kept and those at the end cut; '"' quotes; a
-// backslash escapes (\t \n \" \\ \xHHHH …, an unknown escape is dropped);
-// outside quotes ';' ends the value and ',' makes it a list, which is no
-// text (nullopt). "@String(…)" is its text, "@@" stands for '@'.
-std::optional<std::string> ParseValue(const std::string& raw) {
-  std::string value;
-  std::string blanks;  // blanks outside quotes, kept only when text follows
-  bool quoted = false;
-  bool afterQuote = false;
-  std::size_t i = 0;
-  while (i < raw.size() && IsBlank(raw[i])) ++i;
-  for (; i < raw.size(); ++i) {
-    const char c = raw[i];
-    if (c == '\\') {
-      if (++i >= raw.size()) break;
-      if (!quoted) {
-        value += blanks;
-        blanks.clear();
-      }
-      switch (raw[i]) {
-        case 'a': value += '\a'; break;
-        case 'b': value += '\b'; break;
-        case 'f': value += '\f'; break;
-        case 'n': value += '\n'; break;
-        case 'r': value += '\r'; break;
-        case 't': value += '\t'; break;
-        case 'v': value += '\v'; break;
-        case '"': case '\'': case '?': case '\\': value += raw[i]; break;
-        case 'x': {
-          std::uint32_t code = 0;
-          int digits = 0;
-          while (digits < 4 && i + 1 < raw.size() && HexDigit(raw[i + 1]) >= 0) {
-            code = code * 16 + static_cast<std::uint32_t>(HexDigit(raw[++i]));
-            ++digits;
-          }
-          AppendUtf8(code, &value);
-          break;
-        }
-        default: break;
-      }
-      continue;
-    }
-    if (c == '"') {
-      if (!quoted) value += blanks;
-      blanks.clear();
-      quoted = !quoted;
-      afterQuote = !quoted;
-      continue;
-    }
-    if (quoted) {
-      value += c;
-      continue;
-    }
-    if (c == ';') break;
-    if (c == ',') return std::nullopt;
-    if (IsBlank(c)) {
-      if (!afterQuote) blanks += c;
-      continue;
-    }
-    value += blanks;
-    blanks.clear();
-    afterQuote = false;
-    value += c;
-  }
-  if (value.rfind("@@", 0) == 0) return value.substr(1);
-  if (value.rfind("@String(", 0) == 0 && value.back() == ')') return value.substr(8, value.size() - 9);
-  if (!value.empty() && value[0] == '@') return std::nullopt;  // a value of another type
-  return value;
+// A value that is not a text (a list) names nothing.
+LibrarySetting ControllerSection(const SettingsText& settings) {
+  return LibrarySetting{settings.Value(kSection, kLibraryKey).value_or(""),
+                        settings.Value(kSection, kPrefixKey).value_or("")};
 }
 
 std::string FromEnvironment(const char* name) {
@@ -149,59 +51,9 @@ LibrarySetting EnvironmentLibrarySetting() {
   return LibrarySetting{FromEnvironment("TOLMEK_LIBRARY"), FromEnvironment("TOLMEK_LIBRARY_PREFIX")};
 }
 
-std::string SettingsFilePath() {
-  std::string base = FromEnvironment("XDG_CONFIG_HOME");
-  if (base.empty() || base[0] != '/') {
-    const std::string home = FromEnvironment("HOME");
-    if (home.empty()) return "";
-    base = home + "/.config";
-  }
-  return base + "/tolmek/tolmek.conf";
-}
+LibrarySetting ParseSettingsText(const std::string& text) { return ControllerSection(SettingsText::Parse(text)); }
 
-LibrarySetting ParseSettingsText(const std::string& text) {
-  LibrarySetting setting;
-  std::istringstream in(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
-  std::string section;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    // A backslash at the end of a line carries the value on to the next.
-    for (;;) {
-      std::size_t backslashes = 0;
-      while (backslashes < line.size() && line[line.size() - 1 - backslashes] == '\\') ++backslashes;
-      if (backslashes % 2 == 0) break;
-      line.pop_back();
-      std::string next;
-      if (!std::getline(in, next)) break;
-      if (!next.empty() && next.back() == '\r') next.pop_back();
-      line += next;
-    }
-    const std::string trimmed = Trimmed(line);
-    if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#') continue;
-    if (trimmed[0] == '[') {
-      const std::size_t end = trimmed.find(']');
-      section = end == std::string::npos ? trimmed.substr(1) : trimmed.substr(1, end - 1);
-      continue;
-    }
-    const std::size_t equals = trimmed.find('=');
-    if (equals == std::string::npos || section != kSection) continue;
-    const std::string key = Trimmed(trimmed.substr(0, equals));
-    if (key != kLibraryKey && key != kPrefixKey) continue;
-    const std::optional<std::string> value = ParseValue(trimmed.substr(equals + 1));
-    (key == kLibraryKey ? setting.library : setting.prefix) = value.value_or("");
-  }
-  return setting;
-}
-
-LibrarySetting ReadSettingsFile(const std::string& path) {
-  if (path.empty()) return {};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return {};
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ParseSettingsText(text.str());
-}
+LibrarySetting ReadSettingsFile(const std::string& path) { return ControllerSection(SettingsText::Read(path)); }
 
 std::string DescribeChoice(const LibraryChoice& choice) {
   if (choice.builtIn()) return "built-in wire client";

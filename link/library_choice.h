@@ -9,6 +9,7 @@
 #include <string>
 
 #include "link/client_library.h"
+#include "link/settings_file.h"
 
 namespace tolmek::link {
 
@@ -34,14 +35,10 @@ LibraryChoice ChooseLibrary(const LibrarySetting& commandLine, const LibrarySett
 // TOLMEK_LIBRARY and TOLMEK_LIBRARY_PREFIX.
 LibrarySetting EnvironmentLibrarySetting();
 
-// $XDG_CONFIG_HOME/tolmek/tolmek.conf ($HOME/.config when XDG_CONFIG_HOME
-// is unset, empty or not an absolute path); empty without either.
-std::string SettingsFilePath();
-
-// [controller] library= and prefix= of the settings file, read as the
-// window's settings (an INI file of QSettings) read it: quoted values,
-// escapes, comments after ';'. A file that is not there says nothing; a
-// value that is a list (an unquoted ',') says nothing.
+// [controller] library= and prefix= of the settings file at path
+// (SettingsFilePath(), link/settings_file.h), read as the window's QSettings
+// reads it. A file that is not there says nothing; a value that is a list
+// (an unquoted ',') says nothing.
 LibrarySetting ReadSettingsFile(const std::string& path);
 // The same from the file's text.
 LibrarySetting ParseSettingsText(const std::string& text);

@@ -7,10 +7,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "link/settings_file.h"
 
 namespace tolmek::plant {
 
@@ -20,6 +19,47 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
   return text;
+}
+
+// The [plant] section of settings into config: every line of it a known
+// key = value with a text for its value.
+bool ReadPlantSection(const link::SettingsText& settings, PlantConfig& config, std::string& problem) {
+  config = {};
+  if (const int line = settings.UnclosedSectionLine(); line != 0) {
+    problem = "line " + std::to_string(line) + ": a section name ends with ']'";
+    return false;
+  }
+  for (const link::SettingsEntry& entry : settings.Section("plant")) {
+    const std::string where = "line " + std::to_string(entry.line) + ": ";
+    if (!entry.hasEquals) {
+      problem = where + "not key = value";
+      return false;
+    }
+    std::string* field = entry.key == "broker"          ? &config.broker
+                         : entry.key == "machine"       ? &config.machine
+                         : entry.key == "username"      ? &config.username
+                         : entry.key == "password-file" ? &config.passwordFile
+                         : entry.key == "ca-file"       ? &config.caFile
+                         : entry.key == "cert-file"     ? &config.certFile
+                         : entry.key == "key-file"      ? &config.keyFile
+                                                        : nullptr;
+    if (entry.key == "password") {
+      // A password written into the shared configuration is readable by
+      // whoever reads the file; it belongs in a file of its own.
+      problem = where + "the password goes in a file of its own (password-file =)";
+      return false;
+    }
+    if (field == nullptr) {
+      problem = where + "unknown key \"" + entry.key + "\" in [plant]";
+      return false;
+    }
+    if (!entry.value) {
+      problem = where + "the value of " + entry.key + " is a list (a ',' outside quotes): put it in quotes";
+      return false;
+    }
+    *field = *entry.value;
+  }
+  return true;
 }
 
 // The longest password file read, in bytes: a password, not a document.
@@ -111,69 +151,7 @@ bool CheckMachineName(std::string_view name, std::string& problem) {
 }
 
 bool ParsePlantConfig(std::string_view text, PlantConfig& config, std::string& problem) {
-  config = {};
-  bool inPlant = false;
-  int number = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    ++number;
-    line = Trim(line);
-    if (line.empty() || line.front() == '#' || line.front() == ';') continue;
-    if (line.front() == '[') {
-      if (line.back() != ']') {
-        problem = "line " + std::to_string(number) + ": a section name ends with ']'";
-        return false;
-      }
-      inPlant = Trim(line.substr(1, line.size() - 2)) == "plant";
-      continue;
-    }
-    if (!inPlant) continue;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-      problem = "line " + std::to_string(number) + ": not key = value";
-      return false;
-    }
-    const std::string_view key = Trim(line.substr(0, equals));
-    const std::string value(Trim(line.substr(equals + 1)));
-    if (key == "broker") {
-      config.broker = value;
-    } else if (key == "machine") {
-      config.machine = value;
-    } else if (key == "username") {
-      config.username = value;
-    } else if (key == "password-file") {
-      config.passwordFile = value;
-    } else if (key == "ca-file") {
-      config.caFile = value;
-    } else if (key == "cert-file") {
-      config.certFile = value;
-    } else if (key == "key-file") {
-      config.keyFile = value;
-    } else if (key == "password") {
-      // A password written into the shared configuration is readable by
-      // whoever reads the file; it belongs in a file of its own.
-      problem = "line " + std::to_string(number) + ": the password goes in a file of its own (password-file =)";
-      return false;
-    } else {
-      problem = "line " + std::to_string(number) + ": unknown key \"" + std::string(key) + "\" in [plant]";
-      return false;
-    }
-  }
-  return true;
-}
-
-std::string DefaultConfigPath() {
-  std::string base;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
-    base = config;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-    base = std::string(home) + "/.config";
-  } else {
-    base = "/tmp";
-  }
-  return base + "/tolmek/tolmek.conf";
+  return ReadPlantSection(link::SettingsText::Parse(std::string(text)), config, problem);
 }
 
 bool ReadPasswordFile(const std::string& path, std::string& password, std::string& problem) {
@@ -247,15 +225,9 @@ bool ResolvePlantSettings(const std::string& broker, const std::string& machine,
                           PlantSettings& settings, std::string& problem) {
   settings = {};
   PlantConfig config;
-  std::ifstream file(configPath, std::ios::binary);
-  if (file) {
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::string reason;
-    if (!ParsePlantConfig(text.str(), config, reason)) {
-      problem = configPath + ": " + reason;
-      return false;
-    }
+  if (std::string reason; !ReadPlantSection(link::SettingsText::Read(configPath), config, reason)) {
+    problem = configPath + ": " + reason;
+    return false;
   }
   const std::string& address = broker.empty() ? config.broker : broker;
   if (address.empty()) return true;  // no plant link

@@ -61,15 +61,13 @@ struct PlantConfig {
   std::string keyFile;
 };
 
-// Reads the [plant] section of the configuration text: key = value lines,
-// '#' and ';' start comments, other sections are skipped. False, with the
-// line and reason in problem, for an unknown key or a line that is no
-// key = value.
+// Reads the [plant] section of the configuration text, read as every
+// section of the settings file is (link/settings_file.h): key = value lines,
+// lines that begin with '#' or ';' are comments, other sections are skipped.
+// False, with the line and reason in problem, for an unknown key, a line
+// that is no key = value, a value that is a list (an unquoted ',') or a
+// section header without its ']'.
 bool ParsePlantConfig(std::string_view text, PlantConfig& config, std::string& problem);
-
-// $XDG_CONFIG_HOME/tolmek/tolmek.conf (XDG_CONFIG_HOME defaulting to
-// ~/.config).
-std::string DefaultConfigPath();
 
 // Reads the password from path: the file's first line without its line
 // end. Refused (false, the reason in problem) unless it is a regular file
@@ -80,8 +78,8 @@ bool ReadPasswordFile(const std::string& path, std::string& password, std::strin
 std::string HostName();
 
 // The settings from the command line's broker and machine (empty when not
-// given) over the configuration file at configPath (a missing file is no
-// configuration). Without a broker anywhere the result is not enabled.
+// given) over the configuration file at configPath, link::SettingsFilePath()
+// for the user's own (a missing file, or an empty path, is no configuration). Without a broker anywhere the result is not enabled.
 // False, with the reason in problem, when something given is wrong.
 bool ResolvePlantSettings(const std::string& broker, const std::string& machine, const std::string& configPath,
                           PlantSettings& settings, std::string& problem);

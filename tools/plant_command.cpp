@@ -13,6 +13,7 @@
 #include <thread>
 #include <cerrno>
 
+#include "link/settings_file.h"
 #include "plant/plant_settings.h"
 
 namespace tolmek::tools {
@@ -207,13 +208,14 @@ struct FleetContext {
 int RunPlantCommand(const PlantCommand& c, std::ostream& out, std::ostream& err) {
   plant::PlantSettings settings;
   std::string problem;
-  const std::string config = c.config.empty() ? plant::DefaultConfigPath() : c.config;
+  const std::string config = c.config.empty() ? link::SettingsFilePath() : c.config;
   if (!plant::ResolvePlantSettings(c.broker, "tolmekctl", config, settings, problem)) {
     err << "tolmekctl plant: " << problem << "\n";
     return cli::kExitUsage;
   }
   if (!settings.enabled()) {
-    err << "tolmekctl plant: no broker: give --broker HOST[:PORT] or broker= in [plant] of " << config << "\n";
+    err << "tolmekctl plant: no broker: give --broker HOST[:PORT] or broker= in [plant] of "
+        << (config.empty() ? "$XDG_CONFIG_HOME/tolmek/tolmek.conf" : config) << "\n";
     return cli::kExitUsage;
   }
   mosquitto_lib_init();

@@ -1,5 +1,6 @@
 // The window's choice of client library: its settings file read through
-// QSettings exactly as tolmekctl's plain reader reads it, the command line
+// QSettings exactly as tolmekctl's plain reader reads it (the plant link's
+// section too), the command line
 // over the environment over the file, a library refused before the window,
 // and the About box and --version naming the library in use.
 #include <QDir>
@@ -15,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/library_setup.h"
 #include "link/loaded_library.h"
+#include "plant/plant_settings.h"
 #include "tests/link/settings_file_cases.h"
 #include "tests/support/temp_dir.h"
 #include "widgets/user_dialogs.h"
@@ -50,6 +52,26 @@ class LibrarySetupTest : public QObject {
     QCOMPARE(QString::fromStdString(window.prefix), QString::fromUtf8(c.prefix));
     QCOMPARE(plain.library, window.library);
     QCOMPARE(plain.prefix, window.prefix);
+  }
+
+  void plantSectionReadsAsThePlantLinkReadsIt_data() {
+    QTest::addColumn<int>("index");
+    int i = 0;
+    for (const testing::PlantFileCase& c : testing::kPlantFileCases) QTest::newRow(c.name) << i++;
+  }
+  void plantSectionReadsAsThePlantLinkReadsIt() {
+    QFETCH(int, index);
+    const testing::PlantFileCase& c = testing::kPlantFileCases[index];
+    const std::string path = dir_ / ("plant" + std::to_string(index) + ".conf");
+    Write(path, c.text);
+    QSettings window(QString::fromStdString(path), QSettings::IniFormat);
+    QCOMPARE(window.value(QStringLiteral("plant/broker")).toString(), QString::fromUtf8(c.broker));
+    QCOMPARE(window.value(QStringLiteral("plant/machine")).toString(), QString::fromUtf8(c.machine));
+    plant::PlantConfig plain;
+    std::string problem;
+    QVERIFY2(plant::ParsePlantConfig(c.text, plain, problem), problem.c_str());
+    QCOMPARE(QString::fromStdString(plain.broker), QString::fromUtf8(c.broker));
+    QCOMPARE(QString::fromStdString(plain.machine), QString::fromUtf8(c.machine));
   }
 
   void commandLineOverEnvironmentOverFile() {

@@ -11,6 +11,7 @@
 #include "app/connect_bar.h"
 #include "app/connection_manager.h"
 #include "app/main_window.h"
+#include "link/settings_file.h"
 #include "link/wire_client.h"
 #include "plant/plant_settings.h"
 #include "widgets/user_dialogs.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   tolmek::app::MainWindowOptions options;
   options.machineName = argv[3];
   std::string problem;
-  if (!tolmek::plant::ResolvePlantSettings(argv[2], argv[3], tolmek::plant::DefaultConfigPath(), options.plant,
+  if (!tolmek::plant::ResolvePlantSettings(argv[2], argv[3], tolmek::link::SettingsFilePath(), options.plant,
                                            problem)) {
     std::fprintf(stderr, "plant_operator_child: %s\n", problem.c_str());
     return 2;

@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 
+#include "link/settings_file.h"
 #include "plant/plant_settings.h"
+#include "tests/link/settings_file_cases.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_dir.h"
 
@@ -112,6 +114,20 @@ TEST(PlantConfigTest, ReadsThePlantSectionAndSkipsTheOthers) {
   EXPECT_EQ(config.keyFile, "/etc/ssl/w07.key");
 }
 
+class PlantFileTest : public ::testing::TestWithParam<tolmek::testing::PlantFileCase> {};
+
+// The same files are held to the window's QSettings in tests/app/library_setup_test.cpp.
+TEST_P(PlantFileTest, ReadsTheValuesAsTheSettingsFileWritesThem) {
+  PlantConfig config;
+  std::string problem;
+  ASSERT_TRUE(ParsePlantConfig(GetParam().text, config, problem)) << problem;
+  EXPECT_EQ(config.broker, GetParam().broker);
+  EXPECT_EQ(config.machine, GetParam().machine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlantFileTest, ::testing::ValuesIn(tolmek::testing::kPlantFileCases),
+                         tolmek::testing::CaseName{});
+
 struct ConfigFault {
   const char* name;
   const char* text;
@@ -132,7 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ConfigFault{"UnknownKey", "[plant]\nbrokr = host\n", "line 2: unknown key \"brokr\""},
                       ConfigFault{"NoEquals", "[plant]\nbroker host\n", "line 2: not key = value"},
                       ConfigFault{"UnclosedSection", "[plant\n", "line 1"},
-                      ConfigFault{"PasswordInTheFile", "[plant]\npassword = s3cret\n", "password-file"}),
+                      ConfigFault{"PasswordInTheFile", "[plant]\npassword = s3cret\n", "password-file"},
+                      ConfigFault{"ValueThatIsAList", "[plant]\nmachine = W07\nca-file = /a.pem,/b.pem\n",
+                                  "line 3: the value of ca-file is a list"},
+                      ConfigFault{"LineNumberPastACarriedOnLine", "[plant]\nca-file = /etc/\\\nca.pem\nbrokr = b\n",
+                                  "line 4: unknown key"}),
     tolmek::testing::CaseName{});
 
 TEST(PlantConfigTest, APasswordWrittenIntoTheFileIsNotRepeatedInTheProblem) {
@@ -283,7 +303,7 @@ TEST(DefaultConfigPathTest, IsInTheUsersConfigurationFolder) {
   const char* old = std::getenv("XDG_CONFIG_HOME");
   const std::string saved = old != nullptr ? old : "";
   ::setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
-  EXPECT_EQ(DefaultConfigPath(), "/somewhere/config/tolmek/tolmek.conf");
+  EXPECT_EQ(link::SettingsFilePath(), "/somewhere/config/tolmek/tolmek.conf");
   if (old != nullptr) {
     ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
   } else {
