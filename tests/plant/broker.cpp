@@ -12,8 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <poll.h>
-
 #include <cstdlib>
 #include <fstream>
 
@@ -155,59 +153,6 @@ void Broker::Stop() {
     std::this_thread::sleep_for(10ms);
   }
   pid_ = -1;
-}
-
-Child::~Child() {
-  if (pid_ > 0) End(SIGKILL);
-  if (out_ >= 0) ::close(out_);
-}
-
-bool Child::Start(const std::vector<std::string>& args, const std::string& ready,
-                  std::chrono::milliseconds timeout) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  out_ = fds[0];
-  if (spawned != 0) {
-    pid_ = -1;
-    return false;
-  }
-  return WaitForOutput(ready + "\n", timeout);
-}
-
-bool Child::WaitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (output_.find(text, seen_) == std::string::npos && Clock::now() < deadline) {
-    pollfd p{out_, POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) continue;
-    char buffer[512];
-    const ssize_t n = ::read(out_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output_.append(buffer, static_cast<std::size_t>(n));
-  }
-  const std::size_t at = output_.find(text, seen_);
-  if (at == std::string::npos) return false;
-  seen_ = at + text.size();
-  return true;
-}
-
-int Child::End(int signal) {
-  if (pid_ <= 0) return -1;
-  ::kill(pid_, signal);
-  int status = 0;
-  const pid_t ended = ::waitpid(pid_, &status, 0);
-  pid_ = -1;
-  return ended > 0 && WIFSIGNALED(status) ? WTERMSIG(status) : -1;
 }
 
 Subscriber::~Subscriber() {

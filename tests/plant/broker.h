@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_process.h"
+
 struct mosquitto;
 
 namespace tolmek::testing {
@@ -93,29 +95,14 @@ class Subscriber {
   bool subscribed_ = false;
 };
 
-// A program of the build as a child process, its output on a pipe; ready
-// once it printed the given line. Killed and reaped when the object goes.
-class Child {
+// A program of the build as a child process (tests/support/child_process.h),
+// ready once it printed the given line.
+class Child : public ChildProcess {
  public:
-  Child() = default;
-  ~Child();
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
   bool Start(const std::vector<std::string>& argv, const std::string& ready,
-             std::chrono::milliseconds timeout = std::chrono::seconds(20));
-  // Reads its output until it holds text (after what was read before), at
-  // most timeout; true when it does.
-  bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(20));
-  // Sends the signal and reaps it; the signal that ended it, or -1.
-  int End(int signal);
-  const std::string& output() const { return output_; }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string output_;
-  std::size_t seen_ = 0;  // output before this was waited for already
+             std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    return Spawn(argv) && WaitForOutput(ready + "\n", timeout);
+  }
 };
 
 // A free TCP port on 127.0.0.1 (closed again, so a child can take it).

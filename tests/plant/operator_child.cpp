@@ -4,16 +4,14 @@
 // link is open.
 //   plant_operator_child ADDRESS BROKER MACHINE
 #include <QApplication>
-#include <QComboBox>
 #include <cstdio>
 #include <string>
 
-#include "app/connect_bar.h"
-#include "app/connection_manager.h"
 #include "app/main_window.h"
 #include "link/settings_file.h"
 #include "link/wire_client.h"
 #include "plant/plant_settings.h"
+#include "tests/app/window_child.h"
 #include "widgets/user_dialogs.h"
 
 int main(int argc, char** argv) {
@@ -33,14 +31,6 @@ int main(int argc, char** argv) {
   tolmek::link::WireClientLibrary library;
   tolmek::widgets::ScriptedDialogs dialogs;
   tolmek::app::MainWindow window(library, dialogs, options);
-  window.show();
-  window.connectBar()->addressSelector()->setEditText(QString::fromLocal8Bit(argv[1]));
-  window.connection().EthernetLink();
-  if (!window.controllerLink().linked()) {
-    std::fprintf(stderr, "plant_operator_child: no link to %s\n", argv[1]);
-    return 3;
-  }
-  std::printf("linked\n");
-  std::fflush(stdout);
+  if (!tolmek::testing::ShowAndLink(window, argv[1], "plant_operator_child")) return 3;
   return application.exec();
 }

@@ -7,17 +7,15 @@
 // status line does (tests/production/operator_process.h).
 //   operator_child ADDRESS
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QTimer>
 #include <cstdio>
 
 #include "app/application_setup.h"
-#include "app/connect_bar.h"
-#include "app/connection_manager.h"
 #include "app/main_window.h"
 #include "link/wire_client.h"
 #include "run/ui/run_page.h"
+#include "tests/app/window_child.h"
 #include "widgets/user_dialogs.h"
 
 int main(int argc, char** argv) {
@@ -31,15 +29,7 @@ int main(int argc, char** argv) {
   tolmek::link::WireClientLibrary library;
   tolmek::widgets::ScriptedDialogs dialogs;
   tolmek::app::MainWindow window(library, dialogs);
-  window.show();
-  window.connectBar()->addressSelector()->setEditText(QString::fromLocal8Bit(argv[1]));
-  window.connection().EthernetLink();
-  if (!window.controllerLink().linked()) {
-    std::fprintf(stderr, "operator_child: no link to %s\n", argv[1]);
-    return 3;
-  }
-  std::printf("linked\n");
-  std::fflush(stdout);
+  if (!tolmek::testing::ShowAndLink(window, argv[1], "operator_child")) return 3;
 
   long lastCount = -1;
   QString lastStatus;

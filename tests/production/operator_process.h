@@ -5,48 +5,25 @@
 // standard output: "linked", then "count N" whenever the run page's
 // production count changes and "status TEXT" whenever the record's status
 // line does.
-#include <sys/types.h>
-
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+
 namespace tolmek::testing {
 
-class OperatorProcess {
+class OperatorProcess : public ChildProcess {
  public:
-  OperatorProcess() = default;
-  // Killed (and reaped) if still running.
-  ~OperatorProcess();
-  OperatorProcess(const OperatorProcess&) = delete;
-  OperatorProcess& operator=(const OperatorProcess&) = delete;
-
   // Starts the child linked to address; true once it said "linked" (within
   // 10 s).
   bool Start(const std::string& address);
-  // Reads what the child said until a line starting with prefix came, for
-  // at most timeout; that line's rest, or nothing. Every line said so far is
-  // in said().
-  bool WaitForLine(const std::string& prefix, std::chrono::milliseconds timeout, std::string* rest = nullptr);
-  // Reads what the child said for the time given.
-  void ReadFor(std::chrono::milliseconds time);
-  const std::string& said() const { return said_; }
+  // Every line said so far.
+  const std::string& said() const { return output(); }
   // The last "count N" said, or -1.
   long LastCount() const;
-  // Still running (not ended by a signal or an exit).
-  bool Running();
   // SIGKILL and the end; the signal that ended it, or -1.
   int Kill();
-
- private:
-  // Reads what is there within waitMs; false at the end of the output.
-  bool ReadSome(int waitMs);
-
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string said_;
-  std::size_t scanned_ = 0;  // said_ up to here was searched by WaitForLine
 };
 
 // Resets the controller at address and starts its program from a link of
