@@ -1,7 +1,5 @@
 #include "plant/published_rows.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <random>
 
@@ -12,36 +10,13 @@ namespace tolmek::plant {
 
 using sqlite::Status;
 
-namespace {
-
-Status Run(sqlite::Statement& statement) {
-  Status status = statement.Step();
-  statement.Reset();
-  if (status.code != sqlite::kDone && status.ok()) return Status{sqlite::kMisuse, "the statement gave rows"};
-  return status;
-}
-
-Status SingleInt(sqlite::Statement& statement, std::int64_t& value) {
-  Status status = statement.Step();
-  if (status.row()) {
-    value = statement.ColumnInt64(0);
-    return Status{};
-  }
-  return status.ok() ? Status{sqlite::kError, "no row"} : status;
-}
-
-}  // namespace
-
 void PublishedRows::Close() {
   db_.Close();
   dataVersion_ = -1;
   recordId_.clear();
 }
 
-bool PublishedRows::StillAtPath() const {
-  struct stat info {};
-  return db_.is_open() && ::stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
-}
+bool PublishedRows::StillAtPath() const { return db_.is_open() && file_.StillThere(); }
 
 namespace {
 
@@ -60,8 +35,7 @@ Status PublishedRows::Open(const std::string& path, const std::string& machine, 
   Close();
   machine_ = machine;
   // The record's writer makes the file; this side never creates it.
-  Status status = db_.Open(path, sqlite::kOpenReadWrite);
-  if (status.ok()) status = db_.SetBusyTimeout(busyTimeoutMs);
+  Status status = db_.Open(path, sqlite::kOpenReadWrite, busyTimeoutMs);
   if (!status.ok()) {
     Close();
     return status;
@@ -75,7 +49,7 @@ Status PublishedRows::Open(const std::string& path, const std::string& machine, 
     status = db_.Prepare(
         "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('cycles', 'alarms')", count);
   }
-  if (status.ok()) status = SingleInt(count, recordTables);
+  if (status.ok()) status = count.SingleInt64(recordTables);
   if (status.ok() && recordTables != 2) status = Status{sqlite::kCantOpen, "the record's tables are not made yet"};
   // The rows name their machine from schema version 1 on.
   int version = 0;
@@ -87,7 +61,7 @@ Status PublishedRows::Open(const std::string& path, const std::string& machine, 
     status = db_.Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'plant_published'",
                          exists);
   }
-  if (status.ok()) status = SingleInt(exists, ours);
+  if (status.ok()) status = exists.SingleInt64(ours);
   if (status.ok()) {
     status = db_.Exec(
         "CREATE TABLE IF NOT EXISTS plant_published(stream TEXT PRIMARY KEY, through INTEGER NOT NULL);"
@@ -99,7 +73,7 @@ Status PublishedRows::Open(const std::string& path, const std::string& machine, 
     status = db_.Prepare("INSERT OR IGNORE INTO plant_record(key, value) VALUES('record_id', ?1)", name);
   }
   if (status.ok()) status = name.BindText(1, RandomName());
-  if (status.ok()) status = Run(name);
+  if (status.ok()) status = name.Run();
   if (status.ok()) status = db_.Prepare("SELECT value FROM plant_record WHERE key = 'record_id'", name);
   if (status.ok()) {
     status = name.Step();
@@ -120,7 +94,7 @@ Status PublishedRows::Open(const std::string& path, const std::string& machine, 
         "  SELECT 'cycles', coalesce(max(id), 0) FROM cycles WHERE ended_at < ?1",
         first);
     if (status.ok()) status = first.BindText(1, started);
-    if (status.ok()) status = Run(first);
+    if (status.ok()) status = first.Run();
     if (status.ok()) {
       status = db_.Prepare(
           "INSERT OR IGNORE INTO plant_published(stream, through) "
@@ -128,7 +102,7 @@ Status PublishedRows::Open(const std::string& path, const std::string& machine, 
           first);
     }
     if (status.ok()) status = first.BindText(1, started);
-    if (status.ok()) status = Run(first);
+    if (status.ok()) status = first.Run();
     if (status.ok()) {
       status = db_.Prepare(
           "INSERT OR IGNORE INTO plant_published_clears(alarm_id) "
@@ -136,7 +110,7 @@ Status PublishedRows::Open(const std::string& path, const std::string& machine, 
           first);
     }
     if (status.ok()) status = first.BindText(1, started);
-    if (status.ok()) status = Run(first);
+    if (status.ok()) status = first.Run();
   }
   if (status.ok()) {
     // The clears of rows the retention deleted are of no use any more.
@@ -145,22 +119,18 @@ Status PublishedRows::Open(const std::string& path, const std::string& machine, 
   count = {};
   exists = {};
   if (status.ok()) status = transaction.Commit();
-  struct stat info {};
-  if (status.ok() && ::stat(path.c_str(), &info) != 0) status = Status{sqlite::kCantOpen, "the file went away: " + path};
+  if (status.ok() && !file_.Take(path)) status = Status{sqlite::kCantOpen, "the file went away: " + path};
   if (!status.ok()) {
     Close();
     return status;
   }
-  path_ = path;
-  device_ = info.st_dev;
-  inode_ = info.st_ino;
   return status;
 }
 
 bool PublishedRows::Changed() {
   sqlite::Statement version;
   std::int64_t now = -1;
-  if (!db_.Prepare("PRAGMA data_version", version).ok() || !SingleInt(version, now).ok()) return true;
+  if (!db_.Prepare("PRAGMA data_version", version).ok() || !version.SingleInt64(now).ok()) return true;
   const bool changed = now != dataVersion_;
   dataVersion_ = now;
   return changed;
@@ -264,7 +234,7 @@ Status PublishedRows::Mark(std::optional<std::int64_t> cyclesThrough, std::optio
     if (!status.ok() || !value) continue;
     status = through.BindText(1, stream);
     if (status.ok()) status = through.BindInt64(2, *value);
-    if (status.ok()) status = Run(through);
+    if (status.ok()) status = through.Run();
   }
   sqlite::Statement clear;
   if (status.ok() && !clears.empty()) {
@@ -273,7 +243,7 @@ Status PublishedRows::Mark(std::optional<std::int64_t> cyclesThrough, std::optio
   for (const std::int64_t id : clears) {
     if (!status.ok()) break;
     status = clear.BindInt64(1, id);
-    if (status.ok()) status = Run(clear);
+    if (status.ok()) status = clear.Run();
   }
   through = {};
   clear = {};
@@ -294,7 +264,7 @@ Status PublishedRows::Waiting(std::uint64_t& messages) {
       select);
   if (status.ok()) status = select.BindText(1, machine_);
   std::int64_t value = 0;
-  if (status.ok()) status = SingleInt(select, value);
+  if (status.ok()) status = select.SingleInt64(value);
   if (status.ok()) messages = static_cast<std::uint64_t>(value);
   return status;
 }

@@ -70,10 +70,8 @@ class PublishedRows {
  private:
   sqlite::Database db_;
   std::string machine_;
-  std::string path_;
+  sqlite::FileAtPath file_;  // the file opened
   std::string recordId_;
-  std::uint64_t device_ = 0;
-  std::uint64_t inode_ = 0;
   std::int64_t dataVersion_ = -1;
 };
 

@@ -135,8 +135,7 @@ Trouble TroubleOf(const Status& status) {
 Status RecordStore::OpenForWriting(const std::string& path, int busyTimeoutMs) {
   Close();
   if (!MakeParentFolders(path)) return Status{sqlite::kCantOpen, "cannot make the folder of " + path};
-  Status status = db_.Open(path, sqlite::kOpenReadWrite | sqlite::kOpenCreate);
-  if (status.ok()) status = db_.SetBusyTimeout(busyTimeoutMs);
+  Status status = db_.Open(path, sqlite::kOpenReadWrite | sqlite::kOpenCreate, busyTimeoutMs);
   // The quick check reads every page once: a damaged file shows here, not
   // in the middle of a run.
   if (status.ok()) status = db_.CheckIntegrity();
@@ -144,16 +143,14 @@ Status RecordStore::OpenForWriting(const std::string& path, int busyTimeoutMs) {
   if (status.ok()) status = db_.Exec("PRAGMA synchronous=NORMAL");
   if (status.ok()) status = MigrateRecord(db_);
   if (status.ok()) status = Prepare();
-  struct stat info {};
-  if (status.ok() && stat(path.c_str(), &info) != 0) status = Status{sqlite::kCantOpen, "the file went away: " + path};
+  sqlite::FileAtPath opened;
+  if (status.ok() && !opened.Take(path)) status = Status{sqlite::kCantOpen, "the file went away: " + path};
   if (!status.ok()) {
     Close();
     return status;
   }
-  if (path != path_ || info.st_dev != device_ || info.st_ino != inode_) openAlarms_.clear();
-  path_ = path;
-  device_ = info.st_dev;
-  inode_ = info.st_ino;
+  if (!(opened == file_)) openAlarms_.clear();
+  file_ = opened;
   return status;
 }
 
@@ -172,15 +169,11 @@ bool ReachesFileSizeLimit(const std::string& path) {
   return false;
 }
 
-bool RecordStore::StillAtPath() const {
-  struct stat info {};
-  return db_.is_open() && stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
-}
+bool RecordStore::StillAtPath() const { return db_.is_open() && file_.StillThere(); }
 
 Status RecordStore::OpenForReading(const std::string& path, int busyTimeoutMs, bool writable) {
   Close();
-  Status status = db_.Open(path, writable ? sqlite::kOpenReadWrite : sqlite::kOpenReadOnly);
-  if (status.ok()) status = db_.SetBusyTimeout(busyTimeoutMs);
+  Status status = db_.Open(path, writable ? sqlite::kOpenReadWrite : sqlite::kOpenReadOnly, busyTimeoutMs);
   if (!status.ok()) Close();
   return status;
 }
@@ -219,14 +212,6 @@ Status RecordStore::Prepare() {
 
 namespace {
 
-// Runs a bound statement to its end and resets it.
-Status Run(sqlite::Statement& statement) {
-  Status status = statement.Step();
-  statement.Reset();
-  if (status.code != sqlite::kDone && status.ok()) return Status{sqlite::kMisuse, "the statement gave rows"};
-  return status;
-}
-
 // Binds a row's station to parameters first and first + 1: the link (empty
 // when unknown) and the machine name (NULL when none is set).
 Status BindStation(sqlite::Statement& statement, int first, const StationRef& station) {
@@ -261,14 +246,14 @@ Status RecordStore::Write(const std::vector<RecordRow>& rows) {
       s.BindInt64(6, cycle->count);
       status = s.BindInt64(7, cycle->seenSingly ? 1 : 0);
       if (status.ok()) status = BindStation(s, 8, cycle->station);
-      if (status.ok()) status = Run(s);
+      if (status.ok()) status = s.Run();
     } else if (const auto* raised = std::get_if<AlarmRaised>(&row)) {
       sqlite::Statement& s = insertAlarm_;
       s.BindInt64(1, raised->coil);
       s.BindText(2, alarm::AlarmText(raised->coil));
       status = s.BindText(3, IsoUtc(raised->atMs));
       if (status.ok()) status = BindStation(s, 4, raised->station);
-      if (status.ok()) status = Run(s);
+      if (status.ok()) status = s.Run();
       if (status.ok()) openAlarms[raised->coil] = db_.LastInsertRowId();
     } else if (const auto* cleared = std::get_if<AlarmCleared>(&row)) {
       const auto open = openAlarms.find(cleared->coil);
@@ -277,7 +262,7 @@ Status RecordStore::Write(const std::vector<RecordRow>& rows) {
       s.BindText(1, IsoUtc(cleared->atMs));
       s.BindInt64(2, open->second);
       status = s.BindInt64(3, cleared->atRelink ? 1 : 0);
-      if (status.ok()) status = Run(s);
+      if (status.ok()) status = s.Run();
       if (status.ok()) openAlarms.erase(open);
     } else if (const auto* event = std::get_if<RunEvent>(&row)) {
       sqlite::Statement& s = insertEvent_;
@@ -285,7 +270,7 @@ Status RecordStore::Write(const std::vector<RecordRow>& rows) {
       s.BindText(2, RunEventName(event->kind));
       status = s.BindInt64(3, event->state);
       if (status.ok()) status = BindStation(s, 4, event->station);
-      if (status.ok()) status = Run(s);
+      if (status.ok()) status = s.Run();
     }
     if (!status.ok()) return status;
   }
@@ -314,7 +299,7 @@ Status RecordStore::SetRetentionDays(int days) {
       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
       upsert);
   if (status.ok()) status = upsert.BindInt64(1, days);
-  if (status.ok()) status = Run(upsert);
+  if (status.ok()) status = upsert.Run();
   return status;
 }
 
@@ -331,7 +316,7 @@ Status RecordStore::Prune(std::int64_t nowMs) {
   if (status.ok()) status = db_.Prepare("DELETE FROM run_events WHERE at < ?1", events);
   for (sqlite::Statement* s : {&cycles, &alarms, &events}) {
     if (status.ok()) status = s->BindText(1, before);
-    if (status.ok()) status = Run(*s);
+    if (status.ok()) status = s->Run();
   }
   if (status.ok()) status = transaction.Commit();
   return status;

@@ -93,9 +93,7 @@ class RecordStore {
   sqlite::Status Prepare();
 
   sqlite::Database db_;
-  std::string path_;
-  std::uint64_t device_ = 0;
-  std::uint64_t inode_ = 0;
+  sqlite::FileAtPath file_;  // the file opened for writing
   sqlite::Statement insertCycle_;
   sqlite::Statement insertAlarm_;
   sqlite::Statement clearAlarm_;

@@ -1,5 +1,7 @@
 #include "sqlite/database.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include <sqlite3.h>
@@ -104,6 +106,22 @@ Status Statement::ClearBindings() {
   return Result(sqlite3_clear_bindings(statement_));
 }
 
+Status Statement::Run() {
+  Status status = Step();
+  Reset();
+  if (status.code != kDone && status.ok()) return Status{kMisuse, "the statement gave rows"};
+  return status;
+}
+
+Status Statement::SingleInt64(std::int64_t& value) {
+  Status status = Step();
+  if (status.row()) {
+    value = ColumnInt64(0);
+    return Status{};
+  }
+  return status.ok() ? Status{kError, "no row"} : status;
+}
+
 int Statement::ColumnCount() const { return statement_ == nullptr ? 0 : sqlite3_column_count(statement_); }
 
 std::string_view Statement::ColumnName(int column) const {
@@ -166,6 +184,13 @@ Status Database::Open(const std::string& path, int flags) {
   sqlite3_extended_result_codes(opened, 1);
   database_ = opened;
   return Status{};
+}
+
+Status Database::Open(const std::string& path, int flags, int busyTimeoutMs) {
+  Status status = Open(path, flags);
+  if (status.ok()) status = SetBusyTimeout(busyTimeoutMs);
+  if (!status.ok()) Close();
+  return status;
 }
 
 Status Database::OpenImage(std::span<const std::uint8_t> bytes) {
@@ -276,6 +301,20 @@ Status Database::LastError() const {
 }
 
 // Transaction
+
+bool FileAtPath::Take(const std::string& atPath) {
+  struct stat info {};
+  if (::stat(atPath.c_str(), &info) != 0) return false;
+  path = atPath;
+  device = info.st_dev;
+  inode = info.st_ino;
+  return true;
+}
+
+bool FileAtPath::StillThere() const {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && info.st_dev == device && info.st_ino == inode;
+}
 
 Transaction::Transaction(Database& database, Mode mode) : database_(database) {
   begin_ = mode == Mode::kImmediate ? database_.Exec("BEGIN IMMEDIATE") : database_.Exec("BEGIN");

@@ -100,6 +100,12 @@ class Statement {
   // After a step that failed it gives that step's error again.
   Status Reset();
   Status ClearBindings();
+  // Runs a statement that gives no rows to its end and resets it, keeping
+  // its bindings; kMisuse when it gave a row.
+  Status Run();
+  // Steps once and reads the row's first column as a whole number; kError
+  // when it gave no row.
+  Status SingleInt64(std::int64_t& value);
 
   int ColumnCount() const;
   std::string_view ColumnName(int column) const;
@@ -131,6 +137,9 @@ class Database {
   // flags above. An open connection is closed first. Extended result codes
   // are on.
   Status Open(const std::string& path, int flags);
+  // The same, then waits up to busyTimeoutMs for another connection's lock
+  // (SetBusyTimeout); closed again when either fails.
+  Status Open(const std::string& path, int flags, int busyTimeoutMs);
   // Opens a read-only in-memory database over a copy of a database file's
   // bytes, for checking a file's content without a file.
   Status OpenImage(std::span<const std::uint8_t> bytes);
@@ -162,6 +171,21 @@ class Database {
 
  private:
   sqlite3* database_ = nullptr;
+};
+
+// Which file a path named (its device and inode), so that a connection
+// can tell whether its path still names the file it opened or another
+// file took its place (the old one moved aside or deleted).
+struct FileAtPath {
+  std::string path;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+
+  // The file at path now; false (this unchanged) when there is none.
+  bool Take(const std::string& atPath);
+  // Whether path names that file still.
+  bool StillThere() const;
+  bool operator==(const FileAtPath&) const = default;
 };
 
 // A transaction for the object's lifetime: begun in the constructor (see

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -318,6 +320,78 @@ TEST_F(SqliteTest, IntegrityCheckTellsSoundFromDamaged) {
   Database other;
   ASSERT_TRUE(other.Open(junk, kOpenReadWrite).ok());
   EXPECT_EQ(other.CheckIntegrity().primary(), kNotADb);
+}
+
+TEST_F(SqliteTest, RunGoesToTheEndAndSingleInt64ReadsOneNumber) {
+  Statement insert;
+  ASSERT_TRUE(db_.Prepare("INSERT INTO t(v) VALUES(?1)", insert).ok());
+  ASSERT_TRUE(insert.BindInt64(1, 7).ok());
+  // Reset after each run, the bound value kept: it runs again as it is.
+  EXPECT_EQ(insert.Run().code, kDone);
+  EXPECT_EQ(insert.Run().code, kDone);
+  Statement sum;
+  ASSERT_TRUE(db_.Prepare("SELECT sum(v) FROM t", sum).ok());
+  std::int64_t value = 0;
+  ASSERT_TRUE(sum.SingleInt64(value).ok());
+  EXPECT_EQ(value, 14);
+
+  Statement rows;
+  ASSERT_TRUE(db_.Prepare("SELECT v FROM t", rows).ok());
+  EXPECT_EQ(rows.Run().code, kMisuse);  // a statement that gives rows is not run blind
+  Statement none;
+  ASSERT_TRUE(db_.Prepare("SELECT v FROM t WHERE v > 100", none).ok());
+  value = -1;
+  EXPECT_EQ(none.SingleInt64(value).code, kError);
+  EXPECT_EQ(value, -1);
+  Statement duplicate;
+  ASSERT_TRUE(db_.Prepare("INSERT INTO t(id) VALUES(1)", duplicate).ok());
+  EXPECT_EQ(duplicate.Run().primary(), kConstraint);  // its error, not a success
+}
+
+TEST_F(SqliteTest, OpenWithABusyTimeoutClosesAgainWhenItFails) {
+  Database db;
+  EXPECT_EQ(db.Open(dir_ / "missing.sqlite", kOpenReadWrite, 1000).primary(), kCantOpen);
+  EXPECT_FALSE(db.is_open());
+  // A connection opened so waits for the writer that holds the lock (one
+  // opened without a timeout would give kBusy at once).
+  ASSERT_TRUE(db.Open(path_, kOpenReadWrite, 60000).ok());
+  std::atomic<bool> holding{false};
+  std::thread writer([&] {
+    Database first;
+    ASSERT_TRUE(first.Open(path_, kOpenReadWrite).ok());
+    Transaction transaction(first, Transaction::Mode::kImmediate);
+    ASSERT_TRUE(transaction.status().ok());
+    holding = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(transaction.Commit().ok());
+  });
+  while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(db.Exec("INSERT INTO t(v) VALUES(1)").ok());
+  writer.join();
+  EXPECT_EQ(Rows(db), 1);
+}
+
+TEST(FileAtPathTest, TellsTheFileOpenedFromOneThatTookItsPlace) {
+  TempDir dir;
+  const std::string path = dir / "record.sqlite";
+  FileAtPath file;
+  EXPECT_FALSE(file.Take(path));  // nothing there yet
+  EXPECT_FALSE(file.StillThere());
+  ASSERT_TRUE(tolmek::testing::WriteBytes(path, "first"));
+  ASSERT_TRUE(file.Take(path));
+  EXPECT_TRUE(file.StillThere());
+  FileAtPath again;
+  ASSERT_TRUE(again.Take(path));
+  EXPECT_EQ(again, file);
+
+  // Moved aside and a new file begun at the path.
+  ASSERT_EQ(::rename(path.c_str(), (dir / "record.sqlite.damaged").c_str()), 0);
+  EXPECT_FALSE(file.StillThere());
+  ASSERT_TRUE(tolmek::testing::WriteBytes(path, "second"));
+  EXPECT_FALSE(file.StillThere());
+  FileAtPath replaced;
+  ASSERT_TRUE(replaced.Take(path));
+  EXPECT_FALSE(replaced == file);
 }
 
 TEST_F(SqliteTest, MovedHandlesKeepWorking) {
