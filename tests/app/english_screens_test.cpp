@@ -1,12 +1,8 @@
-// The parameter screens and the IO test screen in English: no label,
-// button or list of theirs shows less than its whole text. With
+// The main window's screens, the parameter screens and the IO test screen
+// in English: no label, button, list or field of theirs shows less than its
+// whole text. With
 // TOLMEK_PAGE_SHOTS set to a folder, each screen's picture is saved there.
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QTabBar>
 #include <QTest>
@@ -17,48 +13,9 @@
 #include "link/contract.h"
 #include "params/ui/parameter_dialog.h"
 #include "tests/app/app_rig.h"
+#include "tests/app/cut_texts.h"
 
 using namespace tolmek;
-
-namespace {
-
-// Shown widgets of top narrower than their text needs: labels that do not
-// wrap, buttons and drop-down lists (a list is as wide as its widest item
-// needs).
-QStringList CutTexts(QWidget& top) {
-  QStringList cut;
-  auto note = [&cut](QWidget* w, const QString& text) {
-    cut << QStringLiteral("%1 \"%2\" (needs %3 px, has %4)")
-               .arg(QString::fromLatin1(w->metaObject()->className()), text)
-               .arg(w->sizeHint().width())
-               .arg(w->width());
-  };
-  for (QWidget* w : top.findChildren<QWidget*>()) {
-    if (!w->isVisible()) continue;
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-      if (!label->wordWrap() && !label->text().isEmpty() && label->width() < label->sizeHint().width())
-        note(label, label->text());
-    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-      if (!button->text().isEmpty() && button->width() < button->sizeHint().width()) note(button, button->text());
-    } else if (auto* list = qobject_cast<QComboBox*>(w)) {
-      if (list->width() < list->sizeHint().width()) note(list, list->currentText());
-    } else if (auto* field = qobject_cast<QLineEdit*>(w)) {
-      // The room a line edit leaves its text: its width less frame, margins
-      // and its own 2 px on each side.
-      const QMargins margins = field->textMargins();
-      const int room = field->contentsRect().width() - margins.left() - margins.right() - 4;
-      if (field->fontMetrics().horizontalAdvance(field->text()) > room) note(field, field->text());
-    }
-  }
-  return cut;
-}
-
-void Shot(QWidget& w, const QString& name) {
-  const QString folder = qEnvironmentVariable("TOLMEK_PAGE_SHOTS");
-  if (!folder.isEmpty()) QVERIFY(w.grab().save(QDir(folder).filePath(name)));
-}
-
-}  // namespace
 
 class EnglishScreensTest : public QObject {
   Q_OBJECT
@@ -90,9 +47,9 @@ class EnglishScreensTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
     rig.TickOn(screen);
     QApplication::processEvents();
-    const QStringList cut = CutTexts(*rig.window);
+    const QStringList cut = testing::CutTexts(*rig.window);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
-    Shot(*rig.window, QStringLiteral("screen-en-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(testing::SaveShot(*rig.window, QStringLiteral("screen-en-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
   }
 
   void everyParameterTabShowsItsTextsWhole() {
@@ -109,9 +66,9 @@ class EnglishScreensTest : public QObject {
       else dialog->tabBar()->setCurrentIndex(t);
       QApplication::processEvents();
       QVERIFY2(dialog->page(t)->isVisible(), qPrintable(dialog->tabBar()->tabText(t)));
-      const QStringList cut = CutTexts(*dialog->page(t));
+      const QStringList cut = testing::CutTexts(*dialog->page(t));
       QVERIFY2(cut.isEmpty(), qPrintable(dialog->tabBar()->tabText(t) + QStringLiteral(": ") + cut.join(QStringLiteral("; "))));
-      Shot(*dialog, QStringLiteral("parameters-en-%1.png").arg(t + 1));
+      QVERIFY(testing::SaveShot(*dialog, QStringLiteral("parameters-en-%1.png").arg(t + 1)));
     }
   }
 
@@ -127,9 +84,9 @@ class EnglishScreensTest : public QObject {
     for (int t = 0; t < tabs->count(); ++t) {
       tabs->setCurrentIndex(t);
       QApplication::processEvents();
-      const QStringList cut = CutTexts(*io);
+      const QStringList cut = testing::CutTexts(*io);
       QVERIFY2(cut.isEmpty(), qPrintable(tabs->tabText(t) + QStringLiteral(": ") + cut.join(QStringLiteral("; "))));
-      Shot(*io, QStringLiteral("io-test-en-%1.png").arg(t + 1));
+      QVERIFY(testing::SaveShot(*io, QStringLiteral("io-test-en-%1.png").arg(t + 1)));
     }
   }
 

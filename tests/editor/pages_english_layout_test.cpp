@@ -4,7 +4,6 @@
 // With TOLMEK_PAGE_SHOTS set to a folder, each page's picture is saved there
 // as instruction-en-NN.png.
 #include <QApplication>
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -16,6 +15,7 @@
 #include "editor/pages/page_table.h"
 #include "program/instruction.h"
 #include "tests/app/app_rig.h"
+#include "tests/app/cut_texts.h"
 
 using namespace tolmek;
 
@@ -30,22 +30,6 @@ QStringList CutItems(const QListWidget& list) {
   for (int i = 0; i < list.count(); ++i) {
     const int needs = list.sizeHintForIndex(list.model()->index(i, 0)).width();
     if (needs > room) cut << QStringLiteral("%1 (needs %2 px, has %3)").arg(list.item(i)->text()).arg(needs).arg(room);
-  }
-  return cut;
-}
-
-// Shown labels of a page that do not show their whole text: a label that
-// does not wrap narrower than its text, a wrapping one lower than its lines.
-QStringList CutLabels(QWidget& page) {
-  QStringList cut;
-  for (QLabel* label : page.findChildren<QLabel*>()) {
-    if (!label->isVisible() || label->text().isEmpty()) continue;
-    if (label->wordWrap()) {
-      if (label->height() < label->heightForWidth(label->width()))
-        cut << QStringLiteral("%1 (wraps to %2 px, has %3)").arg(label->text()).arg(label->heightForWidth(label->width())).arg(label->height());
-    } else if (label->width() < label->sizeHint().width()) {
-      cut << QStringLiteral("%1 (needs %2 px, has %3)").arg(label->text()).arg(label->sizeHint().width()).arg(label->width());
-    }
   }
   return cut;
 }
@@ -96,6 +80,7 @@ class PagesEnglishLayoutTest : public QObject {
     QStringList cutItems, cutLabels, unwrapped;
     bool shownRightPage = false;
     QString shot;
+    bool shotSaved = false;
     testing::WhileOpen([&] { dialog.Open(editor::EditMode::New, 0, position); },
                        [&] {
                          QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -106,21 +91,18 @@ class PagesEnglishLayoutTest : public QObject {
                          shownRightPage = dialog.shownPage() == dialog.pages().AtPosition(position);
                          cutItems = CutItems(*dialog.typeList());
                          if (QWidget* page = dialog.shownPage()) {
-                           cutLabels = CutLabels(*page);
+                           cutLabels = testing::CutTexts(*page, testing::CutCheck::kLabels);
                            unwrapped = UnwrappedExplanations(*page);
                          }
-                         const QString folder = qEnvironmentVariable("TOLMEK_PAGE_SHOTS");
-                         if (!folder.isEmpty()) {
-                           shot = QDir(folder).filePath(QStringLiteral("instruction-en-%1.png").arg(position + 1, 2, 10, QLatin1Char('0')));
-                           if (!dialog.grab().save(shot)) shot = QStringLiteral("not saved: ") + shot;
-                         }
+                         shot = QStringLiteral("instruction-en-%1.png").arg(position + 1, 2, 10, QLatin1Char('0'));
+                         shotSaved = testing::SaveShot(dialog, shot);
                          dialog.Cancel();
                        });
     QVERIFY(shownRightPage);
     QVERIFY2(cutItems.isEmpty(), qPrintable(cutItems.join(QStringLiteral("; "))));
     QVERIFY2(cutLabels.isEmpty(), qPrintable(cutLabels.join(QStringLiteral("; "))));
     QVERIFY2(unwrapped.isEmpty(), qPrintable(unwrapped.join(QStringLiteral("; "))));
-    QVERIFY2(!shot.startsWith(QStringLiteral("not saved")), qPrintable(shot));
+    QVERIFY2(shotSaved, qPrintable(QStringLiteral("not saved: ") + shot));
   }
 
  private:
