@@ -24,16 +24,15 @@
 
 #include "link/client_library.h"
 #include "link/loaded_library.h"
+#include "bench/support/round_trip.h"
 #include "link/wire_client.h"
-#include "sim/endpoints/endpoints.h"
 #include "sim/virtual_controller.h"
 
 using namespace tolmek;
 
 namespace {
 
-constexpr const char* kQuery = "?modbus_reg(450)";
-constexpr std::uint32_t kScreenRegister = 450;
+using bench::kScreenRegister;
 using Clock = std::chrono::steady_clock;
 
 double Median(std::vector<double>& values) {
@@ -46,13 +45,8 @@ double Median(std::vector<double>& values) {
 void RoundTrip(benchmark::State& state, bool query) {
   sim::VirtualController controller(sim::ControllerOptions{6, false, 0});
   sim::Endpoints endpoints(controller);
-  sim::EndpointOptions options;
-  options.listen = "127.0.0.1:0";
+  if (!bench::StartOnLoopback(endpoints, state)) return;
   std::string error;
-  if (endpoints.Start(options, &error) != link::kOk) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
   link::WireClientLibrary direct;
   const auto loaded = link::LoadedClientLibrary::Load(TOLMEK_CLIENT_LIBRARY, link::kDefaultCallPrefix, &error);
   if (!loaded) {
@@ -71,12 +65,9 @@ void RoundTrip(benchmark::State& state, bool query) {
   bool failed = false;
   const auto timed = [&](link::ClientLibrary& library, link::ControllerHandle handle) {
     const auto start = Clock::now();
-    const link::Status s = query ? library.MC_Execute(handle, kQuery, 1000, reply, sizeof reply)
-                                 : library.MC_GetRegisters(handle, kScreenRegister, 1, &word);
+    const link::Status s = bench::OneCall(library, handle, query, reply, word);
     const auto end = Clock::now();
     failed = failed || s != link::kOk;
-    benchmark::DoNotOptimize(reply);
-    benchmark::DoNotOptimize(word);
     return std::chrono::duration<double, std::nano>(end - start).count();
   };
   std::vector<double> directNs;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/round_trip.h"
 #include "link/transport_posix.h"
 #include "link/wire_client.h"
 #include "link/wire_codec.h"
@@ -24,9 +25,9 @@ namespace w = link::wire;
 
 namespace {
 
-constexpr const char* kQuery = "?modbus_reg(450)";
+using bench::kQuery;
 constexpr const char* kQueryReply = "11";
-constexpr std::uint32_t kRegister = 450;
+constexpr std::uint32_t kRegister = bench::kScreenRegister;
 
 // The least a controller can do: one fixed answer per call.
 class TrivialService final : public sim::ControllerService {
@@ -87,13 +88,7 @@ Sizes RegisterSizes() {
 void WireCall(benchmark::State& state, bool execute) {
   TrivialService service;
   sim::Endpoints endpoints(service);
-  sim::EndpointOptions options;
-  options.listen = "127.0.0.1:0";
-  std::string error;
-  if (endpoints.Start(options, &error) != link::kOk) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!bench::StartOnLoopback(endpoints, state)) return;
   link::WireClientLibrary library;
   link::ControllerHandle handle = nullptr;
   if (library.MC_OpenEth(endpoints.ListenAddress().c_str(), &handle) != link::kOk) {
@@ -103,14 +98,10 @@ void WireCall(benchmark::State& state, bool execute) {
   char reply[2048];
   std::uint16_t word = 0;
   for (auto _ : state) {
-    const link::Status s = execute ? library.MC_Execute(handle, kQuery, 1000, reply, sizeof reply)
-                                   : library.MC_GetRegisters(handle, kRegister, 1, &word);
-    if (s != link::kOk) {
+    if (bench::OneCall(library, handle, execute, reply, word) != link::kOk) {
       state.SkipWithError("call failed");
       break;
     }
-    benchmark::DoNotOptimize(reply);
-    benchmark::DoNotOptimize(word);
   }
   const Sizes sizes = execute ? ExecuteSizes() : RegisterSizes();
   state.counters["request_bytes"] = static_cast<double>(sizes.request);
