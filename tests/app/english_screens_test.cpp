@@ -7,8 +7,6 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "app/application_setup.h"
-#include "app/language.h"
 #include "io/ui/io_test_dialog.h"
 #include "link/contract.h"
 #include "params/ui/parameter_dialog.h"
@@ -22,12 +20,9 @@ class EnglishScreensTest : public QObject {
  private slots:
   void initTestCase() {
     testing::UseTestSerialDirectory(dir_);
-    QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), app::Language::English));
-    app::UseFontFor(app::Language::English);
+    QVERIFY(testing::SwitchToEnglish());
   }
-  void cleanupTestCase() {
-    QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), app::Language::TraditionalChinese));
-  }
+  void cleanupTestCase() { QVERIFY(testing::SwitchBackToTraditionalChinese()); }
 
   // The screens of the main window, each at the window's opening size.
   void mainWindowScreenShowsItsTextsWhole_data() {

@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "app/application_setup.h"
 #include "app/language.h"
 #include "editor/dialog/instruction_dialog.h"
 #include "editor/pages/page_table.h"
@@ -56,12 +55,9 @@ class PagesEnglishLayoutTest : public QObject {
  private slots:
   void initTestCase() {
     testing::UseTestSerialDirectory(dir_);
-    QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), app::Language::English));
-    app::UseFontFor(app::Language::English);
+    QVERIFY(testing::SwitchToEnglish());
   }
-  void cleanupTestCase() {
-    QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), app::Language::TraditionalChinese));
-  }
+  void cleanupTestCase() { QVERIFY(testing::SwitchBackToTraditionalChinese()); }
 
   void everyPageShowsTheTypeListAndItsTextsWhole_data() {
     QTest::addColumn<int>("position");

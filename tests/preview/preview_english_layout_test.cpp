@@ -2,13 +2,11 @@
 // shows its whole text, the longest (the repeating cycle) included. With
 // TOLMEK_PAGE_SHOTS set to a folder the window's picture is saved there as
 // preview-en.png.
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/application_setup.h"
-#include "app/language.h"
 #include "preview/ui/preview_window.h"
+#include "tests/app/cut_texts.h"
 #include "tests/support/records.h"
 
 using namespace tolmek;
@@ -19,13 +17,8 @@ using T = program::InstructionType;
 class PreviewEnglishLayoutTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() {
-    QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), app::Language::English));
-    app::UseFontFor(app::Language::English);
-  }
-  void cleanupTestCase() {
-    QVERIFY(app::InstallLanguage(*QCoreApplication::instance(), app::Language::TraditionalChinese));
-  }
+  void initTestCase() { QVERIFY(testing::SwitchToEnglish()); }
+  void cleanupTestCase() { QVERIFY(testing::SwitchBackToTraditionalChinese()); }
 
   void summaryFieldsShowTheirWholeText() {
     using testing::Step;
@@ -42,14 +35,10 @@ class PreviewEnglishLayoutTest : public QObject {
              qPrintable(w.repeatCycleField()->text()));
     for (QLineEdit* field : {w.cycleTimeField(), w.turnsField(), w.segmentsField(), w.endField(),
                              w.repeatCycleField()}) {
-      // The room a line edit leaves its text: its width less frame and margins.
-      const QMargins margins = field->textMargins();
-      const int room = field->contentsRect().width() - margins.left() - margins.right() - 4;
-      const int needs = field->fontMetrics().horizontalAdvance(field->text());
-      QVERIFY2(needs <= room, qPrintable(QStringLiteral("%1: needs %2 px, has %3").arg(field->text()).arg(needs).arg(room)));
+      const QString cut = testing::CutText(*field);
+      QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
-    const QString folder = qEnvironmentVariable("TOLMEK_PAGE_SHOTS");
-    if (!folder.isEmpty()) QVERIFY(w.grab().save(QDir(folder).filePath(QStringLiteral("preview-en.png"))));
+    QVERIFY(testing::SaveShot(w, QStringLiteral("preview-en.png")));
   }
 };
 
