@@ -5,11 +5,8 @@
 // broker beside a fleet view: the time from a cycle's end (its row made on
 // the tick) to its arrival at a consumer, p50 and p99.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,9 +25,8 @@
 #include "run/run_duty.h"
 #include "session/shared_state.h"
 #include "tests/plant/broker.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace tolmek::plant {
 namespace {
@@ -40,28 +36,15 @@ namespace {
 class FleetView {
  public:
   explicit FleetView(const std::string& broker) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string program = TOLMEK_TOLMEKCTL;
-    std::string command = "plant";
-    std::string flag = "--broker";
-    std::string where = broker;
-    char* argv[] = {program.data(), command.data(), flag.data(), where.data(), nullptr};
-    if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    running_ = view_.Spawn({TOLMEK_TOLMEKCTL, "plant", "--broker", broker},
+                           tolmek::testing::ChildProcess::Output::kDiscard);
   }
-  ~FleetView() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  bool running() const { return pid_ > 0; }
+  ~FleetView() { view_.Stop(SIGTERM); }
+  bool running() const { return running_; }
 
  private:
-  pid_t pid_ = -1;
+  tolmek::testing::ChildProcess view_;
+  bool running_ = false;
 };
 
 production::WriterOptions RecordAt(const std::string& path) {

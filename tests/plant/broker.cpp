@@ -6,16 +6,12 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
-
-extern char** environ;
 
 namespace tolmek::testing {
 
@@ -108,27 +104,15 @@ bool Broker::Start(const std::string& dir, BrokerOptions options) {
 bool Broker::Restart() { return Launch(); }
 
 bool Broker::Launch() {
-  if (pid_ > 0) return true;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::string program = TOLMEK_MOSQUITTO;
-  std::string flag = "-c";
-  char* argv[] = {program.data(), flag.data(), conf_.data(), nullptr};
-  const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    pid_ = -1;
+  if (mosquitto_.Running()) return true;
+  if (!mosquitto_.Spawn({TOLMEK_MOSQUITTO, "-c", conf_}, ChildProcess::Output::kDiscard)) {
     problem_ = "mosquitto did not start";
     return false;
   }
   const auto deadline = Clock::now() + 10s;
   while (Clock::now() < deadline) {
     if (Accepts(port_)) return true;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
+    if (!mosquitto_.Running()) {
       std::ifstream log(log_);
       problem_ = "mosquitto ended at its start: " + std::string(std::istreambuf_iterator<char>(log), {});
       return false;
@@ -139,21 +123,7 @@ bool Broker::Launch() {
   return false;
 }
 
-void Broker::Stop() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  const auto deadline = Clock::now() + 5s;
-  int status = 0;
-  while (::waitpid(pid_, &status, WNOHANG) == 0) {
-    if (Clock::now() >= deadline) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  pid_ = -1;
-}
+void Broker::Stop() { mosquitto_.Stop(SIGTERM, 5s); }
 
 Subscriber::~Subscriber() {
   if (mosq_ == nullptr) return;

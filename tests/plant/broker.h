@@ -52,7 +52,7 @@ class Broker {
  private:
   bool Launch();
 
-  pid_t pid_ = -1;
+  ChildProcess mosquitto_;
   int port_ = 0;
   std::string conf_;
   std::string log_;

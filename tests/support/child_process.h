@@ -1,7 +1,7 @@
 #pragma once
-// A program of the build as a child process for the tests that run one
+// A program as a child process for the tests and benchmarks that run one
 // beside them: standard input from /dev/null, standard output on a pipe
-// that the test reads as it goes. Every wait is bounded; a child still
+// that the test reads as it goes (or to /dev/null). Every wait is bounded; a child still
 // running when the object goes is killed and reaped.
 #include <sys/types.h>
 
@@ -18,9 +18,11 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // Starts argv[0] with the arguments and this process's environment; false
-  // when it could not be started.
-  bool Spawn(const std::vector<std::string>& argv);
+  enum class Output { kPipe, kDiscard };
+  // Starts argv[0] with the arguments and this process's environment, its
+  // standard output on the pipe or dropped; false when it could not be
+  // started.
+  bool Spawn(const std::vector<std::string>& argv, Output output = Output::kPipe);
 
   // Reads its output until it holds text after what an earlier call found,
   // at most timeout; true when it does.
@@ -38,6 +40,9 @@ class ChildProcess {
   bool Running();
   // Sends the signal and reaps it; the signal that ended it, or -1.
   int End(int signal);
+  // Sends the signal and waits for the end, SIGKILL after grace; the signal
+  // that ended it, or -1 (also when nothing was running).
+  int Stop(int signal, std::chrono::milliseconds grace = std::chrono::seconds(5));
 
  private:
   // Reads what is there within waitMs; false at the end of the output.
