@@ -21,6 +21,7 @@
 #include "program/program_block.h"
 #include "text/gbk.h"
 #include "text/json.h"
+#include "tools/terminal_text.h"
 #include "cli/command_line.h"
 
 namespace tolmek::tools {
@@ -125,6 +126,7 @@ int List(const DatCommand& c, std::ostream& out, std::ostream& err) {
   for (int r = 0; r < steps; ++r) {
     line.clear();
     program::AppendStep(line, block->Step(r), r, axes, *names);
+    line = TerminalText(line);  // the names of a names file from anywhere
     line.push_back('\n');
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
   }

@@ -35,9 +35,7 @@ std::size_t Sequence(std::string_view text, std::size_t i, std::uint32_t* code) 
   return length;
 }
 
-}  // namespace
-
-std::string TerminalText(std::string_view text) {
+std::string Inert(std::string_view text, bool keepLayout) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -45,7 +43,8 @@ std::string TerminalText(std::string_view text) {
     const std::size_t length = Sequence(text, i, &code);
     // C0 controls, DEL and the C1 controls (which some terminals take as
     // escape sequences too).
-    const bool control = code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0);
+    const bool layout = keepLayout && length == 1 && (code == '\t' || code == '\n');
+    const bool control = !layout && (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0));
     if (length == 0 || control) {
       const std::size_t n = length == 0 ? 1 : length;
       for (std::size_t k = 0; k < n; ++k) Escape(out, static_cast<unsigned char>(text[i + k]));
@@ -57,5 +56,11 @@ std::string TerminalText(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string TerminalText(std::string_view text) { return Inert(text, false); }
+
+std::string TerminalReply(std::string_view text) { return Inert(text, true); }
 
 }  // namespace tolmek::tools

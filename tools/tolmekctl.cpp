@@ -27,6 +27,7 @@
 #include "tools/library_options.h"
 #include "tools/production_command.h"
 #include "tools/plant_command.h"
+#include "tools/terminal_text.h"
 #include "production/iso_time.h"
 
 namespace {
@@ -230,7 +231,7 @@ int RunLinkRequest(ClientLibrary& library, ControllerHandle h, const LinkRequest
       const Status status = library.MC_Execute(h, r.text.c_str(), contract::kTextTimeoutMs, reply.data(),
                                                static_cast<std::uint32_t>(reply.size()));
       if (status != kOk) return Result(status);
-      std::printf("%s\n", reply.data());
+      std::printf("%s\n", tolmek::tools::TerminalReply(reply.data()).c_str());
       return 0;
     }
     case K::kSend:

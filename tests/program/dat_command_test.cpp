@@ -113,6 +113,22 @@ TEST_F(DatCommand, ListPrintsTheListingLineByLine) {
   EXPECT_EQ(run.err, "");
 }
 
+TEST_F(DatCommand, ListShowsAnEscapeInANameInert) {
+  auto block = Sample("LIST");
+  std::string path = Put("LIST.dat", program::EncodeExchange(*block, program::kBlockFloats));
+  // A names file from anywhere whose input 40 is named with a terminal's
+  // "clear the screen".
+  io::IoNameTable names;
+  names.SetInputName(40, "\x1b[2J");
+  std::string namesPath = dir.File("names.dat");
+  ASSERT_TRUE(io::WriteNamesFile(namesPath, io::EncodeNamesFile(io::MakeNamesHeader(6), names.inputArea(),
+                                                                names.outputArea())));
+  DatRun run = Dat({"list", "--axes", "4", path, "--names", namesPath});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("003 等待輸入 \\x1b[2J 输入100 \n"), std::string::npos) << run.out;
+}
+
 TEST_F(DatCommand, RefusedFilesPrintTheViewersMessage) {
   auto empty = Sample("E");
   empty->setTotalLines(5);

@@ -84,6 +84,21 @@ TEST(TolmekctlEndToEnd, FloatWrittenAsTextReadsBackAsTextAndAsTwoWords) {
   EXPECT_EQ(r.out, "1\n");
 }
 
+TEST(TolmekctlEndToEnd, AReplyPrintsItsEscapesInertAndItsTabsAsTheyAre) {
+  TempDir dir;
+  Simulator sim(dir / "flash.bin");
+  // Registers 1000 and 1001 hold the bytes ESC [ 2 J (low byte first): a
+  // terminal's "clear the screen".
+  CtlRun r = Ctl(Link(sim.address(), {"setregs", "1000", "23323", "18994", "0"}));
+  ASSERT_EQ(r.exit, 0) << r.err;
+  r = Ctl(Link(sim.address(), {"exec", "?modbus_string(1000,6),modbus_reg(1001)"}));
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, "\\x1b[2J\t18994\n");
+  // Plain values joined by tabs come out byte for byte.
+  r = Ctl(Link(sim.address(), {"exec", "?modbus_reg(1000),modbus_reg(1001)"}));
+  EXPECT_EQ(r.out, "23323\t18994\n");
+}
+
 TEST(TolmekctlEndToEnd, ControllerRefusalIsAStatusAndExitOne) {
   TempDir dir;
   Simulator sim(dir / "flash.bin");
