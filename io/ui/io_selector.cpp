@@ -86,6 +86,9 @@ void IoSelector::Refill(const io::IoNameTable& names) {
     list_->addItem(QString::fromStdString(name));
   }
   list_->setCurrentIndex(selected < list_->count() ? selected : -1);
+  // The list is never narrower than its widest name: an English default
+  // ("Output 10") or a long name that was set is shown whole.
+  list_->setMinimumWidth(list_->sizeHint().width());
   WriteBox();
 }
 

@@ -87,7 +87,7 @@ class PagesEnglishLayoutTest : public QObject {
                          shownRightPage = dialog.shownPage() == dialog.pages().AtPosition(position);
                          cutItems = CutItems(*dialog.typeList());
                          if (QWidget* page = dialog.shownPage()) {
-                           cutLabels = testing::CutTexts(*page, testing::CutCheck::kLabels);
+                           cutLabels = testing::CutTexts(*page);
                            unwrapped = UnwrappedExplanations(*page);
                          }
                          shot = QStringLiteral("instruction-en-%1.png").arg(position + 1, 2, 10, QLatin1Char('0'));
