@@ -12,17 +12,27 @@ namespace tolmek::plant {
 
 static_assert(std::is_same_v<ActiveAlarms, alarm::AlarmCoils>);
 
+namespace {
+
+// The run values stay as last read (linked says they are not current);
+// what alarms stand is not known.
+void MarkUnlinked(StatusSnapshot& snapshot, std::int64_t atMs) {
+  snapshot.atMs = atMs;
+  snapshot.linked = false;
+  snapshot.screen = contract::kScreenNotLinked;
+  snapshot.alarms.reset();
+}
+
+}  // namespace
+
 void ObserveStatus(StatusSnapshot& snapshot, bool linked, const app::SharedState& state,
                    const session::RunStatus& run, const alarm::AlarmDuty& alarms, std::int64_t atMs) {
-  snapshot.atMs = atMs;
-  snapshot.linked = linked;
   if (!linked) {
-    // The run values stay as last read (linked says they are not current);
-    // what alarms stand is not known.
-    snapshot.screen = contract::kScreenNotLinked;
-    snapshot.alarms.reset();
+    MarkUnlinked(snapshot, atMs);
     return;
   }
+  snapshot.atMs = atMs;
+  snapshot.linked = true;
   snapshot.screen = state.screenCode;
   const app::ScreenPage page = app::PageForScreen(state.screenCode);
   // The duties keep their last reads; only the duty of the screen shown ran
@@ -55,10 +65,7 @@ void PlantFeed::Tick(session::ControllerSession& session, const session::RunDuty
 }
 
 void PlantFeed::LinkLost() {
-  snapshot_.atMs = production::NowMs();
-  snapshot_.linked = false;
-  snapshot_.screen = contract::kScreenNotLinked;
-  snapshot_.alarms.reset();
+  MarkUnlinked(snapshot_, production::NowMs());
   publisher_.QueueStatus(snapshot_);
 }
 

@@ -103,8 +103,7 @@ TEST(PlantEndToEndTest, TheWindowPublishesW07ThroughABrokerRestartAndItsKill) {
   tolmek::testing::Subscriber consumer;
   ASSERT_TRUE(consumer.Start(broker.port(), "tolmek/W07/#", true));
   tolmek::testing::SimProcess sim;
-  ASSERT_TRUE(sim.Start({"--listen", "127.0.0.1:0", "--flash", dir / "flash.bin", "--control", dir / "control",
-                         "--speed", "20", "--seed", "1"}))
+  ASSERT_TRUE(sim.Start(tolmek::testing::FastDemoArgs(dir.path())))
       << sim.problem();
   tolmek::testing::Child window;
   ASSERT_TRUE(window.Start({TOLMEK_PLANT_OPERATOR_CHILD, sim.address(), broker.address(), "W07"}, "linked"))

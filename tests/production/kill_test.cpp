@@ -31,8 +31,7 @@ TEST(RecordKillTest, KilledOperatorProgramLeavesASoundFileWithEveryCommittedRow)
   const std::string record = dir / "data/tolmek/production.sqlite";
 
   tolmek::testing::SimProcess sim;
-  ASSERT_TRUE(sim.Start({"--listen", "127.0.0.1:0", "--flash", dir / "flash.bin", "--control", dir / "control",
-                         "--speed", "20", "--seed", "1"}))
+  ASSERT_TRUE(sim.Start(tolmek::testing::FastDemoArgs(dir.path())))
       << sim.problem();
   tolmek::testing::OperatorProcess child;
   ASSERT_TRUE(child.Start(sim.address()));

@@ -32,8 +32,7 @@ class RecordProcessTest : public ::testing::Test {
     ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ASSERT_TRUE(sim_.Start({"--listen", "127.0.0.1:0", "--flash", dir_ / "flash.bin", "--control", dir_ / "control",
-                            "--speed", "20", "--seed", "1"}))
+    ASSERT_TRUE(sim_.Start(tolmek::testing::FastDemoArgs(dir_.path())))
         << sim_.problem();
   }
   // The committed cycles once there are at least n, within a minute.

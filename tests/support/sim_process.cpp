@@ -16,6 +16,11 @@
 extern char** environ;
 
 namespace tolmek::testing {
+
+std::vector<std::string> FastDemoArgs(const std::string& folder) {
+  return {"--listen", "127.0.0.1:0", "--flash", folder + "/flash.bin", "--control", folder + "/control",
+          "--speed",  "20",          "--seed",  "1"};
+}
 namespace {
 
 using Clock = std::chrono::steady_clock;

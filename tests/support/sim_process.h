@@ -13,6 +13,11 @@
 
 namespace tolmek::testing {
 
+// The arguments of a simulator on a free loopback port, with its flash and
+// console socket in folder, running the demo twenty times as fast with a
+// fixed seed: the start of the tests that watch whole cycles go by.
+std::vector<std::string> FastDemoArgs(const std::string& folder);
+
 class SimProcess {
  public:
   SimProcess() = default;
