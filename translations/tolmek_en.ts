@@ -3214,7 +3214,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>每小時產量</source>
-        <translation>Production per hour</translation>
+        <translation>Pieces per hour</translation>
     </message>
     <message>
         <source>報警次數 (按類型)</source>
@@ -3226,7 +3226,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>每小時產量圖表</source>
-        <translation>Production per hour chart</translation>
+        <translation>Pieces per hour chart</translation>
     </message>
     <message>
         <source>報警次數圖表</source>
@@ -3302,7 +3302,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>週期: %1  產量: %2 個  報警: %3</source>
-        <translation>Cycles: %1  production: %2 pcs  alarms: %3</translation>
+        <translation>Cycles: %1  Pieces: %2  Alarms: %3</translation>
     </message>
     <message>
         <source>  週期時間中位數: %1 秒 (四分位 %2 至 %3 秒, 最快 %4 秒, 最慢 %5 秒)</source>
@@ -3405,7 +3405,7 @@ IO name settings</translation>
     </message>
     <message>
         <source>產量</source>
-        <translation>Production</translation>
+        <translation>Count</translation>
     </message>
     <message>
         <source>報警時間</source>
